@@ -1,0 +1,62 @@
+# Project-wide build helpers: every library, program and test goes through them,
+# so the definitions, warnings and link options live in one place.
+
+set(ZORV_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+# One interface target carries what every project target shares.
+add_library(zorv_common INTERFACE)
+target_compile_definitions(zorv_common INTERFACE
+  UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN STRICT
+  _WIN32_WINNT=0x0601 WINVER=0x0601)
+target_include_directories(zorv_common INTERFACE ${ZORV_ROOT})
+target_compile_options(zorv_common INTERFACE
+  -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+  -Wduplicated-cond -Wlogical-op -Wimplicit-fallthrough
+  $<$<BOOL:${ZORV_WERROR}>:-Werror>)
+target_link_options(zorv_common INTERFACE -static -static-libgcc -static-libstdc++)
+
+# Adds every immediate sub-folder that has a CMakeLists.txt, in name order,
+# so a new component needs no edit of its parent folder.
+function(zorv_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# zorv_library(<name> SOURCES ... [DEPENDS <targets>...] [SYSTEM_LIBS <libs>...])
+function(zorv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC zorv_common ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
+endfunction()
+
+# zorv_program(<name> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...] [GUI])
+function(zorv_program name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zorv_common ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
+  if(ARG_GUI)
+    target_link_options(${name} PRIVATE -mwindows)
+  endif()
+endfunction()
+
+# zorv_test(<name> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...])
+# One GoogleTest program per component; every test case becomes a CTest test.
+# Tests run in the program's own folder, where the build copies nothing else.
+function(zorv_test name)
+  if(NOT ZORV_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zorv_common ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT 120)
+endfunction()
