@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/text/memory.h"
+#include "uikit/core/property_map.h"
 
 namespace zorv {
 
@@ -36,6 +37,19 @@ struct UiNativeObject : SlotRecord {
     // Puts `routine` at table entry `index` and gives what was there; null for no object
     // or an index outside the table.
     static SlotRoutine replaceSlot(UiNativeObject* native, std::size_t index, SlotRoutine routine);
+    // Window objects keep their state in a property map (Text keys, Int32 values) in
+    // their data word; these reach it by name.
+    // The value stored under the name; 0 when the object is null or the name absent.
+    static std::intptr_t getProperty(const UiNativeObject* native, const char* name);
+    // PropertyMap::put of the value under the name; 2 when the object is null, -1 when it has no map.
+    static int setProperty(UiNativeObject* native, const char* name, std::intptr_t value);
+    // Whether the name is present; false when the object is null.
+    static bool hasProperty(const UiNativeObject* native, const char* name);
+    // Removes the name; false when the object is null or the name absent.
+    static bool removeProperty(UiNativeObject* native, const char* name);
+    // The property map of the data word; null when the object is null or has none.
+    static PropertyMap* propertyMap(const UiNativeObject* native);
+
     // The number of entries in the object's table.
     std::size_t slotCount() const { return slotCount_; }
 
