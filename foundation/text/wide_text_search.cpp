@@ -37,11 +37,11 @@ int WideTextRecord::findLast(std::wstring_view pattern, int end, bool ignoreCase
     const std::size_t before = std::min(static_cast<std::size_t>(end), text().size());
     if (before == 0) return -1;
     if (!ignoreCase) return indexOrNone(text().rfind(pattern, before - 1));
-    // shlwapi has no exact reverse search, and its ignore-case one lets a match run past
-    // the end; walking forwards with the forward search keeps both directions agreeing
-    // on what matches.
+    // shlwapi has no exact reverse search (the exact one above is our own); the ignore-case
+    // one walks forwards with the forward search, so both directions agree on what matches.
     int last = -1;
-    for (int at = find(pattern, 0, true); at >= 0 && static_cast<std::size_t>(at) < before; at = find(pattern, at + 1, true)) {
+    for (int at = find(pattern, 0, true); at >= 0 && static_cast<std::size_t>(at) < before;
+         at = find(pattern, at + 1, true)) {
         last = at;
     }
     return last;

@@ -43,76 +43,76 @@ TEST_P(WideTextBuilding, HoldsTheUnitsWithRoomForTheZeroAfterThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Growth, WideTextBuilding, testing::Values(
-    BuildCase{"FourUnitsFitTheRecordMadeOnDemand", [](WideText& text) { return text.appendText("abcd"); }, L"abcd", 11},
+    BuildCase{"FourUnitsFitTheRecordMadeOnDemand", [](WideText& w) { return w.appendText("abcd"); }, L"abcd", 11},
     BuildCase{"FifthUnitGrowsToTwiceAndTheUnit",
-              [](WideText& text) { return text.appendText("abcd") && text.appendW(L"e"); }, L"abcde", 2 * 11 + 2 + 2},
+              [](WideText& w) { return w.appendText("abcd") && w.appendW(L"e"); }, L"abcde", 2 * 11 + 2 + 2},
     BuildCase{"CharIsTestedAsTwoUnits",
-              [](WideText& text) { return text.appendText("abc") && text.appendChar(L'd'); }, L"abcd", 2 * 11 + 4 + 2},
-    BuildCase{"LineEndNeedsRoomForCrLfAndZero", [](WideText& text) { return text.appendTextLine("ab"); }, L"ab\r\n",
+              [](WideText& w) { return w.appendText("abc") && w.appendChar(L'd'); }, L"abcd", 2 * 11 + 4 + 2},
+    BuildCase{"LineEndNeedsRoomForCrLfAndZero", [](WideText& w) { return w.appendTextLine("ab"); }, L"ab\r\n",
               2 * 11 + 4 + 2},
-    BuildCase{"ShortLineFitsWithoutGrowth", [](WideText& text) { return text.appendTextLine("a"); }, L"a\r\n", 11},
-    BuildCase{"SmallestNumberIsElevenUnits", [](WideText& text) { return text.appendNumber(INT32_MIN); }, L"-2147483648",
+    BuildCase{"ShortLineFitsWithoutGrowth", [](WideText& w) { return w.appendTextLine("a"); }, L"a\r\n", 11},
+    BuildCase{"SmallestNumberIsElevenUnits", [](WideText& w) { return w.appendNumber(INT32_MIN); }, L"-2147483648",
               2 * 11 + 22 + 2},
-    BuildCase{"ZeroIsOneDigit", [](WideText& text) { return text.appendNumber(0); }, L"0", 11},
+    BuildCase{"ZeroIsOneDigit", [](WideText& w) { return w.appendNumber(0); }, L"0", 11},
     BuildCase{"RepeatedAppendsRoughlyDouble",
-              [](WideText& text) {
+              [](WideText& w) {
                   bool ok = true;
-                  for (int i = 0; i < 10; ++i) ok = ok && text.appendText("ab");
+                  for (int i = 0; i < 10; ++i) ok = ok && w.appendText("ab");
                   return ok;
               },
               L"abababababababababab", 2 * (2 * 11 + 4 + 2) + 4 + 2},
-    BuildCase{"GivenCapacityIsKept", [](WideText& text) { return text.create(100) && text.appendText("abc"); }, L"abc", 100},
-    BuildCase{"CapacityZeroMeansTwelve", [](WideText& text) { return text.create(0); }, L"", 12},
+    BuildCase{"GivenCapacityIsKept", [](WideText& w) { return w.create(100) && w.appendText("abc"); }, L"abc", 100},
+    BuildCase{"CapacityZeroMeansTwelve", [](WideText& w) { return w.create(0); }, L"", 12},
     BuildCase{"TinyRecordGrowsToWhatTheLineNeeds",
-              [](WideText& text) { return text.create(1) && text.appendTextLine("a"); }, L"a\r\n", 10}),
+              [](WideText& w) { return w.create(1) && w.appendTextLine("a"); }, L"a\r\n", 10}),
     testing_support::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Appends, WideTextBuilding, testing::Values(
-    BuildCase{"TextFromCodePage936", [](WideText& text) { return text.appendText(kZhongWen); }, L"\u4E2D\u6587", 0},
-    BuildCase{"MultiByteTakesTheCount", [](WideText& text) { return text.appendMultiByte("abcdef", 3); }, L"abc", 0},
-    BuildCase{"MultiByteCountPastTheEndStopsThere", [](WideText& text) { return text.appendMultiByte("ab", 99); }, L"ab",
+    BuildCase{"TextFromCodePage936", [](WideText& w) { return w.appendText(kZhongWen); }, L"\u4E2D\u6587", 0},
+    BuildCase{"MultiByteTakesTheCount", [](WideText& w) { return w.appendMultiByte("abcdef", 3); }, L"abc", 0},
+    BuildCase{"MultiByteCountPastTheEndStopsThere", [](WideText& w) { return w.appendMultiByte("ab", 99); }, L"ab",
               0},
     BuildCase{"MultiByteInAnotherCodePage",
-              [](WideText& text) { return text.appendMultiByte("\xE4\xB8\xAD", -1, kUtf8CodePage); }, L"\u4E2D", 0},
+              [](WideText& w) { return w.appendMultiByte("\xE4\xB8\xAD", -1, kUtf8CodePage); }, L"\u4E2D", 0},
     BuildCase{"MultiByteStopsAtTheFirstZero",
-              [](WideText& text) { return text.appendMultiByte(std::string_view("a\0b", 3)); }, L"a", 0},
-    BuildCase{"WideTakesTheCount", [](WideText& text) { return text.appendW(L"xyz", 2); }, L"xy", 0},
-    BuildCase{"WideCountPastTheEndStopsThere", [](WideText& text) { return text.appendW(L"xyz", 99); }, L"xyz", 0},
+              [](WideText& w) { return w.appendMultiByte(std::string_view("a\0b", 3)); }, L"a", 0},
+    BuildCase{"WideTakesTheCount", [](WideText& w) { return w.appendW(L"xyz", 2); }, L"xy", 0},
+    BuildCase{"WideCountPastTheEndStopsThere", [](WideText& w) { return w.appendW(L"xyz", 99); }, L"xyz", 0},
     BuildCase{"WideBytesStopAtTheFirstZero",
-              [](WideText& text) { return text.appendWideBytes(std::wstring_view(L"a\0b", 3)); }, L"a", 0},
-    BuildCase{"EmptyTextAppendsNothing", [](WideText& text) { return text.appendText("") && text.appendW(L""); }, L"", 11},
+              [](WideText& w) { return w.appendWideBytes(std::wstring_view(L"a\0b", 3)); }, L"a", 0},
+    BuildCase{"EmptyTextAppendsNothing", [](WideText& w) { return w.appendText("") && w.appendW(L""); }, L"", 11},
     BuildCase{"BufferOfAnother",
-              [](WideText& text) { return text.appendText("x") && text.appendBuffer(wideTextOf(L"\u4E2Dy")); }, L"x\u4E2Dy",
+              [](WideText& w) { return w.appendText("x") && w.appendBuffer(wideTextOf(L"\u4E2Dy")); }, L"x\u4E2Dy",
               0},
-    BuildCase{"BufferOfItselfWhileGrowing", [](WideText& text) { return text.appendText("abcd") && text.appendBuffer(text); },
+    BuildCase{"BufferOfItselfWhileGrowing", [](WideText& w) { return w.appendText("abcd") && w.appendBuffer(w); },
               L"abcdabcd", 0},
-    BuildCase{"BufferLineOfItself", [](WideText& text) { return text.appendText("ab") && text.appendBufferLine(text); },
+    BuildCase{"BufferLineOfItself", [](WideText& w) { return w.appendText("ab") && w.appendBufferLine(w); },
               L"abab\r\n", 0},
-    BuildCase{"WideBytesLine", [](WideText& text) { return text.appendWideBytesLine(L"\u4E2D"); }, L"\u4E2D\r\n", 0},
+    BuildCase{"WideBytesLine", [](WideText& w) { return w.appendWideBytesLine(L"\u4E2D"); }, L"\u4E2D\r\n", 0},
     BuildCase{"MixedKindsInTurn",
-              [](WideText& text) {
-                  return text.appendText(kZhongWen) && text.appendNumber(-7) && text.appendChar(L'!') &&
-                         text.appendWideBytesLine(L"ok");
+              [](WideText& w) {
+                  return w.appendText(kZhongWen) && w.appendNumber(-7) && w.appendChar(L'!') &&
+                         w.appendWideBytesLine(L"ok");
               },
               L"\u4E2D\u6587-7!ok\r\n", 0}),
     testing_support::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Inserts, WideTextBuilding, testing::Values(
-    BuildCase{"BeforeTheUnitAtThePosition", [](WideText& text) { return text.appendText("abc") && text.insertText("X", 1); },
+    BuildCase{"BeforeTheUnitAtThePosition", [](WideText& w) { return w.appendText("abc") && w.insertText("X", 1); },
               L"aXbc", 0},
-    BuildCase{"AtTheStartWhenLeftOut", [](WideText& text) { return text.appendText("abc") && text.insertText("X"); }, L"Xabc",
+    BuildCase{"AtTheStartWhenLeftOut", [](WideText& w) { return w.appendText("abc") && w.insertText("X"); }, L"Xabc",
               0},
-    BuildCase{"AtTheLengthAppends", [](WideText& text) { return text.appendText("abc") && text.insertText("X", 3); }, L"abcX",
+    BuildCase{"AtTheLengthAppends", [](WideText& w) { return w.appendText("abc") && w.insertText("X", 3); }, L"abcX",
               0},
-    BuildCase{"PastTheEndAppends", [](WideText& text) { return text.appendText("abc") && text.insertText("X", 99); },
+    BuildCase{"PastTheEndAppends", [](WideText& w) { return w.appendText("abc") && w.insertText("X", 99); },
               L"abcX", 0},
-    BuildCase{"NegativeAppends", [](WideText& text) { return text.appendText("abc") && text.insertText("X", -1); }, L"abcX",
+    BuildCase{"NegativeAppends", [](WideText& w) { return w.appendText("abc") && w.insertText("X", -1); }, L"abcX",
               0},
-    BuildCase{"IntoNothing", [](WideText& text) { return text.insertText("x", 5); }, L"x", 11},
+    BuildCase{"IntoNothing", [](WideText& w) { return w.insertText("x", 5); }, L"x", 11},
     BuildCase{"WideBytesThatGrowTheBuffer",
-              [](WideText& text) { return text.appendText("abc") && text.insertWideBytes(L"\u4E2D\u6587\u4E2D", 2); },
+              [](WideText& w) { return w.appendText("abc") && w.insertWideBytes(L"\u4E2D\u6587\u4E2D", 2); },
               L"ab\u4E2D\u6587\u4E2Dc", 2 * 11 + 6 + 2},
-    BuildCase{"BufferOfItself", [](WideText& text) { return text.appendText("abcd") && text.insertBuffer(text, 1); },
+    BuildCase{"BufferOfItself", [](WideText& w) { return w.appendText("abcd") && w.insertBuffer(w, 1); },
               L"aabcdbcd", 0}),
     testing_support::CaseName());
 
