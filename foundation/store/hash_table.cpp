@@ -277,9 +277,8 @@ HashTable& HashTable::operator=(HashTable other) noexcept {
 HashTable::~HashTable() { CountedRecord::release(block_); }
 
 bool HashTable::create(ValueTypeCode keyType, ValueTypeCode valueType, std::int32_t bucketCount, float loadFactor) {
-    if (!isValueTypeCode(static_cast<std::int32_t>(keyType)) || !isValueTypeCode(static_cast<std::int32_t>(valueType))) {
-        return false;
-    }
+    if (!isValueTypeCode(static_cast<std::int32_t>(keyType))) return false;
+    if (!isValueTypeCode(static_cast<std::int32_t>(valueType))) return false;
     HashTableBlock* block = hashTableBlockNew(hashTableNew(keyType, valueType, bucketCount, loadFactor));
     if (block == nullptr) return false;
     *this = HashTable(block);

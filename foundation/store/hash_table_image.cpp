@@ -93,9 +93,8 @@ std::optional<ImageShape> checkImage(ByteView image) {
     const std::size_t textEnd = textLimit(image);
     for (std::int32_t m = 0; m < count; ++m) {
         const std::size_t field = kHeaderSize + kFieldPairSize * static_cast<std::size_t>(m);
-        if (!fieldFits(image, field, shape.keyType, textEnd) || !fieldFits(image, field + 4, shape.valueType, textEnd)) {
-            return std::nullopt;
-        }
+        if (!fieldFits(image, field, shape.keyType, textEnd)) return std::nullopt;
+        if (!fieldFits(image, field + 4, shape.valueType, textEnd)) return std::nullopt;
     }
     return shape;
 }
@@ -121,7 +120,8 @@ Bytes HashTable::toImage() const {
     const HashTableHeader* table = block_->header;
     std::uint64_t size = kHeaderSize + kFieldPairSize * static_cast<std::uint64_t>(table->entryCount);
     forEachEntry(table, [&](const HashEntry& entry) {
-        size += itemSize(viewOfStored(entry.key, table->keyType)) + itemSize(viewOfStored(entry.value, table->valueType));
+        size += itemSize(viewOfStored(entry.key, table->keyType));
+        size += itemSize(viewOfStored(entry.value, table->valueType));
         return true;
     });
     if (size > kLargestImage) return {};
@@ -145,7 +145,8 @@ Bytes HashTable::toImage() const {
 bool HashTable::loadImage(ByteView image) {
     const std::optional<ImageShape> shape = checkImage(image);
     if (!shape) return false;
-    HashTableHeader* table = hashTableNew(shape->keyType, shape->valueType, shape->count + kDefaultBucketCount, kDefaultLoadFactor);
+    HashTableHeader* table =
+        hashTableNew(shape->keyType, shape->valueType, shape->count + kDefaultBucketCount, kDefaultLoadFactor);
     if (table == nullptr) return false;
     for (std::int32_t m = 0; m < shape->count; ++m) {
         const std::size_t field = kHeaderSize + kFieldPairSize * static_cast<std::size_t>(m);

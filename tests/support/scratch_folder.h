@@ -1,0 +1,95 @@
+// A fresh folder under the temporary folder for one test, removed with everything in
+// it when the test ends. Paths are UTF-16; `textPathOf` gives the code page 936 form
+// that the program's 8-bit interfaces take.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include "foundation/system/unique_handle.h"
+#include "foundation/text/conversions.h"
+
+namespace zorv::testing_support {
+
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::wstring_view name = L"zorv") {
+        static std::atomic<unsigned> serial{0};
+        wchar_t temp[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH, temp);
+        path_ = std::wstring(temp) + std::wstring(name) + L"-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                std::to_wstring(serial++);
+        removeTree(path_);
+        ::CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() { removeTree(path_); }
+
+    // The folder, without a final "\".
+    const std::wstring& path() const { return path_; }
+    // The folder followed by "\" and the relative path.
+    std::wstring pathOf(std::wstring_view relative) const { return path_ + L"\\" + std::wstring(relative); }
+    std::string textPathOf(std::wstring_view relative) const { return wideToText(pathOf(relative)); }
+    std::string textPath() const { return wideToText(path_); }
+
+    // Writes the file, making the folders on its way; true when all bytes are written.
+    bool writeFile(std::wstring_view relative, ByteView bytes) const {
+        const std::wstring file = pathOf(relative);
+        for (std::size_t slash = file.find(L'\\', path_.size() + 1); slash != std::wstring::npos;
+             slash = file.find(L'\\', slash + 1)) {
+            ::CreateDirectoryW(file.substr(0, slash).c_str(), nullptr);
+        }
+        UniqueFileHandle handle(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        return handle && ::WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size();
+    }
+    bool writeFile(std::wstring_view relative, std::string_view text) const {
+        return writeFile(relative, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+
+    // The whole file; empty when it cannot be read.
+    Bytes readFile(std::wstring_view relative) const {
+        UniqueFileHandle handle(::CreateFileW(pathOf(relative).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        LARGE_INTEGER size{};
+        if (!handle || !::GetFileSizeEx(handle.get(), &size)) return {};
+        Bytes bytes(static_cast<std::size_t>(size.QuadPart));
+        DWORD read = 0;
+        const DWORD size32 = static_cast<DWORD>(bytes.size());
+        if (!bytes.empty() && !::ReadFile(handle.get(), bytes.data(), size32, &read, nullptr)) return {};
+        bytes.resize(read);
+        return bytes;
+    }
+
+private:
+    static void removeTree(const std::wstring& folder) {
+        WIN32_FIND_DATAW found{};
+        UniqueFindHandle search(::FindFirstFileW((folder + L"\\*").c_str(), &found));
+        if (search) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..") continue;
+                const std::wstring child = folder + L"\\" + name;
+                ::SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    removeTree(child);
+                } else {
+                    ::DeleteFileW(child.c_str());
+                }
+            } while (::FindNextFileW(search.get(), &found));
+        }
+        search.reset();
+        ::SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::RemoveDirectoryW(folder.c_str());
+    }
+
+    std::wstring path_;
+};
+
+}  // namespace zorv::testing_support
