@@ -47,6 +47,13 @@ private:
     Handle handle_ = none();
 };
 
+// Timers of the default timer queue and timer queues of our own are closed by deleting
+// them, waiting for a callback that is running to return (never from inside one).
+inline BOOL deleteDefaultQueueTimer(HANDLE timer) {
+    return ::DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
+}
+inline BOOL deleteTimerQueue(HANDLE queue) { return ::DeleteTimerQueueEx(queue, INVALID_HANDLE_VALUE); }
+
 using UniqueKernelHandle = UniqueHandle<HANDLE, &::CloseHandle>;          // events, threads, processes
 using UniqueFileHandle = UniqueHandle<HANDLE, &::CloseHandle, -1>;        // CreateFile answers INVALID_HANDLE_VALUE
 using UniqueFindHandle = UniqueHandle<HANDLE, &::FindClose, -1>;
@@ -63,5 +70,7 @@ using UniqueBrush = UniqueHandle<HBRUSH, &::DeleteObject>;
 using UniqueFont = UniqueHandle<HFONT, &::DeleteObject>;
 using UniqueRegion = UniqueHandle<HRGN, &::DeleteObject>;
 using UniquePen = UniqueHandle<HPEN, &::DeleteObject>;
+using UniqueTimer = UniqueHandle<HANDLE, &deleteDefaultQueueTimer>;
+using UniqueTimerQueue = UniqueHandle<HANDLE, &deleteTimerQueue>;
 
 }  // namespace zorv
