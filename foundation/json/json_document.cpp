@@ -32,4 +32,29 @@ bool JsonDocument::load() {
     return true;
 }
 
+bool JsonDocument::report(JsonParseResult outcome, JsonParseResult* result) const {
+    if (result != nullptr) *result = outcome;
+    return outcome.ok();
+}
+
+bool JsonDocument::load(std::string_view text, std::int32_t options, JsonParseResult* result) {
+    if (!load()) return report({JsonParseStatus::OutOfMemory, 0}, result);
+    return report(parseJsonText(node_, text, options), result);
+}
+
+bool JsonDocument::loadW(std::wstring_view text, std::int32_t options, JsonParseResult* result) {
+    if (!load()) return report({JsonParseStatus::OutOfMemory, 0}, result);
+    return report(parseJson(node_, text, options), result);
+}
+
+bool JsonDocument::parse(std::string_view text, std::int32_t options, JsonParseResult* result) {
+    if (node_ == nullptr) node_ = newJsonRoot();
+    return report(parseJsonText(node_, text, options), result);
+}
+
+bool JsonDocument::parseW(std::wstring_view text, std::int32_t options, JsonParseResult* result) {
+    if (node_ == nullptr) node_ = newJsonRoot();
+    return report(parseJson(node_, text, options), result);
+}
+
 }  // namespace zorv

@@ -30,6 +30,18 @@ public:
     // Frees the old tree and starts a new empty object as the root; false (the old
     // tree kept) when no memory is left for it.
     bool load();
+    // As load(), then parses the text into the new root; true when it parsed. After a
+    // failed parse the root is a Null (the fresh object when there was nothing to parse).
+    // The text is taken as it is: no byte-order mark or other sign is looked for.
+    bool load(std::string_view text, std::int32_t options = kJsonDefaultOptions, JsonParseResult* result = nullptr);
+    bool loadW(std::wstring_view text, std::int32_t options = kJsonDefaultOptions, JsonParseResult* result = nullptr);
+    // Parses the text into the root (made first when there is none), whose content is
+    // replaced; handles to the root stay valid, handles below it do not.
+    bool parse(std::string_view text, std::int32_t options = kJsonDefaultOptions, JsonParseResult* result = nullptr);
+    bool parseW(std::wstring_view text, std::int32_t options = kJsonDefaultOptions, JsonParseResult* result = nullptr);
+
+private:
+    bool report(JsonParseResult outcome, JsonParseResult* result) const;
 };
 
 }  // namespace zorv

@@ -185,6 +185,22 @@ void moveContent(JsonValue* v, JsonValue* from) {
 
 }  // namespace
 
+namespace {
+bool isAscii(auto units) {
+    return std::all_of(units.begin(), units.end(), [](auto unit) { return unit > 0 && unit < 0x80; });
+}
+}  // namespace
+
+std::wstring jsonWiden(std::string_view text) {
+    if (isAscii(text)) return std::wstring(text.begin(), text.end());
+    return textToWide(text);
+}
+
+std::string jsonNarrow(std::wstring_view text) {
+    if (isAscii(text)) return std::string(text.begin(), text.end());
+    return wideToText(text);
+}
+
 std::wstring formatJsonDouble(double number) {
     char digits[64];
     auto result = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::general, 13);
@@ -283,7 +299,7 @@ bool setJsonInt64(JsonValue* v, std::int64_t number, std::wstring_view text) {
 
 bool setJsonInt(JsonValue* v, std::int32_t number) { return setJsonInt64(v, number); }
 
-bool setJsonText(JsonValue* v, std::string_view text) { return setJsonTextW(v, textToWide(text)); }
+bool setJsonText(JsonValue* v, std::string_view text) { return setJsonTextW(v, jsonWiden(text)); }
 
 bool setJsonTextW(JsonValue* v, std::wstring_view text) { return setStringUnits(v, text, true); }
 
@@ -345,7 +361,7 @@ bool putJsonMember(JsonValue* object, std::wstring_view key, JsonValue* value) {
 }
 
 bool putJsonMember(JsonValue* object, std::string_view key, JsonValue* value) {
-    return putJsonMember(object, std::wstring_view(textToWide(key)), value);
+    return putJsonMember(object, std::wstring_view(jsonWiden(key)), value);
 }
 
 bool insertJsonMember(JsonValue* object, std::int32_t position, std::wstring_view key, JsonValue* value) {

@@ -55,6 +55,10 @@ inline constexpr std::int64_t kMaxJsonPadding = 65536;
 std::wstring formatJsonDouble(double number);
 std::wstring formatJsonInteger(std::int64_t number);
 
+// 8-bit text (code page 936) as UTF-16 and back; ASCII text takes no system call.
+std::wstring jsonWiden(std::string_view text);
+std::string jsonNarrow(std::wstring_view text);
+
 // Making detached values on the heap of `model` (no key, no parent); null when
 // `model` is missing or memory runs out.
 JsonValue* newJsonValue(const JsonValue* model);
