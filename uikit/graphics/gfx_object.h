@@ -36,6 +36,8 @@ public:
     // Shares `native` in place of the held object; false, changing nothing, when the
     // wrapper holds none or `native` is null.
     bool attach(UiNativeObject* native);
+    // The same object again: the class initialisers reach the native object through it.
+    UiNativeObject* baseNativeObject() const { return holder_.get(); }
     // The handle block; null when there is no native object or no block.
     GfxHandleBlock* handleBlock() const;
     // Word `index` (0 to 15) of the block; 0 when there is none or the index is outside.

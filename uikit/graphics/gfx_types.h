@@ -1,0 +1,63 @@
+// The GDI+ flat API as the graphics wrappers use it: the status test that every
+// operation answers with, owning handles for the objects an operation makes and
+// frees within itself, and a scoped selection of a GDI object into a device context.
+#pragma once
+
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include "foundation/system/unique_handle.h"
+#include "uikit/graphics/gfx_object.h"
+
+namespace zorv {
+
+// True exactly when GDI+ answered Ok.
+inline bool gdipOk(Gdiplus::Status status) { return status == Gdiplus::Ok; }
+
+// GDI+ and COM objects that live only inside one operation (one line per kind).
+using UniqueGpImage = UniqueHandle<Gdiplus::GpImage*, &Gdiplus::DllExports::GdipDisposeImage>;
+using UniqueGpBitmap = UniqueHandle<Gdiplus::GpBitmap*, &Gdiplus::DllExports::GdipDisposeImage>;
+using UniqueGpGraphics = UniqueHandle<Gdiplus::GpGraphics*, &Gdiplus::DllExports::GdipDeleteGraphics>;
+using UniqueGpBrush = UniqueHandle<Gdiplus::GpBrush*, &Gdiplus::DllExports::GdipDeleteBrush>;
+using UniqueGpMatrix = UniqueHandle<Gdiplus::GpMatrix*, &Gdiplus::DllExports::GdipDeleteMatrix>;
+using UniqueGpRegion = UniqueHandle<Gdiplus::GpRegion*, &Gdiplus::DllExports::GdipDeleteRegion>;
+using UniqueStream = UniqueHandle<IStream*, &releaseStream>;
+
+// Selects a GDI object into a device context and selects the previous one back when
+// it goes, so a bitmap is never deleted (or read with GetDIBits) while selected.
+class ScopedSelection {
+public:
+    ScopedSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
+    ScopedSelection(const ScopedSelection&) = delete;
+    ScopedSelection& operator=(const ScopedSelection&) = delete;
+    ~ScopedSelection() {
+        if (previous_ != nullptr) ::SelectObject(dc_, previous_);
+    }
+    // The object that was selected before; null when the selection failed.
+    HGDIOBJ previous() const { return previous_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+// A class finaliser: `release` frees the handles of the block (when there is one),
+// then the block itself goes, as every wrapper class's finaliser ends.
+template <void (*Release)(GfxHandleBlock&)>
+std::intptr_t finalizeHandles(void* native, const SlotValues& values) {
+    if (GfxHandleBlock* block = GfxObject::blockOf(UiNativeObject::fromRecord(native))) Release(*block);
+    return GfxObject::freeHandleBlock(native, values);
+}
+
+// The handle word as the pointer type it holds, and back.
+template <typename Pointer>
+Pointer handleAs(std::uintptr_t word) {
+    return reinterpret_cast<Pointer>(word);
+}
+template <typename Pointer>
+std::uintptr_t handleWord(Pointer pointer) {
+    return reinterpret_cast<std::uintptr_t>(pointer);
+}
+
+}  // namespace zorv
