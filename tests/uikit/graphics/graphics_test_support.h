@@ -1,0 +1,134 @@
+// Helpers of the graphics wrapper tests: pictures made and read back through GDI+,
+// and a stream that counts its references and tells who released it.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/gdiplus_session.h"
+#include "uikit/graphics/gfx_bitmap.h"
+#include "uikit/graphics/gfx_graphics.h"
+
+namespace zorv::testing_support {
+
+// A straight-alpha ARGB bitmap of one colour.
+inline GfxBitmap solidBitmap(int width, int height, Gdiplus::ARGB color) {
+    GfxBitmap bitmap;
+    EXPECT_TRUE(bitmap.create(width, height));
+    GfxGraphics graphics;
+    EXPECT_TRUE(graphics.fromImage(bitmap));
+    EXPECT_TRUE(graphics.clear(color));
+    return bitmap;
+}
+
+// Every pixel of the bitmap, row by row, read in `format` (straight ARGB by default).
+inline std::vector<std::uint32_t> pixelsOf(GfxBitmap& bitmap, Gdiplus::PixelFormat format = PixelFormat32bppARGB) {
+    Gdiplus::BitmapData data{};
+    if (!bitmap.lockBits(data, {}, format)) return {};
+    std::vector<std::uint32_t> pixels;
+    for (UINT row = 0; row < data.Height; ++row) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(data.Scan0) +
+                                                                  static_cast<std::ptrdiff_t>(row) * data.Stride);
+        pixels.insert(pixels.end(), line, line + data.Width);
+    }
+    bitmap.unlockBits(data);
+    return pixels;
+}
+
+// One pixel as straight ARGB; 0 when it cannot be read.
+inline Gdiplus::ARGB pixelAt(const GfxImage& image, int x, int y) {
+    Gdiplus::ARGB color = 0;
+    Gdiplus::DllExports::GdipBitmapGetPixel(static_cast<Gdiplus::GpBitmap*>(image.handle()), x, y, &color);
+    return color;
+}
+
+inline void setPixel(GfxImage& image, int x, int y, Gdiplus::ARGB color) {
+    Gdiplus::DllExports::GdipBitmapSetPixel(static_cast<Gdiplus::GpBitmap*>(image.handle()), x, y, color);
+}
+
+// COM objects are never deleted through their interface, so IStream has no virtual
+// destructor and needs none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// A stream over memory that counts its references and notes, for every Release, the
+// module of the code that called it (the program itself or a system library).
+class CountingStream final : public IStream {
+public:
+    CountingStream() { ::CreateStreamOnHGlobal(nullptr, TRUE, &inner_); }
+    CountingStream(const CountingStream&) = delete;
+    CountingStream& operator=(const CountingStream&) = delete;
+    ~CountingStream() {
+        if (inner_ != nullptr) inner_->Release();
+    }
+
+    LONG references() const { return references_; }
+    // For each Release in order: true when the program's own code made it.
+    const std::vector<bool>& releasedByProgram() const { return releasedByProgram_; }
+    // Puts the bytes in and rewinds.
+    void fill(const Bytes& bytes) {
+        inner_->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+        LARGE_INTEGER start{};
+        inner_->Seek(start, STREAM_SEEK_SET, nullptr);
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        if (id == IID_IUnknown || id == IID_IStream || id == IID_ISequentialStream) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&references_)); }
+    // The object lives on the test's stack, so the count only records.
+    __attribute__((noinline)) ULONG STDMETHODCALLTYPE Release() override {
+        releasedByProgram_.push_back(moduleOf(__builtin_return_address(0)) == ::GetModuleHandleW(nullptr));
+        return static_cast<ULONG>(::InterlockedDecrement(&references_));
+    }
+    HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* read) override {
+        return inner_->Read(buffer, size, read);
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void* buffer, ULONG size, ULONG* written) override {
+        return inner_->Write(buffer, size, written);
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override {
+        return inner_->Seek(move, origin, position);
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override { return inner_->SetSize(size); }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream* target, ULARGE_INTEGER size, ULARGE_INTEGER* read,
+                                     ULARGE_INTEGER* written) override {
+        return inner_->CopyTo(target, size, read, written);
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD flags) override { return inner_->Commit(flags); }
+    HRESULT STDMETHODCALLTYPE Revert() override { return inner_->Revert(); }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD type) override {
+        return inner_->LockRegion(offset, size, type);
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD type) override {
+        return inner_->UnlockRegion(offset, size, type);
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* status, DWORD flags) override { return inner_->Stat(status, flags); }
+    HRESULT STDMETHODCALLTYPE Clone(IStream** copy) override { return inner_->Clone(copy); }
+
+private:
+    static HMODULE moduleOf(void* address) {
+        HMODULE module = nullptr;
+        ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                             static_cast<LPCWSTR>(address), &module);
+        return module;
+    }
+
+    IStream* inner_ = nullptr;
+    volatile LONG references_ = 1;
+    std::vector<bool> releasedByProgram_;
+};
+
+#pragma GCC diagnostic pop
+
+}  // namespace zorv::testing_support

@@ -1,0 +1,280 @@
+#include "uikit/graphics/gfx_bitmap.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "uikit/graphics/gfx_graphics.h"
+
+namespace zorv {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+constexpr UINT kReadWrite = ImageLockModeRead | ImageLockModeWrite;
+
+// The header of a 32-bit DIB of the size; rows bottom-up unless the height is negative.
+BITMAPINFO dibInfo(int width, int height, WORD planes = 1) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = planes;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// Bitmaps that GetIconInfo hands out and the caller must delete.
+struct IconBitmaps {
+    UniqueBitmap color;
+    UniqueBitmap mask;
+};
+
+std::optional<IconBitmaps> iconBitmaps(HICON icon) {
+    ICONINFO info{};
+    if (!::GetIconInfo(icon, &info)) return std::nullopt;
+    return IconBitmaps{UniqueBitmap(info.hbmColor), UniqueBitmap(info.hbmMask)};
+}
+
+bool anyAlpha(const std::uint8_t* pixels, std::size_t bytes) {
+    for (std::size_t i = 3; i < bytes; i += 4) {
+        if (pixels[i] != 0) return true;
+    }
+    return false;
+}
+
+// An icon drawn without an alpha channel leaves every alpha byte 0: its AND mask
+// (black where the icon is opaque) gives the alpha instead, and the pixels it masks
+// out become fully transparent.
+void alphaFromMask(HDC dc, HBITMAP mask, int maskHeight, std::uint8_t* dibRows, int width, int height) {
+    std::vector<std::uint32_t> maskPixels(static_cast<std::size_t>(width) * maskHeight);
+    BITMAPINFO info = dibInfo(width, -maskHeight);
+    if (::GetDIBits(dc, mask, 0, maskHeight, maskPixels.data(), &info, DIB_RGB_COLORS) == 0) return;
+    auto* pixels = reinterpret_cast<std::uint32_t*>(dibRows);
+    for (int row = 0; row < height; ++row) {
+        const std::uint32_t* maskRow = &maskPixels[static_cast<std::size_t>(height - 1 - row) * width];
+        std::uint32_t* dibRow = &pixels[static_cast<std::size_t>(row) * width];
+        for (int x = 0; x < width; ++x) {
+            dibRow[x] = (maskRow[x] & 0x00FFFFFFu) == 0 ? (dibRow[x] | 0xFF000000u) : 0;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::size_t> dibByteSize(int width, int height) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    const unsigned long long bytes = 4ull * static_cast<unsigned>(width) * static_cast<unsigned>(height);
+    if (bytes > static_cast<unsigned long long>(INT_MAX)) return std::nullopt;
+    return static_cast<std::size_t>(bytes);
+}
+
+bool GfxBitmap::create(int width, int height, PixelFormat format) {
+    dispose();
+    GpBitmap* made = nullptr;
+    const Status status = GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, &made);
+    return keep(status, made);
+}
+
+bool GfxBitmap::fromFile(std::string_view path) { return fromFileW(textToWide(path)); }
+
+bool GfxBitmap::fromFileW(const std::wstring& path) {
+    dispose();
+    GpBitmap* made = nullptr;
+    const Status status = GdipCreateBitmapFromFile(path.c_str(), &made);
+    return keep(status, made);
+}
+
+bool GfxBitmap::fromBytes(ByteView bytes) {
+    return decodeCopy(bytes.data(), bytes.size(), [](IStream* stream, GpImage** image) {
+        GpBitmap* made = nullptr;
+        const Status status = GdipCreateBitmapFromStream(stream, &made);
+        *image = made;
+        return status;
+    });
+}
+
+bool GfxBitmap::fromGraphics(int width, int height, const GfxGraphics& graphics) {
+    dispose();
+    GpBitmap* made = nullptr;
+    const Status status = GdipCreateBitmapFromGraphics(width, height, graphics.handle(), &made);
+    return keep(status, made);
+}
+
+bool GfxBitmap::fromGdiDib(const BITMAPINFO* info, void* bits) {
+    dispose();
+    GpBitmap* made = nullptr;
+    const Status status = GdipCreateBitmapFromGdiDib(info, bits, &made);
+    return keep(status, made);
+}
+
+bool GfxBitmap::fromHBitmap(HBITMAP source, HPALETTE palette) {
+    dispose();
+    GpBitmap* made = nullptr;
+    const Status status = GdipCreateBitmapFromHBITMAP(source, palette, &made);
+    return keep(status, made);
+}
+
+bool GfxBitmap::fromHBitmapWithAlpha(HBITMAP source) {
+    dispose();
+    BITMAP info{};
+    if (::GetObjectW(source, sizeof(info), &info) == 0) return false;
+    const std::optional<std::size_t> bytes = dibByteSize(info.bmWidth, info.bmHeight);
+    if (!bytes) return false;
+    std::vector<std::uint8_t> rows(*bytes);
+    UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+    if (!dc) return false;
+    BITMAPINFO header = dibInfo(info.bmWidth, info.bmHeight, info.bmPlanes);
+    if (::GetDIBits(dc.get(), source, 0, info.bmHeight, rows.data(), &header, DIB_RGB_COLORS) == 0) return false;
+    return holdPremultipliedCopy(rows.data(), info.bmWidth, info.bmHeight);
+}
+
+bool GfxBitmap::fromIcon(HICON icon) {
+    dispose();
+    GpBitmap* made = nullptr;
+    const Status status = GdipCreateBitmapFromHICON(icon, &made);
+    return keep(status, made);
+}
+
+bool GfxBitmap::fromIconWithAlpha(HICON icon) {
+    dispose();
+    if (icon == nullptr) return false;
+    std::optional<IconBitmaps> parts = iconBitmaps(icon);
+    if (!parts) return false;
+    BITMAP mask{};
+    if (::GetObjectW(parts->mask.get(), sizeof(mask), &mask) == 0) return false;
+    // A monochrome icon's mask holds the AND and the XOR halves one above the other.
+    const int width = mask.bmWidth;
+    const int height = parts->color ? mask.bmHeight : mask.bmHeight / 2;
+    const std::optional<std::size_t> bytes = dibByteSize(width, height);
+    if (!bytes) return false;
+
+    UniqueMemoryDc dc;
+    {
+        HDC screen = ::GetDC(nullptr);
+        dc.reset(::CreateCompatibleDC(screen));
+        ::ReleaseDC(nullptr, screen);
+    }
+    if (!dc) return false;
+    BITMAPINFO header = dibInfo(width, height);
+    void* bits = nullptr;
+    UniqueBitmap dib(::CreateDIBSection(dc.get(), &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib || bits == nullptr) return false;
+    auto* rows = static_cast<std::uint8_t*>(bits);
+    {
+        ScopedSelection selection(dc.get(), dib.get());
+        ::DrawIconEx(dc.get(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+        ::GdiFlush();
+    }
+    if (!anyAlpha(rows, *bytes)) alphaFromMask(dc.get(), parts->mask.get(), mask.bmHeight, rows, width, height);
+    return holdPremultipliedCopy(rows, width, height);
+}
+
+bool GfxBitmap::holdPremultipliedCopy(const std::uint8_t* dibRows, int width, int height) {
+    UniqueGpBitmap made;
+    if (!gdipOk(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, made.put())))
+        return false;
+    const Rect whole(0, 0, width, height);
+    BitmapData data{};
+    if (!gdipOk(GdipBitmapLockBits(made.get(), &whole, kReadWrite, PixelFormat32bppPARGB, &data))) return false;
+    const std::size_t rowBytes = 4u * static_cast<std::size_t>(width);
+    auto* target = static_cast<std::uint8_t*>(data.Scan0);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(target + static_cast<std::ptrdiff_t>(row) * data.Stride,
+                    dibRows + static_cast<std::size_t>(height - 1 - row) * rowBytes, rowBytes);
+    }
+    GdipBitmapUnlockBits(made.get(), &data);
+    return keep(Ok, made.release());
+}
+
+bool GfxBitmap::fromResource(const wchar_t* name) {
+    dispose();
+    GpBitmap* made = nullptr;
+    const Status status = GdipCreateBitmapFromResource(::GetModuleHandleW(nullptr), name, &made);
+    return keep(status, made);
+}
+
+GfxBitmap GfxBitmap::cloneArea(const RectF& area, PixelFormat format) const {
+    GfxBitmap copy;
+    GpBitmap* made = nullptr;
+    GdipCloneBitmapArea(area.X, area.Y, area.Width, area.Height, format, bitmap(), &made);
+    copy.setHandle(made);
+    return copy;
+}
+
+bool GfxBitmap::lockBits(BitmapData& data, std::optional<Rect> area, std::optional<PixelFormat> format) {
+    if (!area) {
+        RectF bounds(0, 0, 0, 0);
+        Unit unit = UnitPixel;
+        GdipGetImageBounds(handle(), &bounds, &unit);
+        area = Rect(static_cast<INT>(bounds.X), static_cast<INT>(bounds.Y), static_cast<INT>(bounds.Width),
+                    static_cast<INT>(bounds.Height));
+    }
+    return gdipOk(GdipBitmapLockBits(bitmap(), &*area, kReadWrite, format.value_or(pixelFormat()), &data));
+}
+
+bool GfxBitmap::unlockBits(BitmapData& data) { return gdipOk(GdipBitmapUnlockBits(bitmap(), &data)); }
+
+bool GfxBitmap::setResolution(float horizontal, float vertical) {
+    return gdipOk(GdipBitmapSetResolution(bitmap(), horizontal, vertical));
+}
+
+SizeF GfxBitmap::rotatedSize(float width, float height, int angle) {
+    const float radians = static_cast<float>(angle) * 3.1415926535f / 180.0f;
+    const float s = std::sin(radians);
+    const float c = std::cos(radians);
+    const float halfWidth = (width - 1) / 2;
+    const float halfHeight = (height - 1) / 2;
+    const PointF corners[4] = {{-halfWidth, halfHeight}, {halfWidth, halfHeight},
+                               {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}};
+    PointF turned[4];
+    for (int i = 0; i < 4; ++i) {
+        turned[i] = PointF(c * corners[i].X + s * corners[i].Y, -s * corners[i].X + c * corners[i].Y);
+    }
+    return SizeF(std::max(std::fabs(turned[3].X - turned[0].X), std::fabs(turned[2].X - turned[1].X)),
+                 std::max(std::fabs(turned[3].Y - turned[0].Y), std::fabs(turned[2].Y - turned[1].Y)));
+}
+
+GfxBitmap GfxBitmap::rotate(float angle, std::optional<ARGB> fill, std::optional<InterpolationMode> interpolation,
+                            std::optional<SizeF> size) const {
+    GfxBitmap result;
+    const int sourceWidth = width();
+    const int sourceHeight = height();
+    const SizeF target = size.value_or(rotatedSize(static_cast<float>(sourceWidth), static_cast<float>(sourceHeight),
+                                                   static_cast<int>(angle)));
+    UniqueGpBitmap made;
+    if (!gdipOk(GdipCreateBitmapFromScan0(static_cast<INT>(target.Width), static_cast<INT>(target.Height), 0,
+                                          PixelFormat32bppARGB, nullptr, made.put())))
+        return result;
+    GdipBitmapSetResolution(made.get(), horizontalResolution(), verticalResolution());
+    UniqueGpGraphics graphics;
+    if (!gdipOk(GdipGetImageGraphicsContext(made.get(), graphics.put()))) return result;
+    if (fill) {
+        GpSolidFill* brush = nullptr;
+        if (!gdipOk(GdipCreateSolidFill(*fill, &brush))) return result;
+        UniqueGpBrush owned(brush);
+        GdipFillRectangle(graphics.get(), owned.get(), 0, 0, target.Width, target.Height);
+    }
+    if (interpolation) GdipSetInterpolationMode(graphics.get(), *interpolation);
+    UniqueGpMatrix matrix;
+    if (!gdipOk(GdipCreateMatrix(matrix.put()))) return result;
+    const REAL centreX = target.Width / 2;
+    const REAL centreY = target.Height / 2;
+    GdipTranslateMatrix(matrix.get(), centreX, centreY, MatrixOrderPrepend);
+    GdipRotateMatrix(matrix.get(), angle, MatrixOrderPrepend);
+    GdipTranslateMatrix(matrix.get(), -centreX, -centreY, MatrixOrderPrepend);
+    GdipTranslateMatrix(matrix.get(), (target.Width - sourceWidth) / 2, (target.Height - sourceHeight) / 2,
+                        MatrixOrderPrepend);
+    GdipSetWorldTransform(graphics.get(), matrix.get());
+    GdipDrawImage(graphics.get(), handle(), 0, 0);
+    GdipResetWorldTransform(graphics.get());
+    graphics.reset();
+    result.setHandle(made.release());
+    return result;
+}
+
+}  // namespace zorv

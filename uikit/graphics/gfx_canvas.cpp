@@ -1,0 +1,163 @@
+#include "uikit/graphics/gfx_canvas.h"
+
+namespace zorv {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+enum CanvasWord : std::size_t { kGraphics = 0, kDc = 1, kBitmap = 2, kWidth = 3, kHeight = 4, kPrevious = 5 };
+
+BLENDFUNCTION premultipliedBlend(BYTE alpha) { return BLENDFUNCTION{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA}; }
+
+}  // namespace
+
+GfxCanvas::GfxCanvas() { installFinalizer(&GfxCanvas::finalize); }
+
+std::intptr_t GfxCanvas::finalize(void* native, const SlotValues& values) {
+    return finalizeHandles<&GfxCanvas::releaseHandles>(native, values);
+}
+
+// The graphics draws on the DC, so it goes first; the section is selected out before
+// it is deleted, and the DC last.
+void GfxCanvas::releaseHandles(GfxHandleBlock& block) {
+    if (block[kGraphics] == 0) return;
+    GdipDeleteGraphics(handleAs<GpGraphics*>(block[kGraphics]));
+    const HDC dc = handleAs<HDC>(block[kDc]);
+    if (dc != nullptr) {
+        if (block[kPrevious] != 0) ::SelectObject(dc, handleAs<HGDIOBJ>(block[kPrevious]));
+        if (block[kBitmap] != 0) ::DeleteObject(handleAs<HGDIOBJ>(block[kBitmap]));
+        ::DeleteDC(dc);
+    }
+    block.fill(0);
+}
+
+void GfxCanvas::dispose() {
+    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
+}
+
+bool GfxCanvas::create(int width, int height, HDC dc) {
+    dispose();
+    if (handleBlock() == nullptr) return false;
+    UniqueMemoryDc memoryDc(::CreateCompatibleDC(dc));
+    if (!memoryDc) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap section(::CreateDIBSection(memoryDc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!section) return false;
+    return holdSurface(std::move(memoryDc), std::move(section), width, height);
+}
+
+bool GfxCanvas::holdSurface(UniqueMemoryDc dc, UniqueBitmap bitmap, int width, int height) {
+    const HGDIOBJ previous = ::SelectObject(dc.get(), bitmap.get());
+    GpGraphics* graphics = nullptr;
+    if (previous == nullptr || !gdipOk(GdipCreateFromHDC(dc.get(), &graphics))) {
+        if (previous != nullptr) ::SelectObject(dc.get(), previous);
+        return false;
+    }
+    setHandleAt(handleWord(dc.release()), kDc);
+    setHandleAt(handleWord(bitmap.release()), kBitmap);
+    setHandleAt(handleWord(previous), kPrevious);
+    setHandleAt(handleWord(graphics), kGraphics);
+    setHandleAt(static_cast<std::uintptr_t>(width), kWidth);
+    setHandleAt(static_cast<std::uintptr_t>(height), kHeight);
+    return true;
+}
+
+bool GfxCanvas::fromHdc(HDC dc, int width, int height) {
+    if (width == 0) width = ::GetSystemMetrics(SM_CXSCREEN);
+    if (height == 0) height = ::GetSystemMetrics(SM_CYSCREEN);
+    if (!create(width, height, dc)) return false;
+    ::BitBlt(this->dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    return true;
+}
+
+bool GfxCanvas::fromHwnd(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    return create(client.right - client.left, client.bottom - client.top, nullptr);
+}
+
+bool GfxCanvas::fromImage(const GfxImage& image, ARGB background) {
+    dispose();
+    if (handleBlock() == nullptr) return false;
+    UniqueBitmap copy;
+    if (!gdipOk(GdipCreateHBITMAPFromBitmap(static_cast<GpBitmap*>(image.handle()), copy.put(), background)))
+        return false;
+    UniqueMemoryDc memoryDc(::CreateCompatibleDC(nullptr));
+    if (!memoryDc) return false;
+    return holdSurface(std::move(memoryDc), std::move(copy), image.width(), image.height());
+}
+
+HDC GfxCanvas::dc() const { return handleAs<HDC>(handleAt(kDc)); }
+
+HBITMAP GfxCanvas::bitmap() const { return handleAs<HBITMAP>(handleAt(kBitmap)); }
+
+int GfxCanvas::width() const { return static_cast<int>(handleAt(kWidth)); }
+
+int GfxCanvas::height() const { return static_cast<int>(handleAt(kHeight)); }
+
+bool GfxCanvas::blitTo(HDC target, int x, int y, std::optional<int> width, std::optional<int> height, int sourceX,
+                       int sourceY, DWORD rasterOperation) const {
+    return ::BitBlt(target, x, y, width.value_or(this->width()), height.value_or(this->height()), dc(), sourceX,
+                    sourceY, rasterOperation) != FALSE;
+}
+
+bool GfxCanvas::stretchTo(HDC target, int x, int y, std::optional<int> width, std::optional<int> height,
+                          int sourceX, int sourceY, std::optional<int> sourceWidth, std::optional<int> sourceHeight,
+                          DWORD rasterOperation) const {
+    const int toWidth = width.value_or(this->width());
+    const int toHeight = height.value_or(this->height());
+    if (::GetStretchBltMode(target) != HALFTONE) ::SetStretchBltMode(target, HALFTONE);
+    return ::StretchBlt(target, x, y, toWidth, toHeight, dc(), sourceX, sourceY, sourceWidth.value_or(toWidth),
+                        sourceHeight.value_or(toHeight), rasterOperation) != FALSE;
+}
+
+template <typename Copy>
+bool GfxCanvas::onGraphicsDc(GfxGraphics& target, Copy copy) {
+    const HDC dc = target.getDC();
+    if (dc == nullptr) return false;
+    const bool copied = copy(dc);
+    target.releaseDC(dc);
+    return copied;
+}
+
+bool GfxCanvas::blitToGraphics(GfxGraphics& target, int x, int y, std::optional<int> width,
+                               std::optional<int> height, int sourceX, int sourceY, DWORD rasterOperation) const {
+    return onGraphicsDc(target,
+                        [&](HDC dc) { return blitTo(dc, x, y, width, height, sourceX, sourceY, rasterOperation); });
+}
+
+bool GfxCanvas::alphaBlendTo(HDC target, int x, int y, std::optional<int> width, std::optional<int> height,
+                             int sourceX, int sourceY, std::optional<int> sourceWidth,
+                             std::optional<int> sourceHeight, BYTE alpha) const {
+    return ::AlphaBlend(target, x, y, width.value_or(this->width()), height.value_or(this->height()), dc(), sourceX,
+                        sourceY, sourceWidth.value_or(this->width()), sourceHeight.value_or(this->height()),
+                        premultipliedBlend(alpha)) != FALSE;
+}
+
+bool GfxCanvas::alphaBlendToGraphics(GfxGraphics& target, int x, int y, std::optional<int> width,
+                                     std::optional<int> height, int sourceX, int sourceY,
+                                     std::optional<int> sourceWidth, std::optional<int> sourceHeight,
+                                     BYTE alpha) const {
+    return onGraphicsDc(target, [&](HDC dc) {
+        return alphaBlendTo(dc, x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight, alpha);
+    });
+}
+
+bool GfxCanvas::updateLayeredWindow(HWND window, HDC target, const SIZE* size, const POINT& source,
+                                    BYTE alpha) const {
+    SIZE extent = size != nullptr ? *size : SIZE{width(), height()};
+    POINT from = source;
+    BLENDFUNCTION blend = premultipliedBlend(alpha);
+    return ::UpdateLayeredWindow(window, target, nullptr, &extent, dc(), &from, 0, &blend, ULW_ALPHA) != FALSE;
+}
+
+}  // namespace zorv
