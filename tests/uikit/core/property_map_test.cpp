@@ -30,6 +30,8 @@ struct ItemTypeCase {
     std::function<std::string(const OwnedItem&)> read;
 };
 
+void PrintTo(const ItemTypeCase& c, std::ostream* out) { *out << c.name; }
+
 std::string readBytes(const OwnedItem& item) {
     const ByteView bytes = item.asBytes();
     return std::string(bytes.begin(), bytes.end());

@@ -1,0 +1,447 @@
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/support/case_name.h"
+#include "tests/uikit/windows/kit_fixture.h"
+#include "uikit/windows/kit_names.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::handlerAnswer;
+using testing_support::handlerCalls;
+using testing_support::recordingHandler;
+namespace event = kit_event;
+
+class DispatchTest : public testing_support::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        ASSERT_TRUE(testing_support::createTopWindow(control_));
+        window_ = own(control_.handle());
+    }
+
+    // Runs the message through the object's level chain as the system's procedure does.
+    LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+        return callWindowSlot(control_.nativeObject(), kWindowProcedureSlot, window_, message, wParam, lParam,
+                              handled);
+    }
+
+    std::vector<std::string> eventsSeen() const {
+        std::vector<std::string> names;
+        for (const auto& call : handlerCalls()) names.push_back(call.event);
+        return names;
+    }
+
+    UiControl control_;
+    HWND window_ = nullptr;
+};
+
+// One event of the root level: the message, its parameters, the values its handler
+// gets after the window, and what the handler's answer makes of the message.
+struct EventCase {
+    const char* name;
+    const char* event;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::vector<std::intptr_t> values;  // after the window (keys: 0, nothing is held down)
+    std::intptr_t answer;
+    int handled;
+    LRESULT result;
+};
+
+void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr LPARAM kMinus5And7 = MAKELPARAM(static_cast<WORD>(-5), 7);
+
+const EventCase kEvents[] = {
+    {"LButtonDownAnswered", event::kOnLButtonDown, WM_LBUTTONDOWN, 0, kMinus5And7, {-5, 7, 0}, 9, 1, 9},
+    {"LButtonDownZero", event::kOnLButtonDown, WM_LBUTTONDOWN, 0, kMinus5And7, {-5, 7, 0}, 0, 0, 0},
+    {"LButtonUp", event::kOnLButtonUp, WM_LBUTTONUP, 0, MAKELPARAM(3, 4), {3, 4, 0}, 2, 1, 2},
+    {"LButtonDblClk", event::kOnLButtonDblClk, WM_LBUTTONDBLCLK, 0, MAKELPARAM(3, 4), {3, 4, 0}, 1, 1, 1},
+    {"RButtonDown", event::kOnRButtonDown, WM_RBUTTONDOWN, 0, MAKELPARAM(8, 9), {8, 9, 0}, 4, 1, 4},
+    {"RButtonUp", event::kOnRButtonUp, WM_RBUTTONUP, 0, MAKELPARAM(8, 9), {8, 9, 0}, 0, 0, 0},
+    {"MouseMove", event::kOnMouseMove, WM_MOUSEMOVE, 0, MAKELPARAM(1, 2), {1, 2, 0}, 6, 1, 6},
+    {"KeyDownAnsweredGivesZero", event::kOnKeyDown, WM_KEYDOWN, 'A', 0, {'A', 0}, 5, 1, 0},
+    {"SysKeyDown", event::kOnKeyDown, WM_SYSKEYDOWN, VK_F10, 0, {VK_F10, 0}, 0, 0, 0},
+    {"KeyUp", event::kOnKeyUp, WM_KEYUP, 'B', 0, {'B', 0}, 1, 1, 0},
+    {"SysKeyUp", event::kOnKeyUp, WM_SYSKEYUP, 'C', 0, {'C', 0}, 1, 1, 0},
+    {"MouseWheelIgnoresTheAnswer", event::kOnMouseWheel, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0,
+     {-120, 0}, 7, 0, 0},
+    {"Char", event::kOnChar, WM_CHAR, 'x', 0, {'x'}, 3, 1, 3},
+    {"TimerIsHandledWhateverTheAnswer", event::kOnTimer, WM_TIMER, 7, 0, {7}, 0, 1, 0},
+    {"SetFocus", event::kOnSetFocus, WM_SETFOCUS, 0, 0, {}, 1, 0, 0},
+    {"KillFocus", event::kOnKillFocus, WM_KILLFOCUS, 0, 0, {}, 1, 0, 0},
+    {"MouseHover", event::kOnMouseHover, WM_MOUSEHOVER, 0, 0, {}, 1, 0, 0},
+    {"MouseLeave", event::kOnMouseLeave, WM_MOUSELEAVE, 0, 0, {}, 1, 0, 0},
+};
+
+class RootEvents : public DispatchTest, public testing::WithParamInterface<EventCase> {};
+
+TEST_P(RootEvents, ReachTheHandlerStoredUnderTheirNameWithTheirValues) {
+    const EventCase& c = GetParam();
+    static constexpr const char* kAll[] = {event::kOnLButtonDown, event::kOnLButtonUp, event::kOnLButtonDblClk,
+                                           event::kOnRButtonDown, event::kOnRButtonUp, event::kOnMouseMove,
+                                           event::kOnKeyDown,     event::kOnKeyUp,     event::kOnMouseWheel,
+                                           event::kOnChar,        event::kOnTimer,     event::kOnSetFocus,
+                                           event::kOnKillFocus,   event::kOnMouseHover, event::kOnMouseLeave};
+    // Every other event holds a handler that must stay silent.
+    for (const char* name : kAll) control_.setProperty(name, handlerWord(&recordingHandler<kit_event::kOnWndMsg>));
+    control_.setProperty(c.event, handlerWord([](HWND window, const EventValues& values) -> std::intptr_t {
+                             handlerCalls().push_back({"stored", window, {values[0], values[1], values[2], values[3]}});
+                             return handlerAnswer();
+                         }));
+    handlerAnswer() = c.answer;
+    int handled = -1;
+    const LRESULT result = dispatch(c.message, c.wParam, c.lParam, &handled);
+    ASSERT_EQ(handlerCalls().size(), 1u);
+    EXPECT_EQ(handlerCalls()[0].event, "stored");
+    EXPECT_EQ(handlerCalls()[0].window, window_);
+    std::vector<std::intptr_t> expected = c.values;
+    expected.resize(4, 0);
+    EXPECT_EQ(handlerCalls()[0].values, expected);
+    EXPECT_EQ(handled, c.handled);
+    EXPECT_EQ(result, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, RootEvents, testing::ValuesIn(kEvents), testing_support::CaseName());
+
+// A class level above the control level, which notes every message it passes down.
+std::vector<UINT> topLevelMessages;
+LRESULT topLevelProc(UiNativeObject* native, HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    topLevelMessages.push_back(message);
+    return UiControl::windowProc(native, window, message, wParam, lParam, handled);
+}
+
+class ThreeLevelControl : public UiControl {
+public:
+    ThreeLevelControl() { installWindowProcedure<&topLevelProc>(); }
+};
+
+TEST_F(DispatchTest, MessagesPassTheLevelsFromTheMostDerivedDown) {
+    ThreeLevelControl object;
+    topLevelMessages.clear();
+    object.setOnWndMsg(&recordingHandler<event::kOnWndMsg>);
+    ASSERT_TRUE(testing_support::createTopWindow(object));
+    const HWND window = own(object.handle());
+    ASSERT_FALSE(topLevelMessages.empty());
+    EXPECT_EQ(topLevelMessages.front(), static_cast<UINT>(WM_NCCREATE)) << "bound from the first message on";
+    ASSERT_FALSE(handlerCalls().empty());
+    EXPECT_EQ(handlerCalls().front().values[0], WM_NCCREATE) << "the root level saw it after the top level";
+
+    // The control level answers the cursor message before the root level sees it.
+    UiNativeObject::setProperty(object.nativeObject(), kit_property::kHCursor,
+                                reinterpret_cast<std::intptr_t>(::CopyIcon(::LoadCursorW(nullptr, IDC_ARROW))));
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    topLevelMessages.clear();
+    handlerCalls().clear();
+    EXPECT_NE(::SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              0);
+    EXPECT_EQ(topLevelMessages, std::vector<UINT>{WM_SETCURSOR});
+    EXPECT_TRUE(handlerCalls().empty());
+    ::DestroyWindow(window);
+}
+
+TEST_F(DispatchTest, AWindowMessageHandlerThatSetsTheFlagStopsEverythingElse) {
+    control_.setOnPaint(&recordingHandler<event::kOnPaint>);
+    control_.setOnWndMsg([](HWND, const EventValues& values) -> std::intptr_t {
+        if (values[0] == WM_PAINT) *reinterpret_cast<int*>(values[3]) = 1;
+        handlerCalls().push_back({"OnWndMsg", nullptr, {values[0]}});
+        return 55;
+    });
+    int handled = 0;
+    EXPECT_EQ(dispatch(WM_PAINT, 0, 0, &handled), 55);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(eventsSeen(), std::vector<std::string>{"OnWndMsg"}) << "no paint handler";
+    ::ValidateRect(window_, nullptr);
+
+    handlerCalls().clear();
+    handlerAnswer() = 9;
+    control_.setOnLButtonDown(&recordingHandler<event::kOnLButtonDown>);
+    EXPECT_EQ(dispatch(WM_LBUTTONDOWN, 0, 0, &handled), 9) << "a flag left alone lets processing go on";
+    EXPECT_EQ(eventsSeen(), (std::vector<std::string>{"OnWndMsg", event::kOnLButtonDown}));
+}
+
+TEST_F(DispatchTest, PaintIsHandledWithTheHandlersAnswerBetweenBeginAndEndPaint) {
+    control_.setOnPaint(&recordingHandler<event::kOnPaint>);
+    ::ShowWindow(window_, SW_SHOW);
+    const RECT part{2, 3, 50, 40};
+    ::ValidateRect(window_, nullptr);
+    ::InvalidateRect(window_, &part, FALSE);
+    ::UpdateWindow(window_);
+    ASSERT_EQ(handlerCalls().size(), 1u);
+    EXPECT_NE(handlerCalls()[0].values[0], 0) << "a device context";
+    EXPECT_EQ((std::vector<std::intptr_t>(handlerCalls()[0].values.begin() + 1, handlerCalls()[0].values.end())),
+              (std::vector<std::intptr_t>{2, 3, 50}));
+    EXPECT_FALSE(::GetUpdateRect(window_, nullptr, FALSE)) << "EndPaint validated the area";
+}
+
+// The default procedure answers a right-button release with a context-menu message,
+// so whether it ran shows in the messages that the window receives.
+TEST_F(DispatchTest, TheHandledFlagDecidesWhetherTheDefaultProcedureRuns) {
+    control_.setOnWndMsg([](HWND, const EventValues& values) -> std::intptr_t {
+        if (values[0] == WM_CONTEXTMENU) handlerCalls().push_back({"context menu", nullptr, {}});
+        return 0;
+    });
+    control_.setOnRButtonUp(&recordingHandler<event::kOnRButtonUp>);
+    handlerAnswer() = 1;
+    ::SendMessageW(window_, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(eventsSeen(), std::vector<std::string>{event::kOnRButtonUp});
+    handlerCalls().clear();
+    handlerAnswer() = 0;
+    ::SendMessageW(window_, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(eventsSeen(), (std::vector<std::string>{event::kOnRButtonUp, "context menu"}));
+}
+
+TEST_F(DispatchTest, HoverTrackingAnnouncesEachEntryOnce) {
+    control_.setOnMouseMove(&recordingHandler<event::kOnMouseMove>);
+    int handled = 0;
+    dispatch(WM_MOUSEMOVE, 0, MAKELPARAM(1, 1), &handled);
+    EXPECT_EQ(eventsSeen(), std::vector<std::string>{event::kOnMouseMove}) << "no hover tracking yet";
+    EXPECT_FALSE(control_.hasProperty(kit_property::kIsMoveIn));
+
+    control_.setOnMouseIn(&recordingHandler<event::kOnMouseIn>);
+    handlerCalls().clear();
+    dispatch(WM_MOUSEMOVE, 0, MAKELPARAM(4, 6), &handled);
+    dispatch(WM_MOUSEMOVE, 0, MAKELPARAM(5, 6), &handled);
+    EXPECT_EQ(eventsSeen(), (std::vector<std::string>{event::kOnMouseIn, event::kOnMouseMove, event::kOnMouseMove}));
+    EXPECT_EQ(handlerCalls()[0].values, (std::vector<std::intptr_t>{4, 6, 0, 0}));
+    EXPECT_EQ(control_.getProperty(kit_property::kIsMoveIn), 1);
+    dispatch(WM_MOUSELEAVE, 0, 0, &handled);
+    EXPECT_EQ(control_.getProperty(kit_property::kIsMoveIn), 0);
+    handlerCalls().clear();
+    dispatch(WM_MOUSEMOVE, 0, MAKELPARAM(5, 6), &handled);
+    EXPECT_EQ(eventsSeen(), (std::vector<std::string>{event::kOnMouseIn, event::kOnMouseMove})) << "entered again";
+}
+
+TEST_F(DispatchTest, LeavingClearsTheInsideMarkEvenWithoutTracking) {
+    control_.setProperty(kit_property::kIsMoveIn, 1);
+    int handled = 0;
+    dispatch(WM_MOUSELEAVE, 0, 0, &handled);
+    EXPECT_EQ(control_.getProperty(kit_property::kIsMoveIn), 0);
+}
+
+// A drop handle as the shell makes one: a DROPFILES header, then the paths, each with
+// its zero unit, and one zero unit more.
+HDROP makeDrop(const std::vector<std::wstring>& paths) {
+    std::wstring list;
+    for (const auto& path : paths) list += path + L'\0';
+    list += L'\0';
+    const std::size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(header) + sizeof(DROPFILES), list.data(), list.size() * 2);
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+std::wstring droppedText;
+std::intptr_t keepDroppedText(HWND, const EventValues& values) {
+    droppedText = reinterpret_cast<const wchar_t*>(values[0]);
+    return 1;
+}
+
+TEST_F(DispatchTest, DroppedPathsArriveJoinedByLineBreaksWhateverTheirLength) {
+    const std::wstring longPath = L"C:\\" + std::wstring(300, L'x') + L"\\file.txt";
+    control_.setOnDropFiles(&keepDroppedText);
+    droppedText.clear();
+    int handled = 0;
+    EXPECT_EQ(dispatch(WM_DROPFILES, reinterpret_cast<WPARAM>(makeDrop({L"C:\\a.txt", longPath})), 0, &handled), 0);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(droppedText, L"C:\\a.txt\r\n" + longPath) << "no line break after the last path, nothing cut";
+}
+
+TEST_F(DispatchTest, DroppedFilesWithoutAHandlerAreLeftToTheSystem) {
+    int handled = 0;
+    const HDROP drop = makeDrop({L"C:\\a.txt"});
+    dispatch(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0, &handled);
+    EXPECT_EQ(handled, 0);
+    ::DragFinish(drop);
+}
+
+// A layout object: its window procedure notes the layout messages.
+std::vector<std::vector<std::intptr_t>> layoutMessages;
+LRESULT layoutProc(UiNativeObject*, HWND, UINT message, WPARAM wParam, LPARAM lParam, int*) {
+    if (message >= kLayoutArrange && message <= kLayoutMinimumSize) {
+        layoutMessages.push_back({static_cast<std::intptr_t>(message), static_cast<std::intptr_t>(wParam), lParam});
+    }
+    return 0;
+}
+
+class RecordingLayout : public UiObject, public UiLayout {
+public:
+    RecordingLayout() {
+        installWindowProcedure<&layoutProc>();
+        setProperty(kit_property::kPRect, reinterpret_cast<std::intptr_t>(&rect));
+    }
+    UiNativeObject* nativeObject() const override { return UiObject::nativeObject(); }
+    void arrange() override { ++arranged; }
+    RECT rect{-1, -1, -1, -1};
+    int arranged = 0;
+};
+
+TEST_F(DispatchTest, SizeChangesReachTheLayoutAsSignedWords) {
+    RecordingLayout layout;
+    ASSERT_TRUE(control_.setLayout(layout));
+    layoutMessages.clear();
+    int handled = 0;
+    dispatch(WM_SIZE, 0, MAKELPARAM(16, 65535), &handled);
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(layoutMessages,
+              (std::vector<std::vector<std::intptr_t>>{{kLayoutNewSize, 16, -1}, {kLayoutArrange, 0, 0}}));
+}
+
+TEST_F(DispatchTest, AltAndAMnemonicClickTheButtonThatCarriesIt) {
+    const HWND panel = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 50, 50, window_, nullptr, nullptr, nullptr);
+    const HWND button = ::CreateWindowExW(0, L"BUTTON", L"Save &options", WS_CHILD, 0, 0, 50, 20, panel,
+                                          reinterpret_cast<HMENU>(41), nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    // The button's parent is a plain window; the click reaches it, so watch it there.
+    static HWND clickedButton;
+    clickedButton = nullptr;
+    static WNDPROC panelProc;
+    panelProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        panel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_COMMAND && LOWORD(wp) == 41 && HIWORD(wp) == BN_CLICKED) clickedButton = reinterpret_cast<HWND>(lp);
+            return ::CallWindowProcW(panelProc, w, m, wp, lp);
+        })));
+    int handled = 0;
+    dispatch(WM_SYSCHAR, 'O', 0, &handled);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(clickedButton, button);
+    handled = 0;
+    dispatch(WM_SYSCHAR, 'z', 0, &handled);
+    EXPECT_EQ(handled, 0) << "no button carries &z";
+    EXPECT_FALSE(clickButtonByMnemonic(nullptr, L"button", L'o'));
+}
+
+// A child level whose reflected-message handler notes what its parent reflected.
+LRESULT noteReflected(UiNativeObject*, HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    handlerCalls().push_back({"reflected", window, {static_cast<std::intptr_t>(message), static_cast<std::intptr_t>(wParam), lParam}});
+    *handled = 1;
+    return 77;
+}
+
+class ReflectingControl : public UiControl {
+public:
+    ReflectingControl() { installReflectedHandler<&noteReflected>(); }
+};
+
+TEST_F(DispatchTest, NotificationsAreReflectedToTheChildTheyConcern) {
+    ReflectingControl child;
+    ASSERT_TRUE(testing_support::createChildWindow(child, window_, 12));
+    const HWND childWindow = child.handle();
+    const HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, window_, reinterpret_cast<HMENU>(13),
+                                         nullptr, nullptr);
+    NMHDR header{childWindow, 12, static_cast<UINT>(NM_CLICK)};
+    DRAWITEMSTRUCT draw{};
+    draw.hwndItem = childWindow;
+    const auto childParam = reinterpret_cast<LPARAM>(childWindow);
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } reflected[] = {
+        {WM_COMMAND, MAKEWPARAM(12, BN_CLICKED), childParam},
+        {WM_HSCROLL, SB_LINEDOWN, childParam},
+        {WM_VSCROLL, SB_LINEUP, childParam},
+        {WM_CTLCOLORBTN, 0, childParam},
+        {WM_CTLCOLORSTATIC, 0, childParam},
+        {WM_NOTIFY, 12, reinterpret_cast<LPARAM>(&header)},
+        {WM_DRAWITEM, 12, reinterpret_cast<LPARAM>(&draw)},
+        {WM_MEASUREITEM, 12, 0},
+        {WM_DELETEITEM, 12, 0},
+        {WM_COMPAREITEM, 12, 0},
+    };
+    for (const auto& r : reflected) {
+        handlerCalls().clear();
+        int handled = 0;
+        EXPECT_EQ(dispatch(r.message, r.wParam, r.lParam, &handled), 77) << r.message;
+        EXPECT_EQ(handled, 1);
+        ASSERT_EQ(handlerCalls().size(), 1u) << r.message;
+        EXPECT_EQ(handlerCalls()[0].window, window_) << "the reflecting window comes first";
+        EXPECT_EQ(handlerCalls()[0].values[0], static_cast<std::intptr_t>(r.message));
+        EXPECT_EQ(handlerCalls()[0].values[2], r.lParam);
+    }
+    handlerCalls().clear();
+    int handled = 0;
+    dispatch(WM_COMMAND, MAKEWPARAM(13, 0), reinterpret_cast<LPARAM>(plain), &handled);
+    dispatch(WM_COMMAND, MAKEWPARAM(100, 0), 0, &handled);
+    EXPECT_EQ(handled, 0) << "a window that is no kit control, or none";
+    EXPECT_TRUE(handlerCalls().empty());
+    ::DestroyWindow(childWindow);
+}
+
+TEST_F(DispatchTest, ToolTipTextRequestsGoToTheReceivingWindowItself) {
+    ReflectingControl parent, child;
+    ASSERT_TRUE(testing_support::createTopWindow(parent));
+    own(parent.handle());
+    ASSERT_TRUE(testing_support::createChildWindow(child, parent.handle(), 3));
+    NMHDR header{child.handle(), 3, static_cast<UINT>(TTN_GETDISPINFOW)};
+    EXPECT_EQ(::SendMessageW(parent.handle(), WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&header)), 77);
+    ASSERT_EQ(handlerCalls().size(), 1u);
+    EXPECT_EQ(handlerCalls()[0].window, parent.handle());
+    ::DestroyWindow(parent.handle());
+}
+
+// A handler that lets go of the object while its own message is being dispatched.
+UiControl* objectToDrop = nullptr;
+std::intptr_t dropObject(HWND window, const EventValues&) {
+    *objectToDrop = UiControl();  // the last reference that the test held
+    // The chain that called this handler is still running: its object must still be there.
+    handlerCalls().push_back({"dropped", window, {testing_support::nativeFrees()}});
+    return 1;
+}
+
+TEST_F(DispatchTest, AHandlerThatDropsTheLastReferenceDoesNotFreeTheRunningChain) {
+    testing_support::CountedControl object;
+    ASSERT_TRUE(testing_support::createTopWindow(object));
+    const HWND window = own(object.handle());
+    object.setOnLButtonDown(&dropObject);
+    object.setOnWndMsg(&recordingHandler<event::kOnWndMsg>);
+    objectToDrop = &object;
+    EXPECT_EQ(::SendMessageW(window, WM_LBUTTONDOWN, 0, 0), 1);
+    ASSERT_FALSE(handlerCalls().empty());
+    EXPECT_EQ(handlerCalls().back().values[0], 0) << "not freed while its handler ran";
+    EXPECT_EQ(testing_support::nativeFrees(), 1) << "freed once, after the dispatch";
+    EXPECT_EQ(registeredNative(window), nullptr);
+    EXPECT_TRUE(::IsWindow(window)) << "the window itself lives on, unbound";
+    handlerCalls().clear();
+    ::SendMessageW(window, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_TRUE(handlerCalls().empty());
+}
+
+TEST(EventHelpers, SignedWordsAndLineJoining) {
+    EXPECT_EQ(loWordSigned(0x0001FFFF), -1);
+    EXPECT_EQ(hiWordSigned(0x80000000), -32768);
+    EXPECT_EQ(hiWordSigned(0x7FFF0000), 32767);
+    EXPECT_EQ(appendWideLine(std::wstring(L"ab\0cd", 5), L"ef"), L"abef");
+    EXPECT_EQ(appendWideLine(L"ab", L""), L"ab");
+    EXPECT_EQ(invokeHandler(0, nullptr, 1, 2), 0) << "no handler, no call";
+}
+
+TEST(EventHelpers, ModifierKeysFollowTheKeyboard) {
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_KEYBOARD;
+    press[0].ki.wVk = VK_CONTROL;
+    press[1].ki.wVk = VK_SHIFT;
+    if (::SendInput(2, press, sizeof(INPUT)) != 2) GTEST_SKIP() << "no synthetic input here";
+    const int held = modifierKeys();
+    press[0].ki.dwFlags = press[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, press, sizeof(INPUT));
+    EXPECT_EQ(held, 1 | 2);
+    EXPECT_EQ(modifierKeys(), 0);
+}
+
+}  // namespace
+}  // namespace zorv

@@ -1,0 +1,128 @@
+// Shared by the window kit's tests: the kit's globals and window class set up once,
+// handlers that record their calls, objects that count how often their native object
+// is freed, and message pumping.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "uikit/core/window_registry.h"
+#include "uikit/windows/ui_control.h"
+#include "uikit/windows/window_class.h"
+
+namespace zorv::testing_support {
+
+// One recorded handler call.
+struct HandlerCall {
+    std::string event;
+    HWND window;
+    std::vector<std::intptr_t> values;  // the first four values
+};
+
+inline std::vector<HandlerCall>& handlerCalls() {
+    static std::vector<HandlerCall> calls;
+    return calls;
+}
+
+// What every recording handler answers; a test sets it.
+inline std::intptr_t& handlerAnswer() {
+    static std::intptr_t answer = 0;
+    return answer;
+}
+
+// A handler that records its call under `Event` and answers handlerAnswer().
+template <const char* Event>
+std::intptr_t recordingHandler(HWND window, const EventValues& values) {
+    handlerCalls().push_back(HandlerCall{Event, window, {values[0], values[1], values[2], values[3]}});
+    return handlerAnswer();
+}
+
+// How often a native object of a CountedControl was freed.
+inline int& nativeFrees() {
+    static int frees = 0;
+    return frees;
+}
+
+inline std::intptr_t countingRelease(void* native, const SlotValues& values) {
+    const std::intptr_t count = UiObject::releaseNative(native, values);
+    if (count == 0) ++nativeFrees();
+    return count;
+}
+
+// A control whose native object counts its last release.
+class CountedControl : public UiControl {
+public:
+    CountedControl() { UiNativeObject::replaceSlot(nativeObject(), UiNativeObject::kRelease, &countingRelease); }
+};
+
+// Runs the messages that are waiting.
+inline void pumpMessages() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+// Runs messages until the condition holds or about two seconds have passed.
+inline bool pumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+        pumpMessages();
+        if (done()) return true;
+        ::Sleep(10);
+    }
+    return done();
+}
+
+// A top-level window of the kit's class for the object.
+inline bool createTopWindow(UiControl& control, DWORD style = WS_OVERLAPPEDWINDOW, IntPair position = {10, 20},
+                            IntPair size = {300, 200}) {
+    return control.create(nullptr, L"kit test", position, size, 0, style, 0, kKitWindowClass);
+}
+
+// A child window of the kit's class for the object.
+inline bool createChildWindow(UiControl& control, HWND parent, int id, IntPair position = {5, 6},
+                              IntPair size = {40, 30}) {
+    return control.create(parent, L"child", position, size, id, WS_CHILD | WS_VISIBLE, 0, kKitWindowClass);
+}
+
+inline std::int32_t registryCount() { return windowRegistry() != nullptr ? windowRegistry()->count() : -1; }
+
+// Sets up the kit as the application object would; each test starts with no handler
+// calls and no freed objects, and leaves no bound window behind.
+class KitTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        createWindowRegistry();
+        setModuleInstance(::GetModuleHandleW(nullptr));
+        registerWindowClass(nullptr, kKitWindowClass);
+    }
+    void SetUp() override {
+        handlerCalls().clear();
+        handlerAnswer() = 0;
+        nativeFrees() = 0;
+        ASSERT_EQ(registryCount(), 0) << "an earlier test left a window bound";
+    }
+    void TearDown() override {
+        for (HWND window : ownedWindows_) {
+            if (::IsWindow(window)) ::DestroyWindow(window);
+        }
+        pumpMessages();
+    }
+    // Destroyed after the test, if it is still there.
+    HWND own(HWND window) {
+        ownedWindows_.push_back(window);
+        return window;
+    }
+
+private:
+    std::vector<HWND> ownedWindows_;
+};
+
+}  // namespace zorv::testing_support

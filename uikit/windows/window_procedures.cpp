@@ -1,0 +1,54 @@
+#include "uikit/windows/window_procedures.h"
+
+#include "uikit/windows/kit_names.h"
+
+namespace zorv {
+namespace {
+
+namespace prop = kit_property;
+
+// Dialogs of the kit redraw whole on every size change.
+void bindDialog(HWND window, LPARAM native) {
+    if (native == 0) return;
+    ::SetClassLongPtrW(window, GCL_STYLE, ::GetClassLongPtrW(window, GCL_STYLE) | CS_HREDRAW | CS_VREDRAW);
+    bindWindow(window, reinterpret_cast<UiNativeObject*>(native));
+}
+
+template <typename OnClose>
+INT_PTR dialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, OnClose onClose) {
+    if (message == WM_INITDIALOG) bindDialog(window, lParam);
+    return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject* native) -> LRESULT {
+        if (message == WM_CLOSE) onClose(native);
+        return 0;
+    });
+}
+
+}  // namespace
+
+void bindWindow(HWND window, UiNativeObject* native) {
+    UiNativeObject::setProperty(native, prop::kHWnd, reinterpret_cast<std::intptr_t>(window));
+    registerWindow(window, native);
+}
+
+INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return dialogMessage(window, message, wParam, lParam, [window](UiNativeObject*) { ::DestroyWindow(window); });
+}
+
+INT_PTR CALLBACK modalDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return dialogMessage(window, message, wParam, lParam, [window](UiNativeObject* native) {
+        ::EndDialog(window, UiNativeObject::getProperty(native, prop::kDialogResult));
+    });
+}
+
+LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The earlier procedure is read before the chain runs: at WM_NCDESTROY the chain
+    // restores and forgets it, and the window's own clean-up must still run there.
+    const auto previous =
+        reinterpret_cast<WNDPROC>(UiNativeObject::getProperty(registeredNative(window), prop::kOldWndProp));
+    return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) {
+        return previous != nullptr ? ::CallWindowProcW(previous, window, message, wParam, lParam)
+                                   : ::DefWindowProcW(window, message, wParam, lParam);
+    });
+}
+
+}  // namespace zorv
