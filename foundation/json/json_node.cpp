@@ -1,8 +1,11 @@
 #include "foundation/json/json_node.h"
 
+#include <windows.h>
+
 #include <cmath>
 #include <limits>
 
+#include "foundation/json/json_merge_sort.h"
 #include "foundation/json/json_path.h"
 
 namespace zorv {
@@ -193,6 +196,294 @@ bool JsonNode::parseAt(std::string_view path, std::string_view text, std::int32_
 bool JsonNode::parseAtW(std::wstring_view path, std::wstring_view text, std::int32_t options) {
     JsonValue* target = make(path);
     return target != nullptr && parseJson(target, text, options).ok();
+}
+
+}  // namespace zorv
+
+// Changing operations.
+namespace zorv {
+
+namespace {
+
+// A copy of the other handle's value, made before the path is followed, because
+// following a path may convert (and so free) the value that the other handle shows.
+JsonValue* copyOf(const JsonNode& other) { return cloneJsonValue(other.node()); }
+
+// Stores a new or copied value with `store`; when storing fails it is freed again.
+template <typename Store>
+JsonValue* storeOrFree(JsonValue* target, JsonValue* value, Store store) {
+    if (target == nullptr || value == nullptr || !store(target, value)) {
+        freeJsonValue(value);
+        return nullptr;
+    }
+    return value;
+}
+
+JsonNode addMemberTo(JsonValue* target, const JsonNode& maker, std::wstring_view key, JsonType type) {
+    return JsonNode(storeOrFree(target, target != nullptr ? maker.newNode(type).node() : nullptr,
+                                [key](JsonValue* t, JsonValue* v) { return putJsonMember(t, key, v); }));
+}
+
+JsonNode insertMemberInto(JsonValue* target, const JsonNode& maker, std::int32_t position, std::wstring_view key,
+                          JsonType type) {
+    return JsonNode(storeOrFree(target, target != nullptr ? maker.newNode(type).node() : nullptr,
+                                [&](JsonValue* t, JsonValue* v) { return insertJsonMember(t, position, key, v); }));
+}
+
+JsonNode insertElementInto(JsonValue* target, const JsonNode& maker, std::int32_t index, JsonType type) {
+    return JsonNode(storeOrFree(target, target != nullptr ? maker.newNode(type).node() : nullptr,
+                                [index](JsonValue* t, JsonValue* v) { return insertJsonElement(t, index, v); }));
+}
+
+JsonNode appendElementTo(JsonValue* target, const JsonNode& maker, JsonType type) {
+    return JsonNode(storeOrFree(target, target != nullptr ? maker.newNode(type).node() : nullptr, appendJsonElement));
+}
+
+bool putCopy(JsonValue* target, std::wstring_view key, JsonValue* copy) {
+    return storeOrFree(target, copy, [key](JsonValue* t, JsonValue* v) { return putJsonMember(t, key, v); }) != nullptr;
+}
+
+bool appendCopyTo(JsonValue* target, JsonValue* copy) { return storeOrFree(target, copy, appendJsonElement) != nullptr; }
+
+bool setElementTo(JsonValue* target, std::int32_t index, JsonValue* copy) {
+    return storeOrFree(target, copy, [index](JsonValue* t, JsonValue* v) { return setJsonElement(t, index, v); }) !=
+           nullptr;
+}
+
+bool assignTo(JsonValue* target, JsonValue* copy) {
+    return storeOrFree(target, copy, replaceJsonContent) != nullptr;
+}
+
+template <typename Set>
+bool setAt(JsonValue* target, Set set) {
+    return target != nullptr && set(target);
+}
+
+int compareKeys(const JsonValue* first, const JsonValue* second, bool caseInsensitive) {
+    const wchar_t* a = first->key != nullptr ? first->key : L"";
+    const wchar_t* b = second->key != nullptr ? second->key : L"";
+    return caseInsensitive ? ::lstrcmpiW(a, b) : ::lstrcmpW(a, b);
+}
+
+struct KeyOrder {
+    bool descending;
+    bool caseInsensitive;
+};
+
+int compareByKey(const JsonValue* first, const JsonValue* second, void* context) {
+    const auto* order = static_cast<const KeyOrder*>(context);
+    return order->descending ? compareKeys(second, first, order->caseInsensitive)
+                             : compareKeys(first, second, order->caseInsensitive);
+}
+
+bool sortKeys(JsonValue* v, bool descending, bool caseInsensitive) {
+    if (v == nullptr || v->type != JsonType::Object) return false;
+    KeyOrder order{descending, caseInsensitive};
+    sortJsonNodes(jsonSortableEntries(v), compareByKey, &order);
+    return true;
+}
+
+struct UserOrder {
+    JsonNode::CompareRoutine compare;
+    std::intptr_t userValue;
+};
+
+int compareByRoutine(const JsonValue* first, const JsonValue* second, void* context) {
+    const auto* order = static_cast<const UserOrder*>(context);
+    return order->compare(JsonNode(const_cast<JsonValue*>(first)), JsonNode(const_cast<JsonValue*>(second)),
+                          order->userValue);
+}
+
+void sortByRoutine(JsonValue* v, JsonNode::CompareRoutine compare, std::intptr_t userValue) {
+    if (compare == nullptr) return;
+    UserOrder order{compare, userValue};
+    sortJsonNodes(jsonSortableEntries(v), compareByRoutine, &order);
+}
+
+// Merges the parsed text, held in a detached object that is freed afterwards.
+template <typename Parse>
+bool mergeText(JsonValue* target, bool addMissing, Parse parse) {
+    if (target == nullptr) return false;
+    JsonValue* parsed = newJsonObject(target);
+    if (parsed == nullptr) return false;
+    const bool merged = parse(parsed).ok() && mergeJsonValue(target, parsed, addMissing);
+    freeJsonValue(parsed);
+    return merged;
+}
+
+const JsonValue* rootOf(const JsonValue* v) {
+    while (v != nullptr && v->parent != nullptr) v = v->parent;
+    return v;
+}
+
+// The other handle's value when it is of the type, copied when it lies in the tree
+// that the operation changes (converting the target may free it); null otherwise.
+const JsonValue* sourceFor(const JsonNode& self, const JsonNode& other, JsonType type, JsonValue*& copy) {
+    copy = nullptr;
+    const JsonValue* source = other.node();
+    if (source == nullptr || source->type != type) return nullptr;
+    if (rootOf(source) != rootOf(self.node())) return source;
+    copy = cloneJsonValue(source);
+    return copy;
+}
+
+bool mergeMembers(JsonValue* target, const JsonValue* source) {
+    if (target == nullptr || source == nullptr) return false;
+    if (target->type != JsonType::Object && !makeJsonObject(target)) return false;
+    for (const JsonValue* member : jsonChildrenOf(source)) {
+        const std::wstring_view key(member->key != nullptr ? member->key : L"");
+        if (!putCopy(target, key, cloneJsonValue(member))) return false;
+    }
+    return true;
+}
+
+bool appendElements(JsonValue* target, const JsonValue* source) {
+    if (target == nullptr || source == nullptr) return false;
+    if (target->type != JsonType::Array && !makeJsonArray(target)) return false;
+    const std::int32_t count = jsonCountOf(source);  // taken once: appending to itself doubles
+    for (std::int32_t k = 0; k < count; ++k)
+        if (!appendCopyTo(target, cloneJsonValue(jsonChildAt(source, k)))) return false;
+    return true;
+}
+
+}  // namespace
+
+bool JsonNode::removeMember(std::string_view path, std::string_view key) {
+    return removeJsonMember(make(path), jsonWiden(key));
+}
+bool JsonNode::removeMemberW(std::wstring_view path, std::wstring_view key) { return removeJsonMember(make(path), key); }
+bool JsonNode::removeElement(std::string_view path, std::int32_t index) { return removeJsonElement(make(path), index); }
+bool JsonNode::removeElementW(std::wstring_view path, std::int32_t index) { return removeJsonElement(make(path), index); }
+void JsonNode::clearAt(std::string_view path) { clearJsonValue(make(path)); }
+void JsonNode::clearAtW(std::wstring_view path) { clearJsonValue(make(path)); }
+
+JsonNode JsonNode::addMember(std::string_view path, std::string_view key, JsonType type) {
+    return addMemberTo(make(path), *this, jsonWiden(key), type);
+}
+JsonNode JsonNode::addMemberW(std::wstring_view path, std::wstring_view key, JsonType type) {
+    return addMemberTo(make(path), *this, key, type);
+}
+JsonNode JsonNode::insertMember(std::string_view path, std::int32_t position, std::string_view key, JsonType type) {
+    return insertMemberInto(make(path), *this, position, jsonWiden(key), type);
+}
+JsonNode JsonNode::insertMemberW(std::wstring_view path, std::int32_t position, std::wstring_view key, JsonType type) {
+    return insertMemberInto(make(path), *this, position, key, type);
+}
+
+bool JsonNode::setMemberFrom(std::string_view path, std::string_view key, const JsonNode& other) {
+    JsonValue* copy = copyOf(other);
+    return putCopy(make(path), jsonWiden(key), copy);
+}
+bool JsonNode::setMemberFromW(std::wstring_view path, std::wstring_view key, const JsonNode& other) {
+    JsonValue* copy = copyOf(other);
+    return putCopy(make(path), key, copy);
+}
+bool JsonNode::setMemberCopy(std::string_view path, std::string_view key, const JsonNode& other) {
+    return setMemberFrom(path, key, other);
+}
+bool JsonNode::setMemberCopyW(std::wstring_view path, std::wstring_view key, const JsonNode& other) {
+    return setMemberFromW(path, key, other);
+}
+
+JsonNode JsonNode::appendElement(std::string_view path, JsonType type) { return appendElementTo(make(path), *this, type); }
+JsonNode JsonNode::appendElementW(std::wstring_view path, JsonType type) {
+    return appendElementTo(make(path), *this, type);
+}
+bool JsonNode::appendCopy(std::string_view path, const JsonNode& other) {
+    JsonValue* copy = copyOf(other);
+    return appendCopyTo(make(path), copy);
+}
+bool JsonNode::appendCopyW(std::wstring_view path, const JsonNode& other) {
+    JsonValue* copy = copyOf(other);
+    return appendCopyTo(make(path), copy);
+}
+JsonNode JsonNode::insertElement(std::string_view path, std::int32_t index, JsonType type) {
+    return insertElementInto(make(path), *this, index, type);
+}
+JsonNode JsonNode::insertElementW(std::wstring_view path, std::int32_t index, JsonType type) {
+    return insertElementInto(make(path), *this, index, type);
+}
+bool JsonNode::setElementCopy(std::string_view path, std::int32_t index, const JsonNode& other) {
+    JsonValue* copy = copyOf(other);
+    return setElementTo(make(path), index, copy);
+}
+bool JsonNode::setElementCopyW(std::wstring_view path, std::int32_t index, const JsonNode& other) {
+    JsonValue* copy = copyOf(other);
+    return setElementTo(make(path), index, copy);
+}
+
+JsonNode JsonNode::nodeAt(std::string_view path) { return JsonNode(make(path)); }
+JsonNode JsonNode::nodeAtW(std::wstring_view path) { return JsonNode(make(path)); }
+
+bool JsonNode::makeObject(std::string_view path, std::int32_t bucketCount) {
+    return makeJsonObject(make(path), bucketCount);
+}
+bool JsonNode::makeObjectW(std::wstring_view path, std::int32_t bucketCount) {
+    return makeJsonObject(make(path), bucketCount);
+}
+bool JsonNode::makeArray(std::string_view path, std::int32_t capacity) { return makeJsonArray(make(path), capacity); }
+bool JsonNode::makeArrayW(std::wstring_view path, std::int32_t capacity) { return makeJsonArray(make(path), capacity); }
+
+bool JsonNode::setString(std::string_view path, std::string_view text) { return setJsonText(make(path), text); }
+bool JsonNode::setStringW(std::wstring_view path, std::wstring_view text) { return setJsonTextW(make(path), text); }
+bool JsonNode::setNull(std::string_view path) { return setJsonNull(make(path)); }
+bool JsonNode::setNullW(std::wstring_view path) { return setJsonNull(make(path)); }
+bool JsonNode::setBool(std::string_view path, bool flag) { return setJsonBool(make(path), flag); }
+bool JsonNode::setBoolW(std::wstring_view path, bool flag) { return setJsonBool(make(path), flag); }
+bool JsonNode::setDouble(std::string_view path, double number) { return setJsonDouble(make(path), number); }
+bool JsonNode::setDoubleW(std::wstring_view path, double number) { return setJsonDouble(make(path), number); }
+bool JsonNode::setInt64(std::string_view path, std::int64_t number) { return setJsonInt64(make(path), number); }
+bool JsonNode::setInt64W(std::wstring_view path, std::int64_t number) { return setJsonInt64(make(path), number); }
+bool JsonNode::setInt(std::string_view path, std::int32_t number) { return setJsonInt(make(path), number); }
+bool JsonNode::setIntW(std::wstring_view path, std::int32_t number) { return setJsonInt(make(path), number); }
+
+bool JsonNode::assignCopy(std::string_view path, const JsonNode& other) {
+    JsonValue* copy = copyOf(other);
+    return assignTo(make(path), copy);
+}
+bool JsonNode::assignCopyW(std::wstring_view path, const JsonNode& other) {
+    JsonValue* copy = copyOf(other);
+    return assignTo(make(path), copy);
+}
+JsonNode JsonNode::cloneAt(std::string_view path) { return JsonNode(cloneJsonValue(make(path))); }
+JsonNode JsonNode::cloneAtW(std::wstring_view path) { return JsonNode(cloneJsonValue(make(path))); }
+
+bool JsonNode::sortByKey(std::string_view path, bool descending, bool caseInsensitive) {
+    return sortKeys(find(path), descending, caseInsensitive);
+}
+bool JsonNode::sortByKeyW(std::wstring_view path, bool descending, bool caseInsensitive) {
+    return sortKeys(find(path), descending, caseInsensitive);
+}
+void JsonNode::sortWith(std::string_view path, CompareRoutine compare, std::intptr_t userValue) {
+    sortByRoutine(find(path), compare, userValue);
+}
+void JsonNode::sortWithW(std::wstring_view path, CompareRoutine compare, std::intptr_t userValue) {
+    sortByRoutine(find(path), compare, userValue);
+}
+
+bool JsonNode::mergeJson(std::string_view path, std::string_view text, std::int32_t options, bool addMissing) {
+    return mergeText(make(path), addMissing, [&](JsonValue* into) { return parseJsonText(into, text, options); });
+}
+bool JsonNode::mergeJsonW(std::wstring_view path, std::wstring_view text, std::int32_t options, bool addMissing) {
+    return mergeText(make(path), addMissing, [&](JsonValue* into) { return parseJson(into, text, options); });
+}
+
+bool JsonNode::mergeObject(std::string_view path, const JsonNode& other) {
+    JsonValue* copy = nullptr;
+    const JsonValue* source = sourceFor(*this, other, JsonType::Object, copy);
+    JsonValue* target = make(path);
+    const bool merged = source != nullptr && mergeMembers(target, source);
+    freeJsonValue(copy);
+    return merged;
+}
+
+bool JsonNode::appendArray(std::string_view path, const JsonNode& other) {
+    JsonValue* copy = nullptr;
+    const JsonValue* source = sourceFor(*this, other, JsonType::Array, copy);
+    JsonValue* target = make(path);
+    const bool appended = source != nullptr && appendElements(target, source);
+    freeJsonValue(copy);
+    return appended;
 }
 
 }  // namespace zorv

@@ -95,12 +95,105 @@ public:
     std::int32_t children(std::string_view path, std::vector<JsonNode>& list) const;
     std::int32_t childrenW(std::wstring_view path, std::vector<JsonNode>& list) const;
 
-    // Changing.
+    // Changing. Each creates what its path misses (see makeJsonPath) and leaves it in
+    // place even when the operation itself then does nothing; it gives false, or an
+    // empty handle, when the path cannot be followed (an empty handle, no memory).
+    // Values of another handle are copied before anything is changed, so the other
+    // handle may point anywhere, into the same tree included.
+    // Unlinks and frees the member of the object at the path; true when there was one.
+    bool removeMember(std::string_view path, std::string_view key);
+    bool removeMemberW(std::wstring_view path, std::wstring_view key);
+    // Unlinks and frees element 0..count-1 of the array at the path; later ones move down.
+    bool removeElement(std::string_view path, std::int32_t index);
+    bool removeElementW(std::wstring_view path, std::int32_t index);
+    // The value becomes a Null in its place, its content freed.
+    void clearAt(std::string_view path = {});
+    void clearAtW(std::wstring_view path = {});
+    // A new value of the type (newNode) under the key, the value at the path made an
+    // object when it is not one; a member of that key is replaced in its place.
+    JsonNode addMember(std::string_view path, std::string_view key, JsonType type);
+    JsonNode addMemberW(std::wstring_view path, std::wstring_view key, JsonType type);
+    // As addMember, a new key placed at `position` (0..member count) of the order.
+    JsonNode insertMember(std::string_view path, std::int32_t position, std::string_view key, JsonType type);
+    JsonNode insertMemberW(std::wstring_view path, std::int32_t position, std::wstring_view key, JsonType type);
+    // A deep copy of the other handle's value put under the key; false for an empty other.
+    bool setMemberFrom(std::string_view path, std::string_view key, const JsonNode& other);
+    bool setMemberFromW(std::wstring_view path, std::wstring_view key, const JsonNode& other);
+    bool setMemberCopy(std::string_view path, std::string_view key, const JsonNode& other);
+    bool setMemberCopyW(std::wstring_view path, std::wstring_view key, const JsonNode& other);
+    // A new value of the type appended to the array at the path (made one when not).
+    JsonNode appendElement(std::string_view path = {}, JsonType type = JsonType::Null);
+    JsonNode appendElementW(std::wstring_view path = {}, JsonType type = JsonType::Null);
+    // A deep copy of the other handle's value appended.
+    bool appendCopy(std::string_view path, const JsonNode& other);
+    bool appendCopyW(std::wstring_view path, const JsonNode& other);
+    // A new value of the type inserted at 0..count; empty outside that range.
+    JsonNode insertElement(std::string_view path, std::int32_t index, JsonType type);
+    JsonNode insertElementW(std::wstring_view path, std::int32_t index, JsonType type);
+    // A deep copy stored at the index: replacing the element there, or after nulls
+    // that fill the gap (a gap beyond kMaxJsonPadding is refused).
+    bool setElementCopy(std::string_view path, std::int32_t index, const JsonNode& other);
+    bool setElementCopyW(std::wstring_view path, std::int32_t index, const JsonNode& other);
+    // The value at the path, created when missing.
+    JsonNode nodeAt(std::string_view path = {});
+    JsonNode nodeAtW(std::wstring_view path = {});
+    // The value becomes an empty object (11 buckets when not positive) or array
+    // (capacity 8 when not positive), its old content freed.
+    bool makeObject(std::string_view path = {}, std::int32_t bucketCount = JsonMap::kDefaultBucketCount);
+    bool makeObjectW(std::wstring_view path = {}, std::int32_t bucketCount = JsonMap::kDefaultBucketCount);
+    bool makeArray(std::string_view path = {}, std::int32_t capacity = JsonList::kDefaultCapacity);
+    bool makeArrayW(std::wstring_view path = {}, std::int32_t capacity = JsonList::kDefaultCapacity);
+    // The value becomes a string, a Null, a bool, a double (text as "%.13g"), or an
+    // integer with its decimal text.
+    bool setString(std::string_view path, std::string_view text);
+    bool setStringW(std::wstring_view path, std::wstring_view text);
+    bool setNull(std::string_view path = {});
+    bool setNullW(std::wstring_view path = {});
+    bool setBool(std::string_view path, bool flag);
+    bool setBoolW(std::wstring_view path, bool flag);
+    bool setDouble(std::string_view path, double number);
+    bool setDoubleW(std::wstring_view path, double number);
+    bool setInt64(std::string_view path, std::int64_t number);
+    bool setInt64W(std::wstring_view path, std::int64_t number);
+    bool setInt(std::string_view path, std::int32_t number);
+    bool setIntW(std::wstring_view path, std::int32_t number);
     // The value's content is replaced by what the parser reads from the text; true when
     // it parsed. On failure the value is left a Null (a UTF-16 text of no units at all
     // leaves it as it was).
     bool parseAt(std::string_view path, std::string_view text, std::int32_t options = kJsonDefaultOptions);
     bool parseAtW(std::wstring_view path, std::wstring_view text, std::int32_t options = kJsonDefaultOptions);
+    // The value becomes a deep copy of the other handle's value (key, parent and
+    // position stay); false for an empty other.
+    bool assignCopy(std::string_view path, const JsonNode& other);
+    bool assignCopyW(std::wstring_view path, const JsonNode& other);
+    // A detached deep copy of the value on the same heap; it belongs to the caller.
+    JsonNode cloneAt(std::string_view path = {});
+    JsonNode cloneAtW(std::wstring_view path = {});
+
+    // Sorting (the path is only read). The members of an object by their keys, with
+    // the user's locale-aware comparison; false for a value that is not an object.
+    bool sortByKey(std::string_view path = {}, bool descending = false, bool caseInsensitive = false);
+    bool sortByKeyW(std::wstring_view path = {}, bool descending = false, bool caseInsensitive = false);
+    // The members of an object or the elements of an array by the routine, which gets
+    // the user value unchanged; other values are left alone.
+    using CompareRoutine = int (*)(JsonNode first, JsonNode second, std::intptr_t userValue);
+    void sortWith(std::string_view path, CompareRoutine compare, std::intptr_t userValue = 0);
+    void sortWithW(std::wstring_view path, CompareRoutine compare, std::intptr_t userValue = 0);
+
+    // Merging (the path is created). The parsed text is merged into the value: objects
+    // member by member and level by level, anything else replaced whole; members the
+    // value lacks are added only with addMissing. False when the text does not parse
+    // (nothing changed) or the merge fails part-way (what was merged stays).
+    bool mergeJson(std::string_view path, std::string_view text, std::int32_t options = kJsonDefaultOptions,
+                   bool addMissing = false);
+    bool mergeJsonW(std::wstring_view path, std::wstring_view text, std::int32_t options = kJsonDefaultOptions,
+                    bool addMissing = false);
+    // Copies of the other object's members put into the value (made an object first),
+    // replacing members of the same keys in place; false when the other is no object.
+    bool mergeObject(std::string_view path, const JsonNode& other);
+    // Copies of the other array's elements appended (the value made an array first);
+    // false when the other is no array. An array appended to itself doubles.
+    bool appendArray(std::string_view path, const JsonNode& other);
 
 protected:
     JsonValue* find(std::wstring_view path) const;

@@ -328,10 +328,14 @@ bool makeJsonArray(JsonValue* v, std::int32_t capacity) {
 bool assignJsonValue(JsonValue* v, const JsonValue* source) {
     if (v == nullptr || source == nullptr) return false;
     // The copy comes first, so a source inside `v` is read before `v` is cleared.
-    JsonValue* copy = cloneJsonValue(source);
-    if (copy == nullptr) return false;
+    return replaceJsonContent(v, cloneJsonValue(source));
+}
+
+bool replaceJsonContent(JsonValue* v, JsonValue* from) {
+    if (v == nullptr || from == nullptr || from->parent != nullptr || from == v || jsonValueIsWithin(v, from))
+        return false;
     clearJsonValue(v);
-    moveContent(v, copy);
+    moveContent(v, from);
     return true;
 }
 

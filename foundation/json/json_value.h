@@ -91,6 +91,9 @@ bool makeJsonObject(JsonValue* v, std::int32_t bucketCount = JsonMap::kDefaultBu
 bool makeJsonArray(JsonValue* v, std::int32_t capacity = JsonList::kDefaultCapacity);
 // `v` becomes a deep copy of `source`, which may lie anywhere, inside `v` included.
 bool assignJsonValue(JsonValue* v, const JsonValue* source);
+// `v`'s content is freed and replaced by the content of the detached value `from`,
+// whose emptied record is freed. False (nothing done) unless `from` is detached.
+bool replaceJsonContent(JsonValue* v, JsonValue* from);
 
 // Containers take only detached values (no parent); one that is refused stays the
 // caller's, as does one whose store fails.
