@@ -14,6 +14,8 @@ GpImageAttributes* attributesOf(const GfxImageAttributes* attributes) {
     return attributes != nullptr ? attributes->handle() : nullptr;
 }
 
+using GraphicsWord = GfxMainHandle<GpGraphics*, &GdipDeleteGraphics>;
+
 INT countOf(std::size_t size) { return static_cast<INT>(size); }
 
 // The text's length for GDI+, counted in UTF-16 units.
@@ -24,51 +26,42 @@ INT lengthOf(std::wstring_view text) { return static_cast<INT>(text.size()); }
 GfxGraphics::GfxGraphics() { installFinalizer(&GfxGraphics::finalize); }
 
 std::intptr_t GfxGraphics::finalize(void* native, const SlotValues& values) {
-    return finalizeHandles<&GfxGraphics::releaseHandles>(native, values);
+    return GraphicsWord::finalize(native, values);
 }
 
-void GfxGraphics::releaseHandles(GfxHandleBlock& block) {
-    if (block[0] != 0) GdipDeleteGraphics(handleAs<GpGraphics*>(block[0]));
-    block[0] = 0;
-}
+void GfxGraphics::dispose() { GraphicsWord::dispose(*this); }
 
-void GfxGraphics::dispose() {
-    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
-}
-
-GpGraphics* GfxGraphics::handle() const { return handleAs<GpGraphics*>(handleAt()); }
+GpGraphics* GfxGraphics::handle() const { return GraphicsWord::get(*this); }
 
 void GfxGraphics::setHandle(GpGraphics* graphics) {
     dispose();
-    if (handleBlock() == nullptr) {
-        if (graphics != nullptr) GdipDeleteGraphics(graphics);
-        return;
-    }
-    setHandleAt(handleWord(graphics));
+    GraphicsWord::hold(*this, graphics);
+}
+
+bool GfxGraphics::keep(Status status, GpGraphics* graphics) {
+    setHandle(graphics);
+    return GraphicsWord::kept(*this, status);
 }
 
 bool GfxGraphics::fromHdc(HDC dc, int, int) {
     dispose();
     GpGraphics* graphics = nullptr;
     const Status status = GdipCreateFromHDC(dc, &graphics);
-    setHandle(graphics);
-    return gdipOk(status) && handle() != nullptr;
+    return keep(status, graphics);
 }
 
 bool GfxGraphics::fromHwnd(HWND window) {
     dispose();
     GpGraphics* graphics = nullptr;
     const Status status = GdipCreateFromHWND(window, &graphics);
-    setHandle(graphics);
-    return gdipOk(status) && handle() != nullptr;
+    return keep(status, graphics);
 }
 
 bool GfxGraphics::fromImage(const GfxImage& image, ARGB) {
     dispose();
     GpGraphics* graphics = nullptr;
     const Status status = GdipGetImageGraphicsContext(image.handle(), &graphics);
-    setHandle(graphics);
-    return gdipOk(status) && handle() != nullptr;
+    return keep(status, graphics);
 }
 
 void GfxGraphics::flush(FlushIntention intention) { GdipFlush(handle(), intention); }

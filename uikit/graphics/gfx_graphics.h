@@ -201,7 +201,8 @@ private:
                                                int count) const;
     // A new region filled with the clip, and GDI+'s answer; no region when none could be made.
     std::pair<UniqueGpRegion, bool> clipRegion() const;
-    static void releaseHandles(GfxHandleBlock& block);
+    // Holds the graphics a creating call made; true when the call answered Ok.
+    bool keep(Gdiplus::Status status, Gdiplus::GpGraphics* graphics);
 };
 
 template <typename Region>

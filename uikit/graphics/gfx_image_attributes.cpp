@@ -9,30 +9,23 @@ namespace zorv {
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
+namespace {
+using AttributesWord = GfxMainHandle<GpImageAttributes*, &GdipDisposeImageAttributes>;
+}  // namespace
+
 GfxImageAttributes::GfxImageAttributes() { installFinalizer(&GfxImageAttributes::finalize); }
 
 std::intptr_t GfxImageAttributes::finalize(void* native, const SlotValues& values) {
-    return finalizeHandles<&GfxImageAttributes::releaseHandles>(native, values);
+    return AttributesWord::finalize(native, values);
 }
 
-void GfxImageAttributes::releaseHandles(GfxHandleBlock& block) {
-    if (block[0] != 0) GdipDisposeImageAttributes(handleAs<GpImageAttributes*>(block[0]));
-    block[0] = 0;
-}
+void GfxImageAttributes::dispose() { AttributesWord::dispose(*this); }
 
-void GfxImageAttributes::dispose() {
-    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
-}
-
-GpImageAttributes* GfxImageAttributes::handle() const { return handleAs<GpImageAttributes*>(handleAt()); }
+GpImageAttributes* GfxImageAttributes::handle() const { return AttributesWord::get(*this); }
 
 void GfxImageAttributes::setHandle(GpImageAttributes* attributes) {
     dispose();
-    if (handleBlock() == nullptr) {
-        if (attributes != nullptr) GdipDisposeImageAttributes(attributes);
-        return;
-    }
-    setHandleAt(handleWord(attributes));
+    AttributesWord::hold(*this, attributes);
 }
 
 bool GfxImageAttributes::create() {
@@ -40,7 +33,7 @@ bool GfxImageAttributes::create() {
     GpImageAttributes* attributes = nullptr;
     const Status status = GdipCreateImageAttributes(&attributes);
     setHandle(attributes);
-    return gdipOk(status) && handle() != nullptr;
+    return AttributesWord::kept(*this, status);
 }
 
 GfxImageAttributes GfxImageAttributes::clone() const {

@@ -82,9 +82,6 @@ public:
                                    Gdiplus::ColorMatrixFlags flags = Gdiplus::ColorMatrixFlagsDefault,
                                    Gdiplus::ColorAdjustType type = Gdiplus::ColorAdjustTypeDefault);
     bool clearColorMatrix(Gdiplus::ColorAdjustType type = Gdiplus::ColorAdjustTypeDefault);
-
-private:
-    static void releaseHandles(GfxHandleBlock& block);
 };
 
 }  // namespace zorv

@@ -5,35 +5,28 @@ namespace zorv {
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
+namespace {
+using MatrixWord = GfxMainHandle<GpMatrix*, &GdipDeleteMatrix>;
+}  // namespace
+
 GfxMatrix::GfxMatrix() { installFinalizer(&GfxMatrix::finalize); }
 
 std::intptr_t GfxMatrix::finalize(void* native, const SlotValues& values) {
-    return finalizeHandles<&GfxMatrix::releaseHandles>(native, values);
+    return MatrixWord::finalize(native, values);
 }
 
-void GfxMatrix::releaseHandles(GfxHandleBlock& block) {
-    if (block[0] != 0) GdipDeleteMatrix(handleAs<GpMatrix*>(block[0]));
-    block[0] = 0;
-}
-
-void GfxMatrix::dispose() {
-    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
-}
+void GfxMatrix::dispose() { MatrixWord::dispose(*this); }
 
 void GfxMatrix::setHandle(GpMatrix* matrix) {
     dispose();
-    if (handleBlock() == nullptr) {
-        if (matrix != nullptr) GdipDeleteMatrix(matrix);
-        return;
-    }
-    setHandleAt(handleWord(matrix));
+    MatrixWord::hold(*this, matrix);
 }
 
-GpMatrix* GfxMatrix::handle() const { return handleAs<GpMatrix*>(handleAt()); }
+GpMatrix* GfxMatrix::handle() const { return MatrixWord::get(*this); }
 
 bool GfxMatrix::keep(Status status, GpMatrix* matrix) {
     setHandle(matrix);
-    return gdipOk(status) && handleBlock() != nullptr;
+    return MatrixWord::kept(*this, status);
 }
 
 bool GfxMatrix::create() {

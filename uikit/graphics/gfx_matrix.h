@@ -75,7 +75,6 @@ private:
     // `operation` between the translations that move `centre` to the origin and back.
     template <typename Operation>
     bool aboutPoint(const Gdiplus::PointF& centre, Gdiplus::MatrixOrder order, Operation operation);
-    static void releaseHandles(GfxHandleBlock& block);
 };
 
 }  // namespace zorv

@@ -60,4 +60,36 @@ std::uintptr_t handleWord(Pointer pointer) {
     return reinterpret_cast<std::uintptr_t>(pointer);
 }
 
+// Word 0 of a wrapper class whose one native object is freed by `Free`: what its
+// finaliser, dispose, handle and setHandle share.
+template <typename Handle, auto Free>
+struct GfxMainHandle {
+    // Frees word 0 when it is set and clears it.
+    static void release(GfxHandleBlock& block) {
+        if (block[0] != 0) Free(handleAs<Handle>(block[0]));
+        block[0] = 0;
+    }
+    // The class finaliser.
+    static std::intptr_t finalize(void* native, const SlotValues& values) {
+        return finalizeHandles<&release>(native, values);
+    }
+    static void dispose(GfxObject& wrapper) {
+        if (GfxHandleBlock* block = wrapper.handleBlock()) release(*block);
+    }
+    static Handle get(const GfxObject& wrapper) { return handleAs<Handle>(wrapper.handleAt()); }
+    // Stores `handle` as word 0 (after the wrapper disposed of its own); a wrapper
+    // without a block cannot own it, so it is freed.
+    static void hold(GfxObject& wrapper, Handle handle) {
+        if (wrapper.handleBlock() != nullptr) {
+            wrapper.setHandleAt(handleWord(handle));
+        } else if (handle != nullptr) {
+            Free(handle);
+        }
+    }
+    // What a creating operation answers: GDI+ said Ok and the wrapper holds the result.
+    static bool kept(const GfxObject& wrapper, Gdiplus::Status status) {
+        return gdipOk(status) && wrapper.handleBlock() != nullptr;
+    }
+};
+
 }  // namespace zorv

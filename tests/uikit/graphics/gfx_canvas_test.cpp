@@ -8,10 +8,11 @@ namespace zorv {
 namespace {
 
 using testing_support::solidBitmap;
+using testing_support::TargetDc;
 using namespace Gdiplus;
 
-constexpr ARGB kRed = 0xFFFF0000;
-constexpr ARGB kGreen = 0xFF00FF00;
+using testing_support::kGreen;
+using testing_support::kRed;
 
 // The canvas's DIB pixels as DWORDs (0xAARRGGBB), bottom-up as the section stores them.
 std::vector<std::uint32_t> sectionPixels(const GfxCanvas& canvas) {
@@ -22,27 +23,13 @@ std::vector<std::uint32_t> sectionPixels(const GfxCanvas& canvas) {
     return std::vector<std::uint32_t>(first, first + section.dsBm.bmWidth * section.dsBm.bmHeight);
 }
 
-// A white memory context over a 32-bit section of its own, read back by GetPixel.
-class TargetDc {
-public:
-    TargetDc(int width, int height) : dc_(::CreateCompatibleDC(nullptr)) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        section_.reset(::CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        previous_ = ::SelectObject(dc_.get(), section_.get());
-        RECT all{0, 0, width, height};
-        ::FillRect(dc_.get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    }
-    ~TargetDc() { ::SelectObject(dc_.get(), previous_); }
-    HDC dc() const { return dc_.get(); }
-    COLORREF at(int x, int y) const { return ::GetPixel(dc_.get(), x, y); }
-
-private:
-    UniqueMemoryDc dc_;
-    UniqueBitmap section_;
-    HGDIOBJ previous_ = nullptr;
-};
+// A canvas of the size cleared to one colour.
+GfxCanvas filledCanvas(int width, int height, ARGB color) {
+    GfxCanvas canvas;
+    EXPECT_TRUE(canvas.create(width, height));
+    EXPECT_TRUE(canvas.clear(color));
+    return canvas;
+}
 
 bool isGdiObject(HGDIOBJ object) { return ::GetObjectType(object) != 0; }
 
@@ -122,9 +109,7 @@ TEST(GfxCanvasLifetime, SetHandleFreesTheSurfaceFirst) {
 }
 
 TEST(GfxCanvasCopies, BlitToCopiesTheWholeCanvasByDefaultAndNothingForWidthZero) {
-    GfxCanvas canvas;
-    ASSERT_TRUE(canvas.create(4, 4));
-    canvas.clear(kRed);
+    GfxCanvas canvas = filledCanvas(4, 4, kRed);
     TargetDc target(8, 8);
     EXPECT_TRUE(canvas.blitTo(target.dc(), 0, 0, 0));
     EXPECT_EQ(target.at(1, 1), RGB(255, 255, 255));
@@ -137,9 +122,7 @@ TEST(GfxCanvasCopies, BlitToCopiesTheWholeCanvasByDefaultAndNothingForWidthZero)
 }
 
 TEST(GfxCanvasCopies, StretchToWithOnlyTheDestinationSizeDoesNotScaleAndLeavesHalftone) {
-    GfxCanvas canvas;
-    ASSERT_TRUE(canvas.create(2, 2));
-    canvas.clear(kRed);
+    GfxCanvas canvas = filledCanvas(2, 2, kRed);
     TargetDc target(8, 8);
     EXPECT_TRUE(canvas.stretchTo(target.dc(), 0, 0, 4, 4));
     EXPECT_EQ(::GetStretchBltMode(target.dc()), HALFTONE);
@@ -149,9 +132,7 @@ TEST(GfxCanvasCopies, StretchToWithOnlyTheDestinationSizeDoesNotScaleAndLeavesHa
 }
 
 TEST(GfxCanvasCopies, AlphaBlendScalesTheWholeCanvasIntoTheDestination) {
-    GfxCanvas canvas;
-    ASSERT_TRUE(canvas.create(2, 2));
-    canvas.clear(kGreen);
+    GfxCanvas canvas = filledCanvas(2, 2, kGreen);
     TargetDc target(8, 8);
     EXPECT_TRUE(canvas.alphaBlendTo(target.dc(), 0, 0, 8, 8));
     EXPECT_EQ(target.at(7, 7), RGB(0, 255, 0));
@@ -163,9 +144,7 @@ TEST(GfxCanvasCopies, AlphaBlendScalesTheWholeCanvasIntoTheDestination) {
 }
 
 TEST(GfxCanvasCopies, CopiesReachAnotherGraphicsThroughItsDeviceContext) {
-    GfxCanvas canvas;
-    ASSERT_TRUE(canvas.create(2, 2));
-    canvas.clear(kRed);
+    GfxCanvas canvas = filledCanvas(2, 2, kRed);
     TargetDc target(4, 4);
     GfxGraphics graphics;
     ASSERT_TRUE(graphics.fromHdc(target.dc()));
@@ -179,9 +158,8 @@ TEST(GfxCanvasCopies, CopiesReachAnotherGraphicsThroughItsDeviceContext) {
 
 TEST(GfxCanvasSources, FromHdcCopiesThePixelsOfTheContext) {
     TargetDc source(4, 4);
-    RECT corner{0, 0, 2, 2};
     UniqueBrush blue(::CreateSolidBrush(RGB(0, 0, 255)));
-    ::FillRect(source.dc(), &corner, blue.get());
+    source.fill(blue.get(), RECT{0, 0, 2, 2});
     GfxCanvas canvas;
     ASSERT_TRUE(canvas.fromHdc(source.dc(), 4, 4));
     EXPECT_EQ(::GetPixel(canvas.dc(), 1, 1), RGB(0, 0, 255));

@@ -16,9 +16,9 @@ using testing_support::solidBitmap;
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-constexpr ARGB kRed = 0xFFFF0000;
-constexpr ARGB kBlue = 0xFF0000FF;
-constexpr ARGB kWhite = 0xFFFFFFFF;
+using testing_support::kBlue;
+using testing_support::kRed;
+using testing_support::kWhite;
 
 // A graphics drawing into a fresh straight-alpha bitmap, read back pixel by pixel.
 class Surface {
@@ -325,13 +325,7 @@ TEST(GfxGraphicsImages, FitDrawsIntoTheCentredBandAndLeavesTheRest) {
 
 TEST(GfxGraphicsImages, NineGridMarginsDefaultToTheLeftOne) {
     // A 32 x 32 picture: an 8-pixel blue frame around red.
-    GfxBitmap framed = solidBitmap(32, 32, kBlue);
-    {
-        GfxGraphics g;
-        g.fromImage(framed);
-        Paint red(kRed);
-        g.fillRectangle(red.brush.get(), 8, 8, 16, 16);
-    }
+    GfxBitmap framed = testing_support::paintedBitmap(32, 32, kBlue, RectF(8, 8, 16, 16), kRed);
     Surface surface(64, 64);
     EXPECT_TRUE(sharp(surface).graphics.drawImageNineGrid(framed, 0, 0, 64, 64, 8));
     EXPECT_EQ(surface.at(4, 32), kBlue);
@@ -343,13 +337,7 @@ TEST(GfxGraphicsImages, NineGridMarginsDefaultToTheLeftOne) {
 }
 
 TEST(GfxGraphicsImages, NineGridMarginsWiderThanTheImageBecomeHalfOfIt) {
-    GfxBitmap halves = solidBitmap(32, 32, kRed);
-    {
-        GfxGraphics g;
-        g.fromImage(halves);
-        Paint blue(kBlue);
-        g.fillRectangle(blue.brush.get(), 16, 0, 16, 32);
-    }
+    GfxBitmap halves = testing_support::paintedBitmap(32, 32, kRed, RectF(16, 0, 16, 32), kBlue);
     Surface surface(64, 32);
     EXPECT_TRUE(sharp(surface).graphics.drawImageNineGrid(halves, 0, 0, 64, 32, 20, 20, 0, 0));
     EXPECT_EQ(surface.at(15, 10), kRed) << "the left corner is 16 wide, not 20";
@@ -420,29 +408,69 @@ TEST(GfxGraphicsState, SavedStatesAndContainersComeBack) {
     EXPECT_TRUE(g.endContainer(scaled));
 }
 
-TEST(GfxGraphicsText, CharacterRangesNeedACountOfOneOrMore) {
-    Surface surface(20, 20);
+// Text on a surface with the screen's font. Text metrics differ between GDI+
+// implementations, so these tests check results and counts, not glyph pixels.
+class GfxGraphicsText : public testing::Test {
+protected:
+    void SetUp() override {
+        HDC screen = ::GetDC(nullptr);
+        GpFont* made = nullptr;
+        ASSERT_EQ(GdipCreateFontFromDC(screen, &made), Ok);
+        ::ReleaseDC(nullptr, screen);
+        font.reset(made);
+        GpStringFormat* format = nullptr;
+        ASSERT_EQ(GdipCreateStringFormat(0, 0, &format), Ok);
+        ranges.reset(format);
+        const CharacterRange two[] = {{0, 1}, {1, 2}};
+        ASSERT_EQ(GdipSetStringFormatMeasurableCharacterRanges(ranges.get(), 2, two), Ok);
+    }
+
+    Surface surface{40, 20};
+    Paint paint{0xFF000000};
+    UniqueHandle<GpFont*, &GdipDeleteFont> font;
+    UniqueHandle<GpStringFormat*, &GdipDeleteStringFormat> ranges;
+    const RectF layout{0, 0, 40, 20};
+};
+
+TEST_F(GfxGraphicsText, StringsAreDrawnAndMeasuredInBothTwins) {
+    EXPECT_TRUE(surface.graphics.drawString("abc", font.get(), paint.brush.get(), layout, nullptr));
+    EXPECT_TRUE(surface.graphics.drawStringW(L"abc", font.get(), paint.brush.get(), layout, ranges.get()));
+    RectF bounds(1, 2, 3, 4);
+    EXPECT_TRUE(surface.graphics.measureString("abc", font.get(), layout, nullptr, bounds));
+    EXPECT_TRUE(surface.graphics.measureStringW(L"abc", font.get(), layout, nullptr, bounds));
+    EXPECT_FALSE(surface.graphics.drawString("abc", nullptr, paint.brush.get(), layout, nullptr));
+    EXPECT_FALSE(surface.graphics.measureString("abc", nullptr, layout, nullptr, bounds));
+}
+
+TEST_F(GfxGraphicsText, CharacterRangesReplaceTheArrayByOneRegionWrapperEach) {
+    std::vector<FakeRegion> regions(5);
+    ASSERT_TRUE(surface.graphics.measureCharacterRanges("abc", font.get(), layout, ranges.get(), 2, regions));
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_TRUE(regions[0].held);
+    EXPECT_TRUE(regions[1].held);
+}
+
+TEST_F(GfxGraphicsText, CharacterRangesNeedACountOfOneOrMoreAndLeaveTheArrayOnFailure) {
     std::vector<FakeRegion> regions(2);
     FakeRegion* before = regions.data();
-    EXPECT_FALSE(surface.graphics.measureCharacterRanges("abc", nullptr, RectF(0, 0, 20, 20), nullptr, 0, regions));
+    EXPECT_FALSE(surface.graphics.measureCharacterRanges("abc", font.get(), layout, ranges.get(), 0, regions));
+    EXPECT_FALSE(surface.graphics.measureCharacterRangesW(L"abc", nullptr, layout, ranges.get(), 2, regions));
     EXPECT_EQ(regions.data(), before) << "the array is left alone";
-    EXPECT_FALSE(surface.graphics.measureCharacterRangesW(L"abc", nullptr, RectF(0, 0, 20, 20), nullptr, 1, regions));
     EXPECT_EQ(regions.size(), 2u);
 }
 
-TEST(GfxGraphicsText, DriverStringNeedsAPositionPerCharacter) {
-    Surface surface(20, 20);
+TEST_F(GfxGraphicsText, DriverStringsNeedAPositionPerCharacterUnlessPlacedByAdvance) {
+    const PointF three[] = {{0, 10}, {10, 10}, {20, 10}};
     const PointF one[] = {{0, 10}};
-    EXPECT_FALSE(surface.graphics.drawDriverStringW(L"abc", nullptr, nullptr, one));
-    EXPECT_FALSE(surface.graphics.drawDriverStringW(L"", nullptr, nullptr, one));
-}
-
-TEST(GfxGraphicsText, TextFailsWithoutAFontAndPassesGdiplusAnswer) {
-    Surface surface(20, 20);
-    Paint paint(kRed);
-    RectF bounds(1, 2, 3, 4);
-    EXPECT_FALSE(surface.graphics.drawString("abc", nullptr, paint.brush.get(), RectF(0, 0, 20, 20), nullptr));
-    EXPECT_FALSE(surface.graphics.measureString("abc", nullptr, RectF(0, 0, 20, 20), nullptr, bounds));
+    EXPECT_TRUE(surface.graphics.drawDriverString("abc", font.get(), paint.brush.get(), three));
+    EXPECT_FALSE(surface.graphics.drawDriverStringW(L"abc", font.get(), paint.brush.get(), one))
+        << "two characters would have no position";
+    GfxMatrix identityMatrix;
+    identityMatrix.create();
+    EXPECT_TRUE(surface.graphics.drawDriverStringW(
+        L"abc", font.get(), paint.brush.get(), one,
+        DriverStringOptionsCmapLookup | DriverStringOptionsRealizedAdvance, &identityMatrix));
+    EXPECT_FALSE(surface.graphics.drawDriverStringW(L"", font.get(), paint.brush.get(), one));
 }
 
 }  // namespace

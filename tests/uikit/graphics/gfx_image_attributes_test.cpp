@@ -15,10 +15,10 @@ using testing_support::solidBitmap;
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-constexpr ARGB kRed = 0xFFFF0000;
-constexpr ARGB kGreen = 0xFF00FF00;
-constexpr ARGB kBlue = 0xFF0000FF;
-constexpr ARGB kWhite = 0xFFFFFFFF;
+using testing_support::kBlue;
+using testing_support::kGreen;
+using testing_support::kRed;
+using testing_support::kWhite;
 
 // The colour a red 2 x 2 picture comes out in when drawn on white with the attributes.
 ARGB drawnRed(const GfxImageAttributes& attributes) {

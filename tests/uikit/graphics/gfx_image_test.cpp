@@ -294,45 +294,16 @@ TEST(GfxImageGdiCopies, HBitmapAndIconCopiesAreTheCallersOwn) {
     EXPECT_FALSE(empty.toIcon());
 }
 
-// A memory context with a 32-bit DIB section of its own to draw on and read back.
-class DibTarget {
-public:
-    DibTarget(int width, int height) : dc_(::CreateCompatibleDC(nullptr)), width_(width) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        section_.reset(::CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        pixels_ = static_cast<std::uint32_t*>(bits);
-        previous_ = ::SelectObject(dc_.get(), section_.get());
-    }
-    ~DibTarget() { ::SelectObject(dc_.get(), previous_); }
-    HDC dc() const { return dc_.get(); }
-    std::uint32_t at(int x, int y) const {
-        ::GdiFlush();
-        return pixels_[y * width_ + x];
-    }
-    void fill(std::uint32_t value, int count) { std::fill(pixels_, pixels_ + count, value); }
-
-private:
-    UniqueMemoryDc dc_;
-    UniqueBitmap section_;
-    std::uint32_t* pixels_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    int width_;
-};
-
 TEST(GfxImageGdiCopies, BlitToAndAlphaBlendToPutTheImageOnADeviceContext) {
     GfxBitmap red = solidBitmap(4, 4, 0xFFFF0000);
-    DibTarget target(8, 8);
+    testing_support::TargetDc target(8, 8);
     EXPECT_TRUE(red.blitTo(target.dc(), 2, 2, 4, 4));
-    EXPECT_EQ(target.at(3, 3) & 0xFFFFFF, 0xFF0000u);
-    EXPECT_EQ(target.at(0, 0), 0u);
+    EXPECT_EQ(target.at(3, 3), RGB(255, 0, 0));
+    EXPECT_EQ(target.at(0, 0), RGB(255, 255, 255));
 
     GfxBitmap half = solidBitmap(2, 2, 0x80000000);
-    target.fill(0xFFFFFFFF, 64);
     EXPECT_TRUE(half.alphaBlendTo(target.dc(), 0, 0, 2, 2));
-    const std::uint32_t blended = target.at(0, 0) & 0xFF;
-    EXPECT_NEAR(static_cast<int>(blended), 0x7F, 2) << "half-transparent black over white";
+    EXPECT_NEAR(GetRValue(target.at(0, 0)), 0x7F, 2) << "half-transparent black over white";
     GfxImage empty;
     EXPECT_FALSE(empty.blitTo(target.dc(), 0, 0, 2, 2));
 }

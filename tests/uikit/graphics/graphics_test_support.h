@@ -15,6 +15,11 @@
 
 namespace zorv::testing_support {
 
+inline constexpr Gdiplus::ARGB kRed = 0xFFFF0000;
+inline constexpr Gdiplus::ARGB kGreen = 0xFF00FF00;
+inline constexpr Gdiplus::ARGB kBlue = 0xFF0000FF;
+inline constexpr Gdiplus::ARGB kWhite = 0xFFFFFFFF;
+
 // A straight-alpha ARGB bitmap of one colour.
 inline GfxBitmap solidBitmap(int width, int height, Gdiplus::ARGB color) {
     GfxBitmap bitmap;
@@ -22,6 +27,19 @@ inline GfxBitmap solidBitmap(int width, int height, Gdiplus::ARGB color) {
     GfxGraphics graphics;
     EXPECT_TRUE(graphics.fromImage(bitmap));
     EXPECT_TRUE(graphics.clear(color));
+    return bitmap;
+}
+
+// A bitmap of one colour with a rectangle of another.
+inline GfxBitmap paintedBitmap(int width, int height, Gdiplus::ARGB background, const Gdiplus::RectF& area,
+                               Gdiplus::ARGB color) {
+    GfxBitmap bitmap = solidBitmap(width, height, background);
+    GfxGraphics graphics;
+    graphics.fromImage(bitmap);
+    Gdiplus::GpSolidFill* brush = nullptr;
+    Gdiplus::DllExports::GdipCreateSolidFill(color, &brush);
+    UniqueGpBrush owned(brush);
+    EXPECT_TRUE(graphics.fillRectangle(owned.get(), area.X, area.Y, area.Width, area.Height));
     return bitmap;
 }
 
@@ -49,6 +67,30 @@ inline Gdiplus::ARGB pixelAt(const GfxImage& image, int x, int y) {
 inline void setPixel(GfxImage& image, int x, int y, Gdiplus::ARGB color) {
     Gdiplus::DllExports::GdipBitmapSetPixel(static_cast<Gdiplus::GpBitmap*>(image.handle()), x, y, color);
 }
+
+// A white memory context over a 32-bit section of its own, read back by GetPixel.
+class TargetDc {
+public:
+    TargetDc(int width, int height) : dc_(::CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        section_.reset(::CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        previous_ = ::SelectObject(dc_.get(), section_.get());
+        fill(static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)), RECT{0, 0, width, height});
+    }
+    TargetDc(const TargetDc&) = delete;
+    TargetDc& operator=(const TargetDc&) = delete;
+    ~TargetDc() { ::SelectObject(dc_.get(), previous_); }
+    HDC dc() const { return dc_.get(); }
+    COLORREF at(int x, int y) const { return ::GetPixel(dc_.get(), x, y); }
+    void fill(HBRUSH brush, RECT area) { ::FillRect(dc_.get(), &area, brush); }
+
+private:
+    UniqueMemoryDc dc_;
+    UniqueBitmap section_;
+    HGDIOBJ previous_ = nullptr;
+};
 
 // COM objects are never deleted through their interface, so IStream has no virtual
 // destructor and needs none.
