@@ -34,8 +34,6 @@ public:
     ~ScopedSelection() {
         if (previous_ != nullptr) ::SelectObject(dc_, previous_);
     }
-    // The object that was selected before; null when the selection failed.
-    HGDIOBJ previous() const { return previous_; }
 
 private:
     HDC dc_;
