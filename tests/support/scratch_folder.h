@@ -1,6 +1,6 @@
 // A fresh folder under the temporary folder for one test, removed with everything in
 // it when the test ends. Paths are UTF-16; `textPathOf` gives the code page 936 form
-// that the program's 8-bit interfaces take.
+// that the program's 8-bit interfaces take. Link zorv_foundation_system.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "foundation/system/unique_handle.h"
+#include "foundation/system/whole_file.h"
 #include "foundation/text/conversions.h"
 
 namespace zorv::testing_support {
@@ -43,29 +44,14 @@ public:
              slash = file.find(L'\\', slash + 1)) {
             ::CreateDirectoryW(file.substr(0, slash).c_str(), nullptr);
         }
-        UniqueFileHandle handle(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                              FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD written = 0;
-        return handle && ::WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size();
+        return writeWholeFile(file, bytes);
     }
     bool writeFile(std::wstring_view relative, std::string_view text) const {
         return writeFile(relative, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
 
     // The whole file; empty when it cannot be read.
-    Bytes readFile(std::wstring_view relative) const {
-        UniqueFileHandle handle(::CreateFileW(pathOf(relative).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        LARGE_INTEGER size{};
-        if (!handle || !::GetFileSizeEx(handle.get(), &size)) return {};
-        Bytes bytes(static_cast<std::size_t>(size.QuadPart));
-        DWORD read = 0;
-        const DWORD size32 = static_cast<DWORD>(bytes.size());
-        if (!bytes.empty() && !::ReadFile(handle.get(), bytes.data(), size32, &read, nullptr)) return {};
-        bytes.resize(read);
-        return bytes;
-    }
+    Bytes readFile(std::wstring_view relative) const { return readWholeFile(pathOf(relative)).value_or(Bytes{}); }
 
 private:
     static void removeTree(const std::wstring& folder) {
