@@ -188,6 +188,17 @@ XmlNodeRecord* newPiRecord(const XmlCounted* heapSource, XmlRun target, XmlRun v
     return pi;
 }
 
+XmlNodeRecord* newFreeRecord(const XmlCounted* heapSource, std::int32_t type) {
+    switch (type) {
+        case kXmlElement: return newElementRecord(heapSource, {});
+        case kXmlCdata: return newCdataRecord(heapSource, {});
+        case kXmlComment: return newCommentRecord(heapSource, {});
+        case kXmlPi: return newPiRecord(heapSource, {});
+        case kXmlText: return newTextRecord(heapSource, {});
+        default: return nullptr;
+    }
+}
+
 XmlAttrRecord* newAttrRecord(const XmlCounted* owner, XmlRun name, XmlRun value) {
     if (!name.present() || name.length <= 0 || value.length < 0) return nullptr;
     auto* attribute = newCountedRecord<XmlAttrRecord>(heapOf(owner), kAttrRoutines);
@@ -216,10 +227,11 @@ void heapFreeText(wchar_t*& text, HANDLE heap) {
 }
 
 bool replaceText(wchar_t*& text, XmlRun run, HANDLE heap) {
+    wchar_t* copy = nullptr;
+    if (run.present() && (copy = heapCopyRun(run, heap)) == nullptr) return false;
     heapFreeText(text, heap);
-    if (!run.present()) return true;
-    text = heapCopyRun(run, heap);
-    return text != nullptr;
+    text = copy;
+    return true;
 }
 
 bool takesChildren(const XmlNodeRecord* record) {
@@ -346,6 +358,11 @@ XmlAttrRecord* findAttribute(const XmlNodeRecord* record, std::wstring_view name
 XmlNodeRecord* nextInSubtree(const XmlNodeRecord* top, XmlNodeRecord* record) {
     if (record == nullptr) return nullptr;
     if (record->firstChild != nullptr) return record->firstChild;
+    return nextAfterSubtree(top, record);
+}
+
+XmlNodeRecord* nextAfterSubtree(const XmlNodeRecord* top, XmlNodeRecord* record) {
+    if (record == nullptr) return nullptr;
     while (record != top && record->parent != nullptr) {
         XmlNodeRecord* parent = record->parent;
         if (record->next != parent->firstChild) return record->next;

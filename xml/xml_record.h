@@ -73,7 +73,7 @@ static_assert(sizeof(XmlNodeRecord) == 10 * sizeof(void*) + 8);
 static_assert(sizeof(XmlAttrRecord) == 7 * sizeof(void*));
 
 // A run of UTF-16 units that need not be NUL-terminated; a null `data` is an absent run,
-// which differs from an empty one where the Part's operations say so.
+// which differs from an empty one where an operation says so.
 struct XmlRun {
     const wchar_t* data = nullptr;
     std::int32_t length = 0;
@@ -133,6 +133,9 @@ XmlNodeRecord* newCommentRecord(const XmlCounted* heapSource, XmlRun text);
 // A processing instruction named by the target trimmed of spaces; a value of length
 // above 0 becomes its pseudo-attributes. Null for a negative length or a failed attribute.
 XmlNodeRecord* newPiRecord(const XmlCounted* heapSource, XmlRun target, XmlRun value = {});
+// A new free record of the kind (element, CDATA, comment, processing instruction or
+// text) without name or value; null for any other kind.
+XmlNodeRecord* newFreeRecord(const XmlCounted* heapSource, std::int32_t type);
 // An attribute with copies of name and value; null unless the name is present and not
 // empty and the value length is 0 or more.
 XmlAttrRecord* newAttrRecord(const XmlCounted* owner, XmlRun name, XmlRun value = {});
@@ -142,8 +145,8 @@ XmlAttrRecord* newAttrRecord(const XmlCounted* owner, XmlRun name, XmlRun value 
 wchar_t* heapCopyRun(XmlRun run, HANDLE heap);
 // Frees *text on the heap and sets it to null.
 void heapFreeText(wchar_t*& text, HANDLE heap);
-// Replaces *text by a copy of the run (null for an absent run); false when the copy
-// cannot be made, in which case *text has been freed.
+// Replaces *text by a copy of the run (null for an absent run); false, keeping the old
+// text, when the copy cannot be made.
 bool replaceText(wchar_t*& text, XmlRun run, HANDLE heap);
 
 // --- Linking ----------------------------------------------------------------------
@@ -193,6 +196,9 @@ XmlAttrRecord* findAttribute(const XmlNodeRecord* record, std::wstring_view name
 // The next record after `record` in document order that lies below `top`, or null:
 // each record before its children. Walks without recursion.
 XmlNodeRecord* nextInSubtree(const XmlNodeRecord* top, XmlNodeRecord* record);
+// The same, passing over everything below `record`: its next sibling, or the next
+// sibling of its nearest ancestor below `top` that has one.
+XmlNodeRecord* nextAfterSubtree(const XmlNodeRecord* top, XmlNodeRecord* record);
 // True when `ancestor` is `record` or one of its ancestors.
 bool isSelfOrAncestor(const XmlNodeRecord* ancestor, const XmlNodeRecord* record);
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "tests/support/heap_blocks.h"
 #include "xml/xml_record.h"
 
 namespace zorv::testing_support {
@@ -18,16 +19,7 @@ public:
     HANDLE get() const { return heap_; }
 
     // The number of blocks in use.
-    int liveBlocks() const {
-        int blocks = 0;
-        PROCESS_HEAP_ENTRY entry{};
-        ::HeapLock(heap_);
-        while (::HeapWalk(heap_, &entry)) {
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++blocks;
-        }
-        ::HeapUnlock(heap_);
-        return blocks;
-    }
+    int liveBlocks() const { return liveHeapBlocks(heap_); }
 
     // A new document record on this heap.
     xml::XmlNodeRecord* newDocument() const { return xml::newDocumentRecord(heap_); }
