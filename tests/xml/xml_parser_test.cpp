@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <ostream>
 #include <string>
 
 #include "tests/support/case_name.h"
@@ -32,6 +33,9 @@ struct ParseCase {
     std::int32_t result;
     std::string tree;
 };
+
+// A row prints as its name, so test names stay short and the same from run to run.
+void PrintTo(const ParseCase& row, std::ostream* out) { *out << row.name; }
 
 class ParseResults : public XmlParsing, public testing::WithParamInterface<ParseCase> {};
 
@@ -153,6 +157,8 @@ struct EntityCase {
     std::wstring_view decoded;
 };
 
+void PrintTo(const EntityCase& row, std::ostream* out) { *out << row.name; }
+
 class Entities : public testing::TestWithParam<EntityCase> {};
 
 TEST_P(Entities, DecodeInOnePassInPlace) {
@@ -200,6 +206,8 @@ struct DeclarationCase {
     std::int32_t codePage;
 };
 
+void PrintTo(const DeclarationCase& row, std::ostream* out) { *out << row.name; }
+
 class Declarations : public testing::TestWithParam<DeclarationCase> {};
 
 TEST_P(Declarations, NameTheirEncoding) { EXPECT_EQ(declaredEncoding(GetParam().text), GetParam().codePage); }
@@ -238,6 +246,8 @@ struct FileCase {
     std::int32_t codePage;
     std::string tree;
 };
+
+void PrintTo(const FileCase& row, std::ostream* out) { *out << row.name; }
 
 class XmlFiles : public XmlParsing, public testing::WithParamInterface<FileCase> {
 protected:

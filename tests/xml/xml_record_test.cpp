@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/support/case_name.h"
@@ -199,6 +200,9 @@ struct PiCase {
     std::wstring_view text;
     std::string attributes;
 };
+
+// A row prints as its name, so test names stay short and the same from run to run.
+void PrintTo(const PiCase& row, std::ostream* out) { *out << row.name; }
 
 class PiAttributes : public XmlRecords, public testing::WithParamInterface<PiCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/support/case_name.h"
@@ -34,6 +35,9 @@ struct WriteCase {
     bool format;
     std::wstring_view written;
 };
+
+// A row prints as its name, so test names stay short and the same from run to run.
+void PrintTo(const WriteCase& row, std::ostream* out) { *out << row.name; }
 
 class WriterOutput : public XmlWriting, public testing::WithParamInterface<WriteCase> {};
 
@@ -101,6 +105,8 @@ struct SaveCase {
     std::string start;
     std::string end;
 };
+
+void PrintTo(const SaveCase& row, std::ostream* out) { *out << row.name; }
 
 class SavedFiles : public XmlWriting, public testing::WithParamInterface<SaveCase> {
 protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct SelectCase {
     std::wstring_view path;
     std::string selected;
 };
+
+// A row prints as its name, so test names stay short and the same from run to run.
+void PrintTo(const SelectCase& row, std::ostream* out) { *out << row.name; }
 
 class Selections : public XPathSample, public testing::WithParamInterface<SelectCase> {};
 
@@ -179,6 +183,8 @@ struct CompareCase {
     std::wstring_view right;
     bool holds;
 };
+
+void PrintTo(const CompareCase& row, std::ostream* out) { *out << row.name; }
 
 class Comparisons : public testing::TestWithParam<CompareCase> {};
 
