@@ -106,6 +106,8 @@ TEST_F(IniFileTest, StructsComeBackOnlyAtTheirOwnSize) {
     EXPECT_EQ(ini.readStruct(file, "absent", "cfg", 3), Bytes(3, 0));
 }
 
+// Every process writes win.ini back whole, so two test processes that use it at the same
+// time lose each other's changes: all win.ini checks stay in this one test.
 TEST_F(IniFileTest, WinIniSectionsAndKeysRoundTrip) {
     const std::string section = "zorv-test-" + std::to_string(::GetCurrentProcessId());
     ASSERT_TRUE(ini.writeWinIniString(section, "name", "\xD6\xD0\xCE\xC4#br#x"));
@@ -124,10 +126,8 @@ TEST_F(IniFileTest, WinIniSectionsAndKeysRoundTrip) {
     EXPECT_EQ(ini.readWinIniSection(section), bytesOf(std::string_view("name=\xD6\xD0\xCE\xC4#br#x\0count=42\0", 24)));
     EXPECT_TRUE(ini.writeWinIniSection(section, ByteView{}));
     EXPECT_EQ(ini.winIniSectionLineCount(section), 0);
-}
 
-TEST_F(IniFileTest, LongWinIniValuesAreCutTo255Bytes) {
-    const std::string section = "zorv-long-" + std::to_string(::GetCurrentProcessId());
+    // Long values are cut to 255 bytes.
     ini.writeWinIniString(section, "long", std::string(400, 'x'));
     EXPECT_EQ(ini.readWinIniString(section, "long"), std::string(255, 'x'));
     ini.writeWinIniSection(section, ByteView{});
