@@ -73,4 +73,8 @@ using UniquePen = UniqueHandle<HPEN, &::DeleteObject>;
 using UniqueTimer = UniqueHandle<HANDLE, &deleteDefaultQueueTimer>;
 using UniqueTimerQueue = UniqueHandle<HANDLE, &deleteTimerQueue>;
 
+// The screen's device context (GetDC of no window) goes back with ReleaseDC.
+inline int releaseScreenDc(HDC dc) { return ::ReleaseDC(nullptr, dc); }
+using UniqueScreenDc = UniqueHandle<HDC, &releaseScreenDc>;
+
 }  // namespace zorv

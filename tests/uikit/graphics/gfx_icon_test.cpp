@@ -1,0 +1,438 @@
+#include "uikit/graphics/gfx_icon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/case_name.h"
+
+namespace zorv {
+namespace {
+
+// ---- .ico and .cur bytes, built here so that every field is known ----
+
+enum class Pixels { alpha32, indexed8, mono1 };
+
+struct IcoImageSpec {
+    int size;
+    Pixels pixels;
+    std::uint16_t hotspotX = 0;  // the planes and bit-count fields of a cursor file
+    std::uint16_t hotspotY = 0;
+};
+
+// The colour of pixel x, y (top-down) of a test image: opaque blue on the left half,
+// half-transparent red on the right (straight alpha), for the 32-bit images.
+constexpr std::uint32_t kOpaqueBlue = 0xFF0000FF;
+constexpr std::uint32_t kHalfRed = 0x80FF0000;
+std::uint32_t alphaPixel(int x, int size) { return x < size / 2 ? kOpaqueBlue : kHalfRed; }
+
+// The 8-bit images are palette entry 1 (green) on the left half; the right half is
+// entry 0 (black) and masked out. The 1-bit images are white on the left half, with
+// the black-and-white palette that makes them monochrome icons.
+constexpr std::uint32_t kPaletteGreen = 0x0000FF00;
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+
+void put16(Bytes& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void put32(Bytes& out, std::uint32_t value) {
+    put16(out, static_cast<std::uint16_t>(value));
+    put16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+int rowBytes(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
+
+// One image as stored in an icon file: the header (height doubled for the mask), the
+// palette, the colour rows bottom-up, then the AND mask (1 marks a transparent pixel).
+Bytes iconImage(const IcoImageSpec& spec) {
+    const int bits = spec.pixels == Pixels::alpha32 ? 32 : spec.pixels == Pixels::indexed8 ? 8 : 1;
+    const int colours = bits == 32 ? 0 : 1 << bits;
+    Bytes out;
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(spec.size));
+    put32(out, static_cast<std::uint32_t>(spec.size * 2));
+    put16(out, 1);
+    put16(out, static_cast<std::uint16_t>(bits));
+    for (int i = 0; i < 6; ++i) put32(out, 0);
+    for (int i = 0; i < colours; ++i) put32(out, i == 1 ? (bits == 8 ? kPaletteGreen : kWhite) : 0);
+    for (int y = spec.size - 1; y >= 0; --y) {
+        Bytes row(static_cast<std::size_t>(rowBytes(spec.size, bits)), 0);
+        for (int x = 0; x < spec.size; ++x) {
+            if (bits == 32) {
+                const std::uint32_t pixel = alphaPixel(x, spec.size);
+                std::memcpy(&row[static_cast<std::size_t>(x) * 4], &pixel, 4);
+            } else if (bits == 8) {
+                row[static_cast<std::size_t>(x)] = x < spec.size / 2 ? 1 : 0;
+            } else if (x < spec.size / 2) {
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    for (int y = 0; y < spec.size; ++y) {
+        Bytes row(static_cast<std::size_t>(rowBytes(spec.size, 1)), 0);
+        if (bits == 8) {
+            for (int x = spec.size / 2; x < spec.size; ++x) row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// A whole file: type 1 (icon) or 2 (cursor), the directory, the images in order.
+Bytes icoFile(const std::vector<IcoImageSpec>& specs, std::uint16_t type = 1) {
+    std::vector<Bytes> images;
+    for (const IcoImageSpec& spec : specs) images.push_back(iconImage(spec));
+    Bytes out;
+    put16(out, 0);
+    put16(out, type);
+    put16(out, static_cast<std::uint16_t>(specs.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        out.push_back(static_cast<std::uint8_t>(specs[i].size));
+        out.push_back(static_cast<std::uint8_t>(specs[i].size));
+        out.push_back(0);
+        out.push_back(0);
+        put16(out, type == 2 ? specs[i].hotspotX : 1);
+        put16(out, type == 2 ? specs[i].hotspotY : 32);
+        put32(out, static_cast<std::uint32_t>(images[i].size()));
+        put32(out, offset);
+        offset += static_cast<std::uint32_t>(images[i].size());
+    }
+    for (const Bytes& image : images) out.insert(out.end(), image.begin(), image.end());
+    return out;
+}
+
+const std::vector<IcoImageSpec> kFourImages = {
+    {16, Pixels::alpha32}, {32, Pixels::indexed8}, {48, Pixels::alpha32}, {32, Pixels::mono1}};
+
+void writeFile(const std::wstring& path, const Bytes& bytes) {
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+}
+
+// The pixels of a 32-bit bottom-up DIB section as top-down 0xAARRGGBB values.
+std::vector<std::uint32_t> dibPixels(HBITMAP dib) {
+    DIBSECTION section{};
+    if (::GetObjectW(dib, sizeof section, &section) != sizeof section) return {};
+    const int width = section.dsBm.bmWidth;
+    const int height = section.dsBm.bmHeight;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * width], bits + static_cast<std::size_t>(height - 1 - y) * width,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    return pixels;
+}
+
+// A test table of destroy calls: records what was destroyed, then destroys it.
+struct DestroyLog {
+    static inline std::vector<HICON> icons;
+    static inline std::vector<HCURSOR> cursors;
+    static BOOL WINAPI destroyIcon(HICON icon) {
+        icons.push_back(icon);
+        return ::DestroyIcon(icon);
+    }
+    static BOOL WINAPI destroyCursor(HCURSOR cursor) {
+        cursors.push_back(cursor);
+        return ::DestroyCursor(cursor);
+    }
+    static void clear() {
+        icons.clear();
+        cursors.clear();
+    }
+};
+const IconReleaseCalls kLoggedCalls{&DestroyLog::destroyIcon, &DestroyLog::destroyCursor};
+
+// A 32 x 32 top-down 32-bit DIB section selected into a memory DC.
+class DrawTarget {
+public:
+    static constexpr int kSize = 32;
+    DrawTarget() {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), kSize, -kSize, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        bitmap_.reset(::CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0));
+        previous_ = ::SelectObject(dc_.get(), bitmap_.get());
+    }
+    ~DrawTarget() { ::SelectObject(dc_.get(), previous_); }
+    HDC dc() const { return dc_.get(); }
+    void fill(std::uint32_t colour) { std::fill(bits_, bits_ + kSize * kSize, colour); }
+    std::uint32_t pixel(int x, int y) const {
+        ::GdiFlush();
+        return bits_[y * kSize + x];
+    }
+
+private:
+    UniqueMemoryDc dc_{::CreateCompatibleDC(nullptr)};
+    UniqueBitmap bitmap_;
+    HGDIOBJ previous_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+};
+
+class IconTest : public testing::Test {
+protected:
+    void SetUp() override { DestroyLog::clear(); }
+};
+
+// ---- icons from .ico bytes ----
+
+struct IcoCase {
+    const char* name;
+    int index;
+    int width;
+    int height;  // of the mask: doubled for a monochrome icon
+};
+
+class IcoEntryTest : public testing::TestWithParam<IcoCase> {};
+
+TEST_P(IcoEntryTest, TheEntryOfTheIndexBecomesAnIconOfItsSize) {
+    const IcoCase& c = GetParam();
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), c.index));
+    EXPECT_TRUE(icon.isIcon());
+    EXPECT_EQ(icon.width(), c.width);
+    EXPECT_EQ(icon.height(), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, IcoEntryTest,
+                         testing::Values(IcoCase{"First32BitWithAlpha", 0, 16, 16},
+                                         IcoCase{"Second8BitWithMask", 1, 32, 32},
+                                         IcoCase{"Third32BitWithAlpha", 2, 48, 48},
+                                         IcoCase{"FourthMonochrome", 3, 32, 64}),
+                         testing_support::CaseName());
+
+TEST_F(IconTest, AGivenSizeScalesTheImage) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 2, 24, 24));
+    EXPECT_EQ(icon.width(), 24);
+    EXPECT_EQ(icon.height(), 24);
+}
+
+TEST_F(IconTest, ThirtyTwoBitImagesKeepTheirAlpha) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 2));
+    IntPair size;
+    UniqueBitmap dib = icon.toDibSection(size);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(size, makeIntPair(48, 48));
+    const std::vector<std::uint32_t> pixels = dibPixels(dib.get());
+    ASSERT_EQ(pixels.size(), 48u * 48u);
+    EXPECT_EQ(pixels[0], kOpaqueBlue);
+    EXPECT_EQ(pixels[47], 0x80800000u) << "drawn onto nothing: premultiplied half red";
+}
+
+TEST_F(IconTest, EightBitImagesAreMaskedByTheirAndBits) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 1));
+    DrawTarget target;
+    target.fill(kWhite);
+    ASSERT_TRUE(icon.draw(target.dc(), 0, 0));
+    EXPECT_EQ(target.pixel(0, 0) & 0xFFFFFF, kPaletteGreen) << "left half: the palette colour";
+    EXPECT_EQ(target.pixel(31, 0) & 0xFFFFFF, kWhite) << "right half: masked out, the background stays";
+}
+
+TEST_F(IconTest, ACursorFileGivesAnIconWithoutItsHotspot) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile({{32, Pixels::alpha32, 3, 5}}, 2)));
+    EXPECT_TRUE(icon.isIcon());
+    EXPECT_EQ(icon.width(), 32);
+}
+
+struct DamageCase {
+    const char* name;
+    Bytes bytes;
+    int index;
+};
+
+// Writes a 32-bit value over the bytes at `at`.
+Bytes patched(Bytes bytes, std::size_t at, std::uint32_t value) {
+    std::memcpy(&bytes[at], &value, 4);
+    return bytes;
+}
+
+std::vector<DamageCase> damageCases() {
+    const Bytes good = icoFile(kFourImages);
+    const Bytes one = icoFile({{16, Pixels::alpha32}});
+    constexpr std::size_t kSizeField = 6 + 8;
+    constexpr std::size_t kOffsetField = 6 + 12;
+    return {
+        {"Empty", {}, 0},
+        {"ShorterThanTheHeader", Bytes(good.begin(), good.begin() + 5), 0},
+        {"NegativeIndex", good, -1},
+        {"IndexAtTheCount", good, 4},
+        {"EntryPastTheEnd", Bytes(good.begin(), good.begin() + 6 + 16 * 2 + 8), 2},
+        {"CountLargerThanTheDirectory", patched(Bytes(one.begin(), one.begin() + 22), 4, 2), 1},
+        {"ImageOffsetPastTheEnd", patched(one, kOffsetField, static_cast<std::uint32_t>(one.size() + 1)), 0},
+        {"ImageReachesPastTheEnd", patched(one, kSizeField, static_cast<std::uint32_t>(one.size())), 0},
+        {"OffsetAndSizeWrapAround", patched(patched(one, kOffsetField, 0xFFFFFFF0u), kSizeField, 0x20), 0},
+        {"ZeroSize", patched(one, kSizeField, 0), 0},
+        {"NoImageInTheRange", patched(one, 6 + 16, 0x12345678), 0},
+    };
+}
+
+class IcoDamageTest : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(IcoDamageTest, IsRefusedAndLeavesTheWrapperEmpty) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages)));
+    EXPECT_FALSE(icon.fromIcoBytes(GetParam().bytes, GetParam().index));
+    EXPECT_EQ(icon.handle(), nullptr);
+    EXPECT_EQ(icon.width(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, IcoDamageTest, testing::ValuesIn(damageCases()), testing_support::CaseName());
+
+// ---- ownership of the handle ----
+
+TEST_F(IconTest, CopiesShareTheIconAndTheLastOneDestroysItOnce) {
+    HICON handle = nullptr;
+    {
+        GfxIcon icon(&kLoggedCalls);
+        ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages)));
+        handle = icon.handle();
+        {
+            GfxIcon copy = icon;
+            EXPECT_EQ(copy.handle(), handle);
+        }
+        EXPECT_TRUE(DestroyLog::icons.empty());
+    }
+    EXPECT_EQ(DestroyLog::icons, std::vector<HICON>{handle});
+    EXPECT_TRUE(DestroyLog::cursors.empty());
+}
+
+TEST_F(IconTest, ACursorIsGivenBackAsACursor) {
+    const std::wstring path = L"gfx_icon_test.cur";
+    writeFile(path, icoFile({{32, Pixels::alpha32, 3, 5}}, 2));
+    HCURSOR handle = nullptr;
+    {
+        GfxIcon cursor(&kLoggedCalls);
+        ASSERT_TRUE(cursor.loadFileW(path, true));
+        handle = cursor.handle();
+        EXPECT_FALSE(cursor.isIcon());
+        EXPECT_EQ(cursor.hotspot(), makeIntPair(3, 5));
+    }
+    ::DeleteFileW(path.c_str());
+    EXPECT_EQ(DestroyLog::cursors, std::vector<HCURSOR>{handle});
+    EXPECT_TRUE(DestroyLog::icons.empty());
+}
+
+TEST_F(IconTest, SharedSystemCursorsAndIconsAreNeverDestroyed) {
+    const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    {
+        GfxIcon cursor(&kLoggedCalls);
+        ASSERT_TRUE(cursor.loadSystemCursor(32512));
+        EXPECT_EQ(cursor.handle(), arrow);
+        GfxIcon icon(&kLoggedCalls);
+        ASSERT_TRUE(icon.loadSystemIcon(32512));
+        icon.dispose();
+        EXPECT_EQ(icon.handle(), nullptr);
+        ASSERT_TRUE(cursor.loadSystemCursor(32513)) << "replacing a shared cursor";
+    }
+    EXPECT_TRUE(DestroyLog::icons.empty());
+    EXPECT_TRUE(DestroyLog::cursors.empty());
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(arrow, &info));
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+}
+
+TEST_F(IconTest, AnIconTakenOverBySetHandleIsDestroyedWhenReplaced) {
+    GfxIcon icon(&kLoggedCalls);
+    ASSERT_TRUE(icon.loadSystemCursor(32512));
+    UniqueIcon owned = icon.copyHandle();
+    ASSERT_TRUE(owned);
+    const HICON handle = owned.get();
+    icon.setHandle(owned.release());
+    EXPECT_EQ(icon.handle(), handle);
+    icon.setHandle(nullptr);
+    EXPECT_EQ(DestroyLog::icons.size() + DestroyLog::cursors.size(), 1u);
+}
+
+TEST_F(IconTest, AFailedLoadDestroysTheIconHeldBefore) {
+    GfxIcon icon(&kLoggedCalls);
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages)));
+    const HICON old = icon.handle();
+    EXPECT_FALSE(icon.loadFileW(L"no_such_icon.ico"));
+    EXPECT_EQ(icon.handle(), nullptr);
+    EXPECT_EQ(DestroyLog::icons, std::vector<HICON>{old});
+}
+
+TEST_F(IconTest, IconFilesLoadAtTheirOwnOrAGivenSize) {
+    const std::wstring path = L"gfx_icon_test.ico";
+    writeFile(path, icoFile({{32, Pixels::alpha32}}));
+    GfxIcon icon;
+    ASSERT_TRUE(icon.loadFile("gfx_icon_test.ico"));
+    EXPECT_EQ(icon.width(), 32);
+    ASSERT_TRUE(icon.loadFileW(path, false, 16, 16));
+    EXPECT_EQ(icon.width(), 16);
+    ::DeleteFileW(path.c_str());
+}
+
+TEST_F(IconTest, ADuplicateHoldsItsOwnCopy) {
+    GfxIcon icon(&kLoggedCalls);
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 2));
+    GfxIcon copy = icon.duplicate();
+    ASSERT_NE(copy.handle(), nullptr);
+    EXPECT_NE(copy.handle(), icon.handle());
+    EXPECT_EQ(copy.width(), 48);
+    icon.dispose();
+    EXPECT_EQ(copy.width(), 48) << "the copy outlives the original";
+
+    GfxIcon empty;
+    EXPECT_EQ(empty.duplicate().handle(), nullptr);
+    EXPECT_FALSE(empty.copyHandle());
+}
+
+TEST_F(IconTest, AnEmptyIconAnswersNeutrally) {
+    GfxIcon icon;
+    EXPECT_EQ(icon.width(), 0);
+    EXPECT_EQ(icon.height(), 0);
+    EXPECT_EQ(icon.hotspot(), makeIntPair(0, 0));
+    EXPECT_FALSE(icon.isIcon());
+    IntPair size = makeIntPair(7, 7);
+    EXPECT_FALSE(icon.toDibSection(size));
+    EXPECT_EQ(size, makeIntPair(7, 7));
+    EXPECT_FALSE(icon.draw(nullptr, 0, 0));
+}
+
+// ---- drawing ----
+
+TEST_F(IconTest, ADibSectionOfAGivenSizeLeavesTheSizeAlone) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 2));
+    IntPair size = makeIntPair(16, 16);
+    UniqueBitmap dib = icon.toDibSection(size, true);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(size, makeIntPair(16, 16));
+    BITMAP bitmap{};
+    ASSERT_NE(::GetObjectW(dib.get(), sizeof bitmap, &bitmap), 0);
+    EXPECT_EQ(bitmap.bmWidth, 16);
+    EXPECT_EQ(bitmap.bmHeight, 16);
+    EXPECT_EQ(bitmap.bmBitsPixel, 32);
+
+    IntPair huge = makeIntPair(1 << 16, 1 << 16);
+    EXPECT_FALSE(icon.toDibSection(huge, true)) << "a section the system cannot make";
+}
+
+TEST_F(IconTest, DrawUsesTheIconsOwnOrTheGivenSize) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile({{16, Pixels::alpha32}})));
+    DrawTarget target;
+    ASSERT_TRUE(icon.draw(target.dc(), 0, 0));
+    EXPECT_EQ(target.pixel(0, 15), kOpaqueBlue);
+    EXPECT_EQ(target.pixel(0, 16), 0u);
+
+    ASSERT_TRUE(icon.draw(target.dc(), 0, 0, 20));
+    EXPECT_EQ(target.pixel(0, 19), kOpaqueBlue);
+    EXPECT_EQ(target.pixel(0, 20), 0u);
+}
+
+}  // namespace
+}  // namespace zorv

@@ -1,0 +1,264 @@
+#include "uikit/graphics/gfx_font.h"
+
+#include <climits>
+
+#include "uikit/graphics/gfx_create.h"
+
+namespace zorv {
+
+using namespace Gdiplus::DllExports;
+using Gdiplus::GpFont;
+using Gdiplus::GpFontCollection;
+using Gdiplus::GpFontFamily;
+using Gdiplus::GpGraphics;
+
+namespace {
+
+// Runs `read(GpGraphics*)` with the given graphics, or with one made for the moment on
+// the screen when none is given (GDI+ needs a device to turn em sizes into pixels).
+template <typename Read>
+Gdiplus::Status withGraphics(const GfxObject* graphics, Read read) {
+    if (graphics != nullptr) return read(handleAs<GpGraphics*>(graphics->handleAt()));
+    UniqueScreenDc screen(::GetDC(nullptr));
+    UniqueGpGraphics onScreen;
+    const Gdiplus::Status made = GdipCreateFromHDC(screen.get(), onScreen.put());
+    if (!gdipOk(made)) return made;
+    return read(onScreen.get());
+}
+
+// The LOGFONTW of a GDI font; false when it cannot be read.
+bool readLogFont(HGDIOBJ font, LOGFONTW& record) {
+    return font != nullptr && ::GetObjectW(font, sizeof record, &record) != 0;
+}
+
+}  // namespace
+
+// ---- GfxFontCollection ----
+
+GfxFontCollection::GfxFontCollection() { installFinalizer(&finalizeHandles<&GfxFontCollection::releaseHandles>); }
+
+void GfxFontCollection::releaseHandles(GfxHandleBlock& block) {
+    auto* collection = handleAs<GpFontCollection*>(block[0]);
+    if (collection != nullptr && block[kPrivateWord] != 0) GdipDeletePrivateFontCollection(&collection);
+    block[0] = 0;
+    block[kPrivateWord] = 0;
+}
+
+void GfxFontCollection::dispose() { releaseHeld<&GfxFontCollection::releaseHandles>(*this); }
+
+GpFontCollection* GfxFontCollection::handle() const { return handleAs<GpFontCollection*>(handleAt()); }
+
+void GfxFontCollection::setHandle(GpFontCollection* collection) { replaceMainHandle(*this, collection); }
+
+bool GfxFontCollection::createInstalled() {
+    return recreateHandle(*this, [](auto out) { return GdipNewInstalledFontCollection(out); });
+}
+
+bool GfxFontCollection::createPrivate() {
+    const bool made = recreateHandle(*this, [](auto out) { return GdipNewPrivateFontCollection(out); });
+    setHandleAt(1, kPrivateWord);
+    return made;
+}
+
+bool GfxFontCollection::addFontFileW(const std::wstring& path) {
+    return gdipOk(GdipPrivateAddFontFile(handle(), path.c_str()));
+}
+
+bool GfxFontCollection::addFontFile(std::string_view path) { return addFontFileW(textToWide(path)); }
+
+bool GfxFontCollection::addMemoryFont(ByteView bytes) {
+    if (bytes.size() > INT_MAX) return false;
+    return gdipOk(GdipPrivateAddMemoryFont(handle(), bytes.data(), static_cast<INT>(bytes.size())));
+}
+
+int GfxFontCollection::familyCount() const {
+    return gdipValue<INT>([&](INT* out) { return GdipGetFontCollectionFamilyCount(handle(), out); });
+}
+
+int GfxFontCollection::families(std::vector<GfxFontFamily>& families) const {
+    const int count = familyCount();
+    if (count <= 0) return 0;
+    std::vector<GfxFontFamily> made(static_cast<std::size_t>(count));
+    // The list's entries stay the collection's; each wrapper gets a copy of its own.
+    std::vector<GpFontFamily*> list(made.size(), nullptr);
+    INT found = 0;
+    if (gdipOk(GdipGetFontCollectionFamilyList(handle(), count, list.data(), &found))) {
+        for (INT i = 0; i < found && i < count; ++i) {
+            recreateHandle(made[i], [&](auto out) { return GdipCloneFontFamily(list[i], out); });
+        }
+    }
+    families = std::move(made);
+    return found;
+}
+
+// ---- GfxFontFamily ----
+
+constexpr auto releaseFamily = &releaseMainHandle<&GdipDeleteFontFamily>;
+
+GfxFontFamily::GfxFontFamily() { installFinalizer(&finalizeHandles<releaseFamily>); }
+
+void GfxFontFamily::dispose() { releaseHeld<releaseFamily>(*this); }
+
+void GfxFontFamily::setHandle(GpFontFamily* family) { replaceMainHandle(*this, family); }
+
+GpFontFamily* GfxFontFamily::handle() const { return handleAs<GpFontFamily*>(handleAt()); }
+
+bool GfxFontFamily::fromName(std::string_view name, const GfxFontCollection* collection) {
+    return fromNameW(textToWide(name), collection);
+}
+
+bool GfxFontFamily::fromNameW(const std::wstring& name, const GfxFontCollection* collection) {
+    GpFontCollection* fonts = optionalHandle<GpFontCollection*>(collection);
+    return recreateHandle(*this, [&](auto out) { return GdipCreateFontFamilyFromName(name.c_str(), fonts, out); });
+}
+
+bool GfxFontFamily::genericSansSerif() {
+    return recreateHandle(*this, [](auto out) { return GdipGetGenericFontFamilySansSerif(out); });
+}
+
+bool GfxFontFamily::genericSerif() {
+    return recreateHandle(*this, [](auto out) { return GdipGetGenericFontFamilySerif(out); });
+}
+
+bool GfxFontFamily::genericMonospace() {
+    return recreateHandle(*this, [](auto out) { return GdipGetGenericFontFamilyMonospace(out); });
+}
+
+GfxFontFamily GfxFontFamily::clone() const {
+    return makeWrapper<GfxFontFamily>([&](auto out) { return GdipCloneFontFamily(handle(), out); });
+}
+
+std::string GfxFontFamily::name() const { return wideBytesToText(nameW()); }
+
+Bytes GfxFontFamily::nameW() const {
+    WCHAR name[LF_FACESIZE] = {};
+    GdipGetFamilyName(handle(), name, LANG_NEUTRAL);
+    name[LF_FACESIZE - 1] = L'\0';
+    const auto* first = reinterpret_cast<const std::uint8_t*>(name);
+    return Bytes(first, first + sizeof name);
+}
+
+bool GfxFontFamily::isStyleAvailable(int style) const {
+    return gdipValue<BOOL>([&](BOOL* out) { return GdipIsStyleAvailable(handle(), style, out); }) != FALSE;
+}
+
+std::uint16_t GfxFontFamily::emHeight(int style) const {
+    return gdipValue<UINT16>([&](UINT16* out) { return GdipGetEmHeight(handle(), style, out); });
+}
+
+std::uint16_t GfxFontFamily::cellAscent(int style) const {
+    return gdipValue<UINT16>([&](UINT16* out) { return GdipGetCellAscent(handle(), style, out); });
+}
+
+std::uint16_t GfxFontFamily::cellDescent(int style) const {
+    return gdipValue<UINT16>([&](UINT16* out) { return GdipGetCellDescent(handle(), style, out); });
+}
+
+std::uint16_t GfxFontFamily::lineSpacing(int style) const {
+    return gdipValue<UINT16>([&](UINT16* out) { return GdipGetLineSpacing(handle(), style, out); });
+}
+
+// ---- GfxFont ----
+
+constexpr auto releaseFont = &releaseMainHandle<&GdipDeleteFont>;
+
+GfxFont::GfxFont() { installFinalizer(&finalizeHandles<releaseFont>); }
+
+void GfxFont::dispose() { releaseHeld<releaseFont>(*this); }
+
+GpFont* GfxFont::handle() const { return handleAs<GpFont*>(handleAt()); }
+
+void GfxFont::setHandle(GpFont* font) { replaceMainHandle(*this, font); }
+
+bool GfxFont::create(const GfxFontFamily& family, float emSize, int style, Gdiplus::Unit unit) {
+    GpFontFamily* source = family.handle();
+    return recreateHandle(*this, [&](auto out) { return GdipCreateFont(source, emSize, style, unit, out); });
+}
+
+bool GfxFont::createDefault(HDC dc) {
+    dispose();
+    LOGFONTW record{};
+    if (!readLogFont(::GetStockObject(DEFAULT_GUI_FONT), record)) return false;
+    UniqueScreenDc screen;
+    if (dc == nullptr) {
+        screen.reset(::GetDC(nullptr));
+        dc = screen.get();
+    }
+    return fromLogFontW(dc, &record);
+}
+
+bool GfxFont::createFromName(std::string_view familyName, float emSize, int style, Gdiplus::Unit unit) {
+    return createFromNameW(textToWide(familyName), emSize, style, unit);
+}
+
+bool GfxFont::createFromNameW(const std::wstring& familyName, float emSize, int style, Gdiplus::Unit unit) {
+    dispose();
+    // Only the installed fonts; the font keeps what it needs of the family.
+    GfxFontFamily family;
+    family.fromNameW(familyName);
+    return create(family, emSize, style, unit);
+}
+
+bool GfxFont::fromDC(HDC dc) {
+    return recreateHandle(*this, [&](auto out) { return GdipCreateFontFromDC(dc, out); });
+}
+
+bool GfxFont::fromHFont(HDC dc, HFONT font) {
+    LOGFONTW record{};
+    return fromLogFontW(dc, readLogFont(font, record) ? &record : nullptr);
+}
+
+bool GfxFont::fromLogFont(HDC dc, const LOGFONTA* logFont) {
+    if (logFont == nullptr) return fromDC(dc);
+    return recreateHandle(*this, [&](auto out) { return GdipCreateFontFromLogfontA(dc, logFont, out); });
+}
+
+bool GfxFont::fromLogFontW(HDC dc, const LOGFONTW* logFont) {
+    if (logFont == nullptr) return fromDC(dc);
+    return recreateHandle(*this, [&](auto out) { return GdipCreateFontFromLogfontW(dc, logFont, out); });
+}
+
+GfxFont GfxFont::clone() const {
+    return makeWrapper<GfxFont>([&](auto out) { return GdipCloneFont(handle(), out); });
+}
+
+UniqueFont GfxFont::toHFont(const GfxObject* graphics) const {
+    LOGFONTW record{};
+    if (!logFontW(graphics, record)) return UniqueFont();
+    return UniqueFont(::CreateFontIndirectW(&record));
+}
+
+bool GfxFont::logFont(const GfxObject* graphics, LOGFONTA& logFont) const {
+    return gdipOk(withGraphics(graphics, [&](GpGraphics* on) { return GdipGetLogFontA(handle(), on, &logFont); }));
+}
+
+bool GfxFont::logFontW(const GfxObject* graphics, LOGFONTW& logFont) const {
+    return gdipOk(withGraphics(graphics, [&](GpGraphics* on) { return GdipGetLogFontW(handle(), on, &logFont); }));
+}
+
+GfxFontFamily GfxFont::family() const {
+    return makeWrapper<GfxFontFamily>([&](auto out) { return GdipGetFamily(handle(), out); });
+}
+
+int GfxFont::style() const {
+    return gdipValue<INT>([&](INT* out) { return GdipGetFontStyle(handle(), out); });
+}
+
+float GfxFont::size() const {
+    return gdipValue<Gdiplus::REAL>([&](Gdiplus::REAL* out) { return GdipGetFontSize(handle(), out); });
+}
+
+Gdiplus::Unit GfxFont::unit() const {
+    return gdipValue<Gdiplus::Unit>([&](Gdiplus::Unit* out) { return GdipGetFontUnit(handle(), out); });
+}
+
+float GfxFont::height(const GfxObject* graphics) const {
+    GpGraphics* on = optionalHandle<GpGraphics*>(graphics);
+    return gdipValue<Gdiplus::REAL>([&](Gdiplus::REAL* out) { return GdipGetFontHeight(handle(), on, out); });
+}
+
+float GfxFont::heightAtDpi(float dpi) const {
+    return gdipValue<Gdiplus::REAL>([&](Gdiplus::REAL* out) { return GdipGetFontHeightGivenDPI(handle(), dpi, out); });
+}
+
+}  // namespace zorv

@@ -1,0 +1,215 @@
+#include "uikit/graphics/gfx_icon.h"
+
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+namespace zorv {
+
+namespace {
+
+// The .ico / .cur file header and directory entry, little-endian as stored.
+struct IcoHeader {
+    std::uint16_t reserved;
+    std::uint16_t type;  // 1 icon, 2 cursor
+    std::uint16_t count;
+};
+static_assert(sizeof(IcoHeader) == 6);
+static_assert(offsetof(IcoHeader, type) == 2 && offsetof(IcoHeader, count) == 4);
+
+struct IcoDirectoryEntry {
+    std::uint8_t width;
+    std::uint8_t height;
+    std::uint8_t colorCount;
+    std::uint8_t reserved;
+    std::uint16_t planes;    // hotspot x in a cursor file
+    std::uint16_t bitCount;  // hotspot y in a cursor file
+    std::uint32_t imageSize;
+    std::uint32_t imageOffset;
+};
+static_assert(sizeof(IcoDirectoryEntry) == 16);
+static_assert(offsetof(IcoDirectoryEntry, imageSize) == 8 && offsetof(IcoDirectoryEntry, imageOffset) == 12);
+
+constexpr DWORD kIconResourceVersion = 0x30000;
+
+struct IcoImage {
+    BOOL iconFlag;  // the file's type word, sign-extended: any non-zero value builds an icon
+    ByteView bytes;
+};
+
+// The image of directory entry `index`; nothing when the index is outside the
+// directory or the entry or its image lies outside the bytes (sizes are compared,
+// never summed, so no offset can wrap around).
+std::optional<IcoImage> findIcoImage(ByteView bytes, int index) {
+    IcoHeader header;
+    if (bytes.size() < sizeof header) return std::nullopt;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (index < 0 || index >= header.count) return std::nullopt;
+    const std::size_t entryAt = sizeof header + sizeof(IcoDirectoryEntry) * static_cast<std::size_t>(index);
+    if (bytes.size() < entryAt + sizeof(IcoDirectoryEntry)) return std::nullopt;
+    IcoDirectoryEntry entry;
+    std::memcpy(&entry, bytes.data() + entryAt, sizeof entry);
+    if (entry.imageSize == 0 || entry.imageOffset > bytes.size() ||
+        entry.imageSize > bytes.size() - entry.imageOffset) {
+        return std::nullopt;
+    }
+    return IcoImage{static_cast<std::int16_t>(header.type), bytes.subspan(entry.imageOffset, entry.imageSize)};
+}
+
+// GetIconInfo of a handle; the two bitmap copies it makes go with the object.
+class IconInfo {
+public:
+    explicit IconInfo(HICON icon) : valid_(icon != nullptr && ::GetIconInfo(icon, &info_) != FALSE) {
+        if (!valid_) return;
+        color_.reset(info_.hbmColor);
+        mask_.reset(info_.hbmMask);
+    }
+    bool valid() const { return valid_; }
+    bool isIcon() const { return valid_ && info_.fIcon != FALSE; }
+    IntPair hotspot() const {
+        if (!valid_) return {};
+        return makeIntPair(static_cast<std::int32_t>(info_.xHotspot), static_cast<std::int32_t>(info_.yHotspot));
+    }
+    IntPair maskSize() const {
+        BITMAP mask{};
+        if (!valid_ || ::GetObjectW(mask_.get(), sizeof mask, &mask) == 0) return {};
+        return makeIntPair(mask.bmWidth, mask.bmHeight);
+    }
+
+private:
+    ICONINFO info_{};
+    bool valid_;
+    UniqueBitmap color_;
+    UniqueBitmap mask_;
+};
+
+// A 32-bit DIB section with rows bottom-up (positive height); empty when it cannot be made.
+UniqueBitmap createDibSection(HDC dc, IntPair size, void** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.first;
+    info.bmiHeader.biHeight = size.second;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return UniqueBitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+}
+
+}  // namespace
+
+GfxIcon::GfxIcon(const IconReleaseCalls* calls) {
+    installFinalizer(&finalizeHandles<&GfxIcon::releaseHandles>);
+    setHandleAt(handleWord(calls), kReleaseCallsWord);
+}
+
+void GfxIcon::releaseHandles(GfxHandleBlock& block) {
+    const auto icon = handleAs<HICON>(block[0]);
+    if (icon != nullptr && block[kSharedWord] == 0) {
+        const auto* calls = handleAs<const IconReleaseCalls*>(block[kReleaseCallsWord]);
+        const IconInfo info(icon);
+        if (info.isIcon()) {
+            (calls != nullptr ? calls->destroyIcon : &::DestroyIcon)(icon);
+        } else {
+            (calls != nullptr ? calls->destroyCursor : &::DestroyCursor)(icon);
+        }
+    }
+    block[0] = 0;
+    block[kSharedWord] = 0;
+}
+
+void GfxIcon::dispose() {
+    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
+}
+
+HICON GfxIcon::handle() const { return handleAs<HICON>(handleAt()); }
+
+void GfxIcon::setHandle(HICON icon) { hold(icon, false); }
+
+bool GfxIcon::hold(HICON icon, bool shared) {
+    dispose();
+    GfxHandleBlock* block = handleBlock();
+    if (block == nullptr) {
+        // No block to keep it in: an owned handle would be lost, so it goes now.
+        if (icon != nullptr && !shared) ::DestroyIcon(icon);
+        return false;
+    }
+    (*block)[0] = handleWord(icon);
+    (*block)[kSharedWord] = (shared && icon != nullptr) ? 1 : 0;
+    return icon != nullptr;
+}
+
+const IconReleaseCalls* GfxIcon::releaseCalls() const {
+    return handleAs<const IconReleaseCalls*>(handleAt(kReleaseCallsWord));
+}
+
+bool GfxIcon::fromIcoBytes(ByteView bytes, int index, int width, int height) {
+    dispose();
+    const std::optional<IcoImage> image = findIcoImage(bytes, index);
+    if (!image) return false;
+    // The system only reads the image; its parameter is not const.
+    auto* data = const_cast<PBYTE>(image->bytes.data());
+    return hold(::CreateIconFromResourceEx(data, static_cast<DWORD>(image->bytes.size()), image->iconFlag,
+                                           kIconResourceVersion, width, height, LR_DEFAULTCOLOR),
+                false);
+}
+
+bool GfxIcon::loadFileW(const std::wstring& path, bool asCursor, int width, int height) {
+    dispose();
+    HANDLE loaded = ::LoadImageW(nullptr, path.c_str(), asCursor ? IMAGE_CURSOR : IMAGE_ICON, width, height,
+                                 LR_LOADFROMFILE);
+    return hold(static_cast<HICON>(loaded), false);
+}
+
+bool GfxIcon::loadFile(std::string_view path, bool asCursor, int width, int height) {
+    return loadFileW(textToWide(path), asCursor, width, height);
+}
+
+bool GfxIcon::loadSystemCursor(int id) {
+    dispose();
+    return hold(::LoadCursorW(nullptr, MAKEINTRESOURCEW(id)), true);
+}
+
+bool GfxIcon::loadSystemIcon(int id) {
+    dispose();
+    return hold(::LoadIconW(nullptr, MAKEINTRESOURCEW(id)), true);
+}
+
+GfxIcon GfxIcon::duplicate() const {
+    GfxIcon copy(releaseCalls());
+    copy.setHandle(copyHandle().release());
+    return copy;
+}
+
+UniqueIcon GfxIcon::copyHandle() const {
+    const HICON icon = handle();
+    return UniqueIcon(icon != nullptr ? ::CopyIcon(icon) : nullptr);
+}
+
+int GfxIcon::width() const { return IconInfo(handle()).maskSize().first; }
+
+int GfxIcon::height() const { return IconInfo(handle()).maskSize().second; }
+
+IntPair GfxIcon::hotspot() const { return IconInfo(handle()).hotspot(); }
+
+bool GfxIcon::isIcon() const { return IconInfo(handle()).isIcon(); }
+
+UniqueBitmap GfxIcon::toDibSection(IntPair& size, bool useGivenSize) const {
+    const IconInfo info(handle());
+    if (!info.valid()) return {};
+    if (!useGivenSize) size = info.maskSize();
+    UniqueScreenDc screen(::GetDC(nullptr));
+    UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
+    if (!memory) return {};
+    void* bits = nullptr;
+    UniqueBitmap dib = createDibSection(memory.get(), size, &bits);
+    if (!dib) return {};
+    const ScopedSelection selected(memory.get(), dib.get());
+    ::DrawIconEx(memory.get(), 0, 0, handle(), size.first, size.second, 0, nullptr, DI_NORMAL);
+    return dib;
+}
+
+bool GfxIcon::draw(HDC dc, int x, int y, int size, UINT flags) const {
+    return ::DrawIconEx(dc, x, y, handle(), size, size, 0, nullptr, flags) != FALSE;
+}
+
+}  // namespace zorv

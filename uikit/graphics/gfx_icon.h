@@ -1,0 +1,79 @@
+// An icon or cursor handle in a graphics wrapper. Word 0 of the handle block is the
+// HICON (or HCURSOR). Word 1 is set when that handle is a shared one that the system
+// owns (LoadIcon and LoadCursor hand those out): the wrapper then never destroys it.
+// Word 2 is the table of destroy calls when a test gave one, else 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/system/unique_handle.h"
+#include "foundation/text/conversions.h"
+#include "foundation/text/memory.h"
+#include "uikit/graphics/gfx_types.h"
+
+namespace zorv {
+
+// The user32 calls with which an icon wrapper gives back a handle it owns. A test
+// hands a wrapper its own table to watch them; a wrapper without one calls the system.
+struct IconReleaseCalls {
+    BOOL(WINAPI* destroyIcon)(HICON icon);
+    BOOL(WINAPI* destroyCursor)(HCURSOR cursor);
+};
+
+class GfxIcon : public GfxObject {
+public:
+    static constexpr std::size_t kSharedWord = 1;
+    static constexpr std::size_t kReleaseCallsWord = 2;
+
+    // An empty wrapper; its last release destroys the handle it owns. `calls`, when
+    // given, must outlive the wrapper and its copies.
+    explicit GfxIcon(const IconReleaseCalls* calls = nullptr);
+
+    // Gives the handle back (DestroyIcon for an icon, DestroyCursor for a cursor, never
+    // for a shared one) and deletes the bitmaps GetIconInfo made; word 0 becomes 0.
+    void dispose();
+    // The icon or cursor; null when none.
+    HICON handle() const;
+    // Disposes, then holds `icon`, which the wrapper owns from now on.
+    void setHandle(HICON icon);
+
+    // The image of directory entry `index` of .ico (or .cur) file bytes, at the given size
+    // (0: the image's own); false, holding nothing, for an index outside the directory,
+    // an entry or image outside the bytes, or bytes that are no image.
+    bool fromIcoBytes(ByteView bytes, int index = 0, int width = 0, int height = 0);
+    // An icon (or a cursor) file at the given size (0: the file's own); true when loaded.
+    bool loadFileW(const std::wstring& path, bool asCursor = false, int width = 0, int height = 0);
+    bool loadFile(std::string_view path, bool asCursor = false, int width = 0, int height = 0);
+    // A system cursor or icon by resource id (IDC_ARROW is 32512); shared, never destroyed.
+    bool loadSystemCursor(int id);
+    bool loadSystemIcon(int id);
+
+    // A new wrapper holding its own copy of the handle (holding nothing when there is none).
+    GfxIcon duplicate() const;
+    // A copy of the handle that the caller owns; empty when there is none.
+    UniqueIcon copyHandle() const;
+    // The size of the mask bitmap (twice the icon's height for a monochrome icon); 0 when empty.
+    int width() const;
+    int height() const;
+    // The hotspot; 0,0 when empty.
+    IntPair hotspot() const;
+    // True for an icon; false for a cursor or when empty.
+    bool isIcon() const;
+
+    // The icon drawn into a new 32-bit bottom-up DIB section; its size is `size` when
+    // `useGivenSize` is set, else the mask's size, written to `size`. Empty on failure.
+    UniqueBitmap toDibSection(IntPair& size, bool useGivenSize = false) const;
+    // DrawIconEx at x, y, `size` wide and high (0: the icon's own size); true on success.
+    bool draw(HDC dc, int x, int y, int size = 0, UINT flags = DI_NORMAL) const;
+
+private:
+    static void releaseHandles(GfxHandleBlock& block);
+    // Disposes, then holds `icon`; `shared` marks a handle the system owns.
+    bool hold(HICON icon, bool shared);
+    const IconReleaseCalls* releaseCalls() const;
+};
+
+}  // namespace zorv
