@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "uikit/core/window_registry.h"
+
 namespace zorv {
 
 namespace {
@@ -172,6 +174,16 @@ bool GfxIcon::loadSystemCursor(int id) {
 bool GfxIcon::loadSystemIcon(int id) {
     dispose();
     return hold(::LoadIconW(nullptr, MAKEINTRESOURCEW(id)), true);
+}
+
+bool GfxIcon::loadCursor(int id) {
+    dispose();
+    return hold(::LoadCursorW(moduleInstance(), MAKEINTRESOURCEW(id)), true);
+}
+
+bool GfxIcon::loadIcon(int id) {
+    dispose();
+    return hold(::LoadIconW(moduleInstance(), MAKEINTRESOURCEW(id)), true);
 }
 
 GfxIcon GfxIcon::duplicate() const {

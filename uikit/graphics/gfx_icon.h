@@ -50,6 +50,9 @@ public:
     // A system cursor or icon by resource id (IDC_ARROW is 32512); shared, never destroyed.
     bool loadSystemCursor(int id);
     bool loadSystemIcon(int id);
+    // A cursor or icon resource of the kit's module (moduleInstance); shared, never destroyed.
+    bool loadCursor(int id);
+    bool loadIcon(int id);
 
     // A new wrapper holding its own copy of the handle (holding nothing when there is none).
     GfxIcon duplicate() const;

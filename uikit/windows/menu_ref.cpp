@@ -5,6 +5,7 @@
 
 #include "foundation/system/unique_handle.h"
 #include "foundation/text/conversions.h"
+#include "uikit/core/window_registry.h"
 
 namespace zorv {
 
@@ -108,6 +109,10 @@ bool MenuRef::createPopup() { return menu_ == nullptr && attach(::CreatePopupMen
 bool MenuRef::systemMenu(HWND window) { return menu_ == nullptr && attach(::GetSystemMenu(window, FALSE)); }
 
 void MenuRef::resetSystemMenu(HWND window) const { ::GetSystemMenu(window, TRUE); }
+
+bool MenuRef::load(int resourceId) {
+    return menu_ == nullptr && attach(::LoadMenuW(moduleInstance(), MAKEINTRESOURCEW(resourceId)));
+}
 
 void MenuRef::destroy() {
     if (menu_ == nullptr) return;

@@ -27,6 +27,9 @@ public:
     bool systemMenu(HWND window);
     // Gives the window its default system menu back; this object does not change.
     void resetSystemMenu(HWND window) const;
+    // The menu resource of the kit's module (moduleInstance); false when a menu is held
+    // or there is no such resource.
+    bool load(int resourceId);
     // Destroys the menu with its sub-menus, after deleting the background brushes of all
     // of them and the item bitmaps of its own items; the object is empty afterwards.
     void destroy();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "uikit/core/window_registry.h"
 
 namespace zorv {
 namespace {
@@ -341,6 +342,35 @@ TEST_F(IconTest, SharedSystemCursorsAndIconsAreNeverDestroyed) {
     ASSERT_TRUE(::GetIconInfo(arrow, &info));
     ::DeleteObject(info.hbmColor);
     ::DeleteObject(info.hbmMask);
+}
+
+// The kit's module set to user32 for one test: it carries the standard cursors and icons.
+class ModuleResourceTest : public IconTest {
+protected:
+    void SetUp() override {
+        IconTest::SetUp();
+        saved_ = moduleInstance();
+        setModuleInstance(::GetModuleHandleW(L"user32.dll"));
+    }
+    void TearDown() override { setModuleInstance(saved_); }
+
+private:
+    HINSTANCE saved_ = nullptr;
+};
+
+TEST_F(ModuleResourceTest, CursorsAndIconsOfTheKitsModuleAreSharedResources) {
+    {
+        GfxIcon cursor(&kLoggedCalls);
+        ASSERT_TRUE(cursor.loadCursor(32512));
+        EXPECT_FALSE(cursor.isIcon());
+        GfxIcon icon(&kLoggedCalls);
+        ASSERT_TRUE(icon.loadIcon(32512));
+        EXPECT_TRUE(icon.isIcon());
+        EXPECT_FALSE(icon.loadIcon(1)) << "no such resource";
+        EXPECT_EQ(icon.handle(), nullptr);
+    }
+    EXPECT_TRUE(DestroyLog::icons.empty());
+    EXPECT_TRUE(DestroyLog::cursors.empty());
 }
 
 TEST_F(IconTest, AnIconTakenOverBySetHandleIsDestroyedWhenReplaced) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/system/unique_handle.h"
+#include "uikit/core/window_registry.h"
 
 namespace zorv {
 namespace {
@@ -97,6 +98,20 @@ TEST(MenuRefTest, AHeldMenuIsNeverReplacedAndDestroyFreesItOnce) {
     menu.destroy();
     EXPECT_TRUE(menu.createPopup()) << "an emptied handle takes a new menu";
     menu.destroy();
+}
+
+TEST(MenuRefTest, AMenuResourceOfTheKitsModuleIsLoaded) {
+    const HINSTANCE saved = moduleInstance();
+    setModuleInstance(::GetModuleHandleW(nullptr));
+    MenuRef menu;
+    ASSERT_TRUE(menu.load(1));
+    EXPECT_FALSE(menu.load(1)) << "a held menu is kept";
+    EXPECT_EQ(menu.subMenu(0).itemText(101), "&Open");
+    EXPECT_EQ(menu.subMenu(0).itemCount(), 3);
+    MenuRef missing;
+    EXPECT_FALSE(missing.load(77));
+    menu.destroy();
+    setModuleInstance(saved);
 }
 
 TEST(MenuRefTest, AttachHoldsAMenuAndRefusesNull) {
