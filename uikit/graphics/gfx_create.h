@@ -75,10 +75,10 @@ void replaceMainHandle(Wrapper& wrapper, void* handle) {
     wrapper.setHandleAt(handleWord(handle));
 }
 
-// The GDI+ object a wrapper passed as an optional argument holds; null when none is given.
-template <typename Pointer>
-Pointer optionalHandle(const GfxObject* wrapper) {
-    return wrapper != nullptr ? handleAs<Pointer>(wrapper->handleAt()) : nullptr;
+// The GDI+ object of a wrapper passed as an optional argument; null when none is given.
+template <typename Wrapper>
+HeldType<Wrapper>* handleOf(const Wrapper* wrapper) {
+    return wrapper != nullptr ? wrapper->handle() : nullptr;
 }
 
 }  // namespace zorv

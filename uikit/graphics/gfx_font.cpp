@@ -17,8 +17,8 @@ namespace {
 // Runs `read(GpGraphics*)` with the given graphics, or with one made for the moment on
 // the screen when none is given (GDI+ needs a device to turn em sizes into pixels).
 template <typename Read>
-Gdiplus::Status withGraphics(const GfxObject* graphics, Read read) {
-    if (graphics != nullptr) return read(handleAs<GpGraphics*>(graphics->handleAt()));
+Gdiplus::Status withGraphics(const GfxGraphics* graphics, Read read) {
+    if (graphics != nullptr) return read(graphics->handle());
     UniqueScreenDc screen(::GetDC(nullptr));
     UniqueGpGraphics onScreen;
     const Gdiplus::Status made = GdipCreateFromHDC(screen.get(), onScreen.put());
@@ -108,7 +108,7 @@ bool GfxFontFamily::fromName(std::string_view name, const GfxFontCollection* col
 }
 
 bool GfxFontFamily::fromNameW(const std::wstring& name, const GfxFontCollection* collection) {
-    GpFontCollection* fonts = optionalHandle<GpFontCollection*>(collection);
+    GpFontCollection* fonts = handleOf(collection);
     return recreateHandle(*this, [&](auto out) { return GdipCreateFontFamilyFromName(name.c_str(), fonts, out); });
 }
 
@@ -222,17 +222,17 @@ GfxFont GfxFont::clone() const {
     return makeWrapper<GfxFont>([&](auto out) { return GdipCloneFont(handle(), out); });
 }
 
-UniqueFont GfxFont::toHFont(const GfxObject* graphics) const {
+UniqueFont GfxFont::toHFont(const GfxGraphics* graphics) const {
     LOGFONTW record{};
     if (!logFontW(graphics, record)) return UniqueFont();
     return UniqueFont(::CreateFontIndirectW(&record));
 }
 
-bool GfxFont::logFont(const GfxObject* graphics, LOGFONTA& logFont) const {
+bool GfxFont::logFont(const GfxGraphics* graphics, LOGFONTA& logFont) const {
     return gdipOk(withGraphics(graphics, [&](GpGraphics* on) { return GdipGetLogFontA(handle(), on, &logFont); }));
 }
 
-bool GfxFont::logFontW(const GfxObject* graphics, LOGFONTW& logFont) const {
+bool GfxFont::logFontW(const GfxGraphics* graphics, LOGFONTW& logFont) const {
     return gdipOk(withGraphics(graphics, [&](GpGraphics* on) { return GdipGetLogFontW(handle(), on, &logFont); }));
 }
 
@@ -252,8 +252,8 @@ Gdiplus::Unit GfxFont::unit() const {
     return gdipValue<Gdiplus::Unit>([&](Gdiplus::Unit* out) { return GdipGetFontUnit(handle(), out); });
 }
 
-float GfxFont::height(const GfxObject* graphics) const {
-    GpGraphics* on = optionalHandle<GpGraphics*>(graphics);
+float GfxFont::height(const GfxGraphics* graphics) const {
+    GpGraphics* on = handleOf(graphics);
     return gdipValue<Gdiplus::REAL>([&](Gdiplus::REAL* out) { return GdipGetFontHeight(handle(), on, out); });
 }
 

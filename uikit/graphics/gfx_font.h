@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/text/conversions.h"
-#include "uikit/graphics/gfx_types.h"
+#include "uikit/graphics/gfx_graphics.h"
 
 namespace zorv {
 
@@ -116,10 +116,10 @@ public:
     GfxFont clone() const;
 
     // A GDI font like this one, read through `graphics` (null: the screen); empty on failure.
-    UniqueFont toHFont(const GfxObject* graphics = nullptr) const;
+    UniqueFont toHFont(const GfxGraphics* graphics = nullptr) const;
     // The font's LOGFONT through `graphics` (null: the screen); true when Ok.
-    bool logFont(const GfxObject* graphics, LOGFONTA& logFont) const;
-    bool logFontW(const GfxObject* graphics, LOGFONTW& logFont) const;
+    bool logFont(const GfxGraphics* graphics, LOGFONTA& logFont) const;
+    bool logFontW(const GfxGraphics* graphics, LOGFONTW& logFont) const;
     // A new wrapper holding the font's family; empty on failure.
     GfxFontFamily family() const;
     // Gdiplus::FontStyle bits; 0 on failure.
@@ -129,7 +129,7 @@ public:
     // The unit of size(); UnitWorld (0) on failure.
     Gdiplus::Unit unit() const;
     // The line spacing in the units of `graphics` (null: of the font); 0 on failure.
-    float height(const GfxObject* graphics = nullptr) const;
+    float height(const GfxGraphics* graphics = nullptr) const;
     // The line spacing in pixels at that resolution; 0 on failure.
     float heightAtDpi(float dpi) const;
 };

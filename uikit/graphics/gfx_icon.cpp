@@ -166,6 +166,11 @@ bool GfxIcon::loadFile(std::string_view path, bool asCursor, int width, int heig
     return loadFileW(textToWide(path), asCursor, width, height);
 }
 
+bool GfxIcon::fromImage(const GfxImage& image) {
+    dispose();
+    return hold(image.toIcon().release(), false);
+}
+
 bool GfxIcon::loadSystemCursor(int id) {
     dispose();
     return hold(::LoadCursorW(nullptr, MAKEINTRESOURCEW(id)), true);
@@ -218,6 +223,13 @@ UniqueBitmap GfxIcon::toDibSection(IntPair& size, bool useGivenSize) const {
     const ScopedSelection selected(memory.get(), dib.get());
     ::DrawIconEx(memory.get(), 0, 0, handle(), size.first, size.second, 0, nullptr, DI_NORMAL);
     return dib;
+}
+
+GfxBitmap GfxIcon::toBitmap(IntPair& size, bool useGivenSize) const {
+    GfxBitmap bitmap;
+    // The section's pixels are drawn premultiplied; the bitmap takes them as they are.
+    if (UniqueBitmap dib = toDibSection(size, useGivenSize)) bitmap.fromHBitmapWithAlpha(dib.get());
+    return bitmap;
 }
 
 bool GfxIcon::draw(HDC dc, int x, int y, int size, UINT flags) const {

@@ -12,7 +12,7 @@
 #include "foundation/system/unique_handle.h"
 #include "foundation/text/conversions.h"
 #include "foundation/text/memory.h"
-#include "uikit/graphics/gfx_types.h"
+#include "uikit/graphics/gfx_bitmap.h"
 
 namespace zorv {
 
@@ -47,6 +47,8 @@ public:
     // An icon (or a cursor) file at the given size (0: the file's own); true when loaded.
     bool loadFileW(const std::wstring& path, bool asCursor = false, int width = 0, int height = 0);
     bool loadFile(std::string_view path, bool asCursor = false, int width = 0, int height = 0);
+    // The icon that GDI+ makes of the image; true when made.
+    bool fromImage(const GfxImage& image);
     // A system cursor or icon by resource id (IDC_ARROW is 32512); shared, never destroyed.
     bool loadSystemCursor(int id);
     bool loadSystemIcon(int id);
@@ -69,6 +71,9 @@ public:
     // The icon drawn into a new 32-bit bottom-up DIB section; its size is `size` when
     // `useGivenSize` is set, else the mask's size, written to `size`. Empty on failure.
     UniqueBitmap toDibSection(IntPair& size, bool useGivenSize = false) const;
+    // The same picture as a new premultiplied-ARGB bitmap whose top row is the icon's
+    // top row; empty on failure.
+    GfxBitmap toBitmap(IntPair& size, bool useGivenSize = false) const;
     // DrawIconEx at x, y, `size` wide and high (0: the icon's own size); true on success.
     bool draw(HDC dc, int x, int y, int size = 0, UINT flags = DI_NORMAL) const;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/system/unique_handle.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace zorv {
 namespace {
@@ -17,12 +18,6 @@ constexpr wchar_t kFamilyNameW[] = L"DejaVu Sans";
 
 class FontTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    }
-    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(token_); }
-
     // The bytes of the family's font file, as GDI hands them out for a selected font.
     static Bytes fontFileBytes() {
         UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
@@ -36,9 +31,6 @@ protected:
     }
 
     static std::wstring faceOf(const LOGFONTW& record) { return record.lfFaceName; }
-
-private:
-    static inline ULONG_PTR token_ = 0;
 };
 
 TEST_F(FontTest, AFamilyIsFoundByItsNameAndAnswersItsNameAndMetrics) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/uikit/graphics/graphics_test_support.h"
 #include "uikit/core/window_registry.h"
 
 namespace zorv {
@@ -24,11 +25,16 @@ struct IcoImageSpec {
     std::uint16_t hotspotY = 0;
 };
 
-// The colour of pixel x, y (top-down) of a test image: opaque blue on the left half,
-// half-transparent red on the right (straight alpha), for the 32-bit images.
+// The colour of pixel x, y (top-down) of a 32-bit test image: opaque green in the top
+// quarter; below it opaque blue on the left half, half-transparent red on the right.
+constexpr std::uint32_t kOpaqueGreen = 0xFF00FF00;
 constexpr std::uint32_t kOpaqueBlue = 0xFF0000FF;
 constexpr std::uint32_t kHalfRed = 0x80FF0000;
-std::uint32_t alphaPixel(int x, int size) { return x < size / 2 ? kOpaqueBlue : kHalfRed; }
+constexpr std::uint32_t kHalfRedPremultiplied = 0x80800000;
+std::uint32_t alphaPixel(int x, int y, int size) {
+    if (y < size / 4) return kOpaqueGreen;
+    return x < size / 2 ? kOpaqueBlue : kHalfRed;
+}
 
 // The 8-bit images are palette entry 1 (green) on the left half; the right half is
 // entry 0 (black) and masked out. The 1-bit images are white on the left half, with
@@ -65,7 +71,7 @@ Bytes iconImage(const IcoImageSpec& spec) {
         Bytes row(static_cast<std::size_t>(rowBytes(spec.size, bits)), 0);
         for (int x = 0; x < spec.size; ++x) {
             if (bits == 32) {
-                const std::uint32_t pixel = alphaPixel(x, spec.size);
+                const std::uint32_t pixel = alphaPixel(x, y, spec.size);
                 std::memcpy(&row[static_cast<std::size_t>(x) * 4], &pixel, 4);
             } else if (bits == 8) {
                 row[static_cast<std::size_t>(x)] = x < spec.size / 2 ? 1 : 0;
@@ -225,8 +231,9 @@ TEST_F(IconTest, ThirtyTwoBitImagesKeepTheirAlpha) {
     EXPECT_EQ(size, makeIntPair(48, 48));
     const std::vector<std::uint32_t> pixels = dibPixels(dib.get());
     ASSERT_EQ(pixels.size(), 48u * 48u);
-    EXPECT_EQ(pixels[0], kOpaqueBlue);
-    EXPECT_EQ(pixels[47], 0x80800000u) << "drawn onto nothing: premultiplied half red";
+    EXPECT_EQ(pixels[0], kOpaqueGreen) << "the top row comes first";
+    EXPECT_EQ(pixels[47 * 48], kOpaqueBlue);
+    EXPECT_EQ(pixels[47 * 48 + 47], kHalfRedPremultiplied) << "drawn onto nothing: premultiplied";
 }
 
 TEST_F(IconTest, EightBitImagesAreMaskedByTheirAndBits) {
@@ -433,6 +440,53 @@ TEST_F(IconTest, AnEmptyIconAnswersNeutrally) {
 }
 
 // ---- drawing ----
+
+TEST_F(IconTest, ABitmapOfAnIconKeepsItsAlphaPremultipliedAndItsTopRowOnTop) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 2));
+    IntPair size;
+    GfxBitmap bitmap = icon.toBitmap(size);
+    EXPECT_EQ(size, makeIntPair(48, 48));
+    ASSERT_EQ(bitmap.width(), 48);
+    EXPECT_EQ(bitmap.height(), 48);
+    EXPECT_EQ(bitmap.pixelFormat(), PixelFormat32bppPARGB);
+    const std::vector<std::uint32_t> pixels = testing_support::pixelsOf(bitmap, PixelFormat32bppPARGB);
+    ASSERT_EQ(pixels.size(), 48u * 48u);
+    EXPECT_EQ(pixels[0], kOpaqueGreen);
+    EXPECT_EQ(pixels[47 * 48], kOpaqueBlue);
+    EXPECT_EQ(pixels[47 * 48 + 47], kHalfRedPremultiplied);
+}
+
+TEST_F(IconTest, ABitmapOfAMonochromeIconTakesTheMasksSize) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 3));
+    IntPair size;
+    GfxBitmap bitmap = icon.toBitmap(size);
+    EXPECT_EQ(size, makeIntPair(32, 64));
+    EXPECT_EQ(bitmap.width(), 32);
+    EXPECT_EQ(bitmap.height(), 64);
+}
+
+TEST_F(IconTest, ABitmapThatCannotBeMadeIsEmpty) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages)));
+    IntPair huge = makeIntPair(1 << 16, 1 << 16);
+    EXPECT_EQ(icon.toBitmap(huge, true).handle(), nullptr);
+    GfxIcon empty;
+    IntPair size;
+    EXPECT_EQ(empty.toBitmap(size).handle(), nullptr);
+    EXPECT_EQ(size, makeIntPair(0, 0));
+}
+
+TEST_F(IconTest, AnIconIsMadeFromAnImage) {
+    GfxBitmap bitmap = testing_support::solidBitmap(20, 20, 0xFF336699);
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromImage(bitmap));
+    EXPECT_TRUE(icon.isIcon());
+    EXPECT_EQ(icon.width(), 20);
+    EXPECT_FALSE(icon.fromImage(GfxImage())) << "no image, no icon";
+    EXPECT_EQ(icon.handle(), nullptr);
+}
 
 TEST_F(IconTest, ADibSectionOfAGivenSizeLeavesTheSizeAlone) {
     GfxIcon icon;
