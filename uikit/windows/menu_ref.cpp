@@ -6,6 +6,7 @@
 #include "foundation/system/unique_handle.h"
 #include "foundation/text/conversions.h"
 #include "uikit/core/window_registry.h"
+#include "uikit/graphics/gfx_color.h"
 
 namespace zorv {
 
@@ -91,13 +92,15 @@ bool setBackgrounds(HMENU menu, bool applyToSubMenus, MakeBrush makeBrush) {
     return result;
 }
 
+void deleteItemBitmap(HBITMAP bitmap) {
+    if (bitmap != nullptr) ::DeleteObject(bitmap);
+}
+
 // The item's three bitmaps (item, checked, unchecked), deleted when set.
 void deleteBitmapsOf(HMENU menu, UINT item, bool byPosition) {
     MENUITEMINFOW info;
     if (!readItem(menu, item, byPosition, MIIM_BITMAP | MIIM_CHECKMARKS, info)) return;
-    for (HBITMAP bitmap : {info.hbmpItem, info.hbmpChecked, info.hbmpUnchecked}) {
-        if (bitmap != nullptr) ::DeleteObject(bitmap);
-    }
+    for (HBITMAP bitmap : {info.hbmpItem, info.hbmpChecked, info.hbmpUnchecked}) deleteItemBitmap(bitmap);
 }
 
 }  // namespace
@@ -164,6 +167,12 @@ bool MenuRef::setToWindow(HWND window) const {
 
 bool MenuRef::setBackgroundColor(COLORREF colour, bool applyToSubMenus) {
     return setBackgrounds(menu_, applyToSubMenus, [&] { return ::CreateSolidBrush(colour); });
+}
+
+bool MenuRef::setBackgroundImage(const GfxImage& image, std::optional<COLORREF> colour, bool applyToSubMenus) {
+    const UniqueBitmap picture = image.toHBitmap(colorRefToArgb(colour.value_or(buttonFaceColor())));
+    // Each brush keeps its own copy of the picture.
+    return setBackgrounds(menu_, applyToSubMenus, [&] { return ::CreatePatternBrush(picture.get()); });
 }
 
 MenuRef MenuRef::subMenu(int position) const { return MenuRef(::GetSubMenu(menu_, position)); }
@@ -240,6 +249,47 @@ int MenuRef::defaultItem(UINT flags, bool byPosition) const {
 
 int MenuRef::itemFromPoint(HWND window, int x, int y) const {
     return ::MenuItemFromPoint(window, menu_, POINT{x, y});
+}
+
+bool MenuRef::itemBitmap(UINT item, GfxBitmap& bitmap, bool byPosition) const {
+    MENUITEMINFOW info;
+    if (!readItem(menu_, item, byPosition, MIIM_BITMAP, info)) return false;
+    bitmap.fromHBitmap(info.hbmpItem);
+    return true;
+}
+
+bool MenuRef::checkmarkBitmaps(UINT item, GfxBitmap& unchecked, GfxBitmap& checked, bool byPosition) const {
+    MENUITEMINFOW info;
+    if (!readItem(menu_, item, byPosition, MIIM_CHECKMARKS, info)) return false;
+    if (info.hbmpChecked != nullptr) checked.fromHBitmap(info.hbmpChecked);
+    if (info.hbmpUnchecked != nullptr) unchecked.fromHBitmap(info.hbmpUnchecked);
+    return true;
+}
+
+bool MenuRef::setItemBitmap(UINT item, const GfxImage* image, bool byPosition) {
+    MENUITEMINFOW info;
+    if (!readItem(menu_, item, byPosition, MIIM_BITMAP, info)) return false;
+    deleteItemBitmap(info.hbmpItem);
+    UniqueBitmap picture = image != nullptr ? image->toHBitmap() : UniqueBitmap();
+    info.hbmpItem = picture.get();
+    if (!writeItem(menu_, item, byPosition, info)) return false;
+    picture.release();  // the item shows it now
+    return true;
+}
+
+bool MenuRef::setCheckmarkBitmaps(UINT item, const GfxImage* unchecked, const GfxImage* checked, bool byPosition) {
+    MENUITEMINFOW info;
+    if (!readItem(menu_, item, byPosition, MIIM_CHECKMARKS, info)) return false;
+    deleteItemBitmap(info.hbmpChecked);
+    deleteItemBitmap(info.hbmpUnchecked);
+    UniqueBitmap checkedPicture = checked != nullptr ? checked->toHBitmap() : UniqueBitmap();
+    UniqueBitmap uncheckedPicture = unchecked != nullptr ? unchecked->toHBitmap() : UniqueBitmap();
+    info.hbmpChecked = checkedPicture.get();
+    info.hbmpUnchecked = uncheckedPicture.get();
+    if (!writeItem(menu_, item, byPosition, info)) return false;
+    checkedPicture.release();
+    uncheckedPicture.release();
+    return true;
 }
 
 bool MenuRef::removeItem(UINT item, bool byPosition) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "uikit/graphics/gfx_bitmap.h"
+
 namespace zorv {
 
 class MenuRef {
@@ -52,6 +54,10 @@ public:
     // gets a brush of its own, and a brush that no menu of the tree shows any more is
     // deleted. SetMenuInfo's success for the menu itself.
     bool setBackgroundColor(COLORREF colour, bool applyToSubMenus = true);
+    // The same with a pattern brush of the image composed on the colour (default the
+    // button-face colour).
+    bool setBackgroundImage(const GfxImage& image, std::optional<COLORREF> colour = {},
+                            bool applyToSubMenus = true);
     // The sub-menu at the position (an empty handle when there is none).
     MenuRef subMenu(int position) const;
     // The command id at the position; -1 for a sub-menu or no item.
@@ -87,6 +93,15 @@ public:
     int defaultItem(UINT flags = 0, bool byPosition = false) const;
     // The position of the item at the screen point; -1 when there is none.
     int itemFromPoint(HWND window, int x, int y) const;
+
+    // Reads the item's bitmap / its checked and unchecked marks into the wrappers (each
+    // only when the item has one); true when the item could be read.
+    bool itemBitmap(UINT item, GfxBitmap& bitmap, bool byPosition) const;
+    bool checkmarkBitmaps(UINT item, GfxBitmap& unchecked, GfxBitmap& checked, bool byPosition) const;
+    // Gives the item a GDI copy of the image (null: none) / of the two check mark images,
+    // deleting the bitmaps it had; true on success.
+    bool setItemBitmap(UINT item, const GfxImage* image, bool byPosition);
+    bool setCheckmarkBitmaps(UINT item, const GfxImage* unchecked, const GfxImage* checked, bool byPosition);
 
     // Deletes the item's bitmaps, then removes it (a sub-menu stays alive); RemoveMenu's success.
     bool removeItem(UINT item, bool byPosition = false);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "foundation/system/unique_handle.h"
+#include "tests/uikit/graphics/graphics_test_support.h"
 #include "uikit/core/window_registry.h"
+#include "uikit/graphics/gfx_color.h"
 
 namespace zorv {
 namespace {
@@ -76,6 +78,32 @@ MenuRef threeItemPopup() {
     menu.appendItemW(L"Two", 102);
     menu.appendItemW(L"Three", 103);
     return menu;
+}
+
+// The popup above with a sub-menu "Sub" at position 3.
+struct MenuWithSubMenu {
+    MenuRef menu = threeItemPopup();
+    MenuRef sub;
+    MenuWithSubMenu() {
+        sub.createPopup();
+        menu.appendSubMenuW(sub, L"Sub");
+    }
+};
+
+// The colour that the brush paints, read back from a 32-bit DIB it filled.
+COLORREF paintedColour(HBRUSH brush) {
+    UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    UniqueBitmap target(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const HGDIOBJ previous = ::SelectObject(dc.get(), target.get());
+    const RECT all{0, 0, 4, 4};
+    ::FillRect(dc.get(), &all, brush);
+    ::GdiFlush();
+    const std::uint32_t pixel = static_cast<const std::uint32_t*>(bits)[5];
+    ::SelectObject(dc.get(), previous);
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
 TEST(MenuRefTest, AHeldMenuIsNeverReplacedAndDestroyFreesItOnce) {
@@ -227,10 +255,7 @@ TEST(MenuRefTest, RemovingAnItemAndDestroyingTheMenuDeleteItemBitmaps) {
 }
 
 TEST(MenuRefTest, BackgroundColourReachesSubMenusUnlessToldOtherwise) {
-    MenuRef menu = threeItemPopup();
-    MenuRef sub;
-    sub.createPopup();
-    menu.appendSubMenuW(sub, L"Sub");
+    auto [menu, sub] = MenuWithSubMenu();
 
     ASSERT_TRUE(menu.setBackgroundColor(RGB(255, 0, 0)));
     const HBRUSH firstBrush = menuBrush(menu);
@@ -246,10 +271,7 @@ TEST(MenuRefTest, BackgroundColourReachesSubMenusUnlessToldOtherwise) {
 }
 
 TEST(MenuRefTest, ASubMenusBackgroundLeavesItsParentsBrushAlone) {
-    MenuRef menu = threeItemPopup();
-    MenuRef sub;
-    sub.createPopup();
-    menu.appendSubMenuW(sub, L"Sub");
+    auto [menu, sub] = MenuWithSubMenu();
     ASSERT_TRUE(menu.setBackgroundColor(RGB(255, 0, 0)));
 
     MenuRef handedOut = menu.subMenu(3);
@@ -266,15 +288,65 @@ TEST(MenuRefTest, ASubMenusBackgroundLeavesItsParentsBrushAlone) {
 }
 
 TEST(MenuRefTest, ARemovedSubMenuKeepsItsBackgroundWhenTheMenuGoes) {
-    MenuRef menu = threeItemPopup();
-    MenuRef sub;
-    sub.createPopup();
-    menu.appendSubMenuW(sub, L"Sub");
+    auto [menu, sub] = MenuWithSubMenu();
     ASSERT_TRUE(menu.setBackgroundColor(RGB(255, 0, 0)));
     ASSERT_TRUE(menu.removeItem(3, true));
     menu.destroy();
     EXPECT_TRUE(isLiveBrush(menuBrush(sub)));
     sub.destroy();
+}
+
+TEST(MenuRefTest, ABackgroundImageIsComposedOnTheButtonFaceUnlessAColourIsGiven) {
+    auto [menu, sub] = MenuWithSubMenu();
+    GfxBitmap clear = testing_support::solidBitmap(4, 4, 0x00000000);
+    ASSERT_TRUE(menu.setBackgroundImage(clear));
+    LOGBRUSH record{};
+    ASSERT_NE(::GetObjectW(menuBrush(menu), sizeof record, &record), 0);
+    EXPECT_EQ(record.lbStyle, static_cast<UINT>(BS_PATTERN));
+    EXPECT_EQ(paintedColour(menuBrush(menu)), buttonFaceColor());
+    EXPECT_EQ(paintedColour(menuBrush(sub)), buttonFaceColor());
+    const HBRUSH first = menuBrush(menu);
+
+    ASSERT_TRUE(menu.setBackgroundImage(clear, RGB(10, 200, 30), false));
+    EXPECT_EQ(paintedColour(menuBrush(menu)), RGB(10, 200, 30));
+    EXPECT_FALSE(isLiveBrush(first));
+    EXPECT_EQ(paintedColour(menuBrush(sub)), buttonFaceColor());
+
+    GfxBitmap opaque = testing_support::solidBitmap(4, 4, 0xFF0000FF);
+    ASSERT_TRUE(menu.setBackgroundImage(opaque));
+    EXPECT_EQ(paintedColour(menuBrush(sub)), RGB(0, 0, 255));
+    menu.destroy();
+}
+
+TEST(MenuRefTest, ItemBitmapsAreGivenReadBackAndReplaced) {
+    MenuRef menu = threeItemPopup();
+    GfxBitmap small = testing_support::solidBitmap(8, 6, 0xFF00FF00);
+    ASSERT_TRUE(menu.setItemBitmap(101, &small, false));
+    GfxBitmap read;
+    ASSERT_TRUE(menu.itemBitmap(0, read, true));
+    EXPECT_EQ(read.width(), 8);
+    EXPECT_EQ(read.height(), 6);
+
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP;
+    ::GetMenuItemInfoW(menu.handle(), 101, FALSE, &info);
+    const std::vector<HBITMAP> old = {info.hbmpItem};
+    ASSERT_TRUE(menu.setItemBitmap(101, nullptr, false));
+    EXPECT_EQ(liveBitmaps(old), 0) << "the item's earlier bitmap is deleted";
+    ::GetMenuItemInfoW(menu.handle(), 101, FALSE, &info);
+    EXPECT_EQ(info.hbmpItem, nullptr);
+
+    GfxBitmap checkedMark = testing_support::solidBitmap(5, 5, 0xFF000000);
+    ASSERT_TRUE(menu.setCheckmarkBitmaps(1, nullptr, &checkedMark, true));
+    GfxBitmap unchecked;
+    GfxBitmap checked;
+    ASSERT_TRUE(menu.checkmarkBitmaps(102, unchecked, checked, false));
+    EXPECT_EQ(checked.width(), 5);
+    EXPECT_EQ(unchecked.handle(), nullptr) << "no unchecked mark to read";
+    EXPECT_FALSE(menu.setItemBitmap(999, &small, false));
+    EXPECT_FALSE(menu.itemBitmap(999, read, false));
+    menu.destroy();
 }
 
 TEST(MenuRefTest, AnEmptyHandleAnswersNeutrally) {
