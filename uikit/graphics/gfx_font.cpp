@@ -35,7 +35,11 @@ bool readLogFont(HGDIOBJ font, LOGFONTW& record) {
 
 // ---- GfxFontCollection ----
 
-GfxFontCollection::GfxFontCollection() { installFinalizer(&finalizeHandles<&GfxFontCollection::releaseHandles>); }
+GfxFontCollection::GfxFontCollection() { installFinalizer(&GfxFontCollection::finalize); }
+
+std::intptr_t GfxFontCollection::finalize(void* native, const SlotValues& values) {
+    return finalizeHandles<&GfxFontCollection::releaseHandles>(native, values);
+}
 
 void GfxFontCollection::releaseHandles(GfxHandleBlock& block) {
     auto* collection = handleAs<GpFontCollection*>(block[0]);
@@ -95,7 +99,11 @@ int GfxFontCollection::families(std::vector<GfxFontFamily>& families) const {
 
 constexpr auto releaseFamily = &releaseMainHandle<&GdipDeleteFontFamily>;
 
-GfxFontFamily::GfxFontFamily() { installFinalizer(&finalizeHandles<releaseFamily>); }
+GfxFontFamily::GfxFontFamily() { installFinalizer(&GfxFontFamily::finalize); }
+
+std::intptr_t GfxFontFamily::finalize(void* native, const SlotValues& values) {
+    return finalizeHandles<releaseFamily>(native, values);
+}
 
 void GfxFontFamily::dispose() { releaseHeld<releaseFamily>(*this); }
 
@@ -162,7 +170,11 @@ std::uint16_t GfxFontFamily::lineSpacing(int style) const {
 
 constexpr auto releaseFont = &releaseMainHandle<&GdipDeleteFont>;
 
-GfxFont::GfxFont() { installFinalizer(&finalizeHandles<releaseFont>); }
+GfxFont::GfxFont() { installFinalizer(&GfxFont::finalize); }
+
+std::intptr_t GfxFont::finalize(void* native, const SlotValues& values) {
+    return finalizeHandles<releaseFont>(native, values);
+}
 
 void GfxFont::dispose() { releaseHeld<releaseFont>(*this); }
 

@@ -22,6 +22,8 @@ public:
 
     // An empty wrapper; its last release deletes a private collection it still holds.
     GfxFontCollection();
+    // The class finaliser, run at the last release: deletes what the wrapper holds, then frees the block.
+    static std::intptr_t finalize(void* native, const SlotValues& values);
 
     // Deletes a private collection; words 0 and 1 become 0 (the installed one is GDI+'s).
     void dispose();
@@ -53,6 +55,8 @@ class GfxFontFamily : public GfxObject {
 public:
     // An empty wrapper; its last release deletes the family it still holds.
     GfxFontFamily();
+    // The class finaliser, run at the last release: deletes what the wrapper holds, then frees the block.
+    static std::intptr_t finalize(void* native, const SlotValues& values);
 
     // Deletes the family; word 0 becomes 0.
     void dispose();
@@ -86,6 +90,8 @@ class GfxFont : public GfxObject {
 public:
     // An empty wrapper; its last release deletes the font it still holds.
     GfxFont();
+    // The class finaliser, run at the last release: deletes what the wrapper holds, then frees the block.
+    static std::intptr_t finalize(void* native, const SlotValues& values);
 
     // Deletes the font; word 0 becomes 0.
     void dispose();

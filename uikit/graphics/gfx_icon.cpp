@@ -100,8 +100,12 @@ UniqueBitmap createDibSection(HDC dc, IntPair size, void** bits) {
 }  // namespace
 
 GfxIcon::GfxIcon(const IconReleaseCalls* calls) {
-    installFinalizer(&finalizeHandles<&GfxIcon::releaseHandles>);
+    installFinalizer(&GfxIcon::finalize);
     setHandleAt(handleWord(calls), kReleaseCallsWord);
+}
+
+std::intptr_t GfxIcon::finalize(void* native, const SlotValues& values) {
+    return finalizeHandles<&GfxIcon::releaseHandles>(native, values);
 }
 
 void GfxIcon::releaseHandles(GfxHandleBlock& block) {

@@ -31,6 +31,8 @@ public:
     // An empty wrapper; its last release destroys the handle it owns. `calls`, when
     // given, must outlive the wrapper and its copies.
     explicit GfxIcon(const IconReleaseCalls* calls = nullptr);
+    // The class finaliser, run at the last release: deletes what the wrapper holds, then frees the block.
+    static std::intptr_t finalize(void* native, const SlotValues& values);
 
     // Gives the handle back (DestroyIcon for an icon, DestroyCursor for a cursor, never
     // for a shared one) and deletes the bitmaps GetIconInfo made; word 0 becomes 0.

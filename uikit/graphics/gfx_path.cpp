@@ -27,7 +27,11 @@ Status withPoints(std::span<const PointF> points, auto call) {
 
 }  // namespace
 
-GfxPath::GfxPath() { installFinalizer(&finalizeHandles<releasePath>); }
+GfxPath::GfxPath() { installFinalizer(&GfxPath::finalize); }
+
+std::intptr_t GfxPath::finalize(void* native, const SlotValues& values) {
+    return finalizeHandles<releasePath>(native, values);
+}
 
 void GfxPath::dispose() { releaseHeld<releasePath>(*this); }
 

@@ -29,6 +29,8 @@ public:
 
     // An empty path wrapper; its last release deletes the path.
     GfxPath();
+    // The class finaliser, run at the last release: deletes what the wrapper holds, then frees the block.
+    static std::intptr_t finalize(void* native, const SlotValues& values);
 
     // Deletes the path; word 0 becomes 0.
     void dispose();

@@ -51,7 +51,11 @@ UniqueRegion regionFromImage(GfxBitmap& bitmap, std::optional<ARGB> key) {
     return region.toHrgn(&world);
 }
 
-GfxRegion::GfxRegion() { installFinalizer(&finalizeHandles<releaseRegion>); }
+GfxRegion::GfxRegion() { installFinalizer(&GfxRegion::finalize); }
+
+std::intptr_t GfxRegion::finalize(void* native, const SlotValues& values) {
+    return finalizeHandles<releaseRegion>(native, values);
+}
 
 void GfxRegion::dispose() { releaseHeld<releaseRegion>(*this); }
 

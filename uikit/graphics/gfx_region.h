@@ -20,6 +20,8 @@ class GfxRegion : public GfxObject {
 public:
     // An empty region wrapper; its last release deletes the region.
     GfxRegion();
+    // The class finaliser, run at the last release: deletes what the wrapper holds, then frees the block.
+    static std::intptr_t finalize(void* native, const SlotValues& values);
 
     // Deletes the region; word 0 becomes 0.
     void dispose();

@@ -315,6 +315,16 @@ TEST_F(IconTest, CopiesShareTheIconAndTheLastOneDestroysItOnce) {
     EXPECT_TRUE(DestroyLog::cursors.empty());
 }
 
+TEST_F(IconTest, AHandleWhoseInformationCannotBeReadIsGivenBackAsACursor) {
+    const auto unreadable = reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0xDEAD0));
+    {
+        GfxIcon icon(&kLoggedCalls);
+        icon.setHandle(unreadable);
+    }
+    EXPECT_EQ(DestroyLog::cursors, std::vector<HCURSOR>{unreadable});
+    EXPECT_TRUE(DestroyLog::icons.empty());
+}
+
 TEST_F(IconTest, ACursorIsGivenBackAsACursor) {
     const std::wstring path = L"gfx_icon_test.cur";
     writeFile(path, icoFile({{32, Pixels::alpha32, 3, 5}}, 2));
