@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "uikit/core/window_registry.h"
+#include "uikit/graphics/gfx_create.h"
 
 namespace zorv {
 
@@ -123,9 +124,7 @@ void GfxIcon::releaseHandles(GfxHandleBlock& block) {
     block[kSharedWord] = 0;
 }
 
-void GfxIcon::dispose() {
-    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
-}
+void GfxIcon::dispose() { releaseHeld<&GfxIcon::releaseHandles>(*this); }
 
 HICON GfxIcon::handle() const { return handleAs<HICON>(handleAt()); }
 
