@@ -279,10 +279,8 @@ HashTable::~HashTable() { CountedRecord::release(block_); }
 bool HashTable::create(ValueTypeCode keyType, ValueTypeCode valueType, std::int32_t bucketCount, float loadFactor) {
     if (!isValueTypeCode(static_cast<std::int32_t>(keyType))) return false;
     if (!isValueTypeCode(static_cast<std::int32_t>(valueType))) return false;
-    HashTableBlock* block = hashTableBlockNew(hashTableNew(keyType, valueType, bucketCount, loadFactor));
-    if (block == nullptr) return false;
-    *this = HashTable(block);
-    return true;
+    HashTableHeader* table = hashTableNew(keyType, valueType, bucketCount, loadFactor);
+    return table != nullptr && adopt(table);
 }
 
 void HashTable::close() { *this = HashTable(); }

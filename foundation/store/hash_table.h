@@ -25,6 +25,7 @@ using HashItem = std::variant<std::monostate, std::int32_t, std::string, Bytes>;
 std::int32_t typedHash(const HashItem& item);
 
 struct HashTableBlock;
+struct HashTableHeader;
 
 // A handle onto a shared table: copies hold the same table, the last holder to let
 // go frees it. Without a table every operation gives its neutral answer. A key or
@@ -48,8 +49,14 @@ public:
     // Replaces the held table by the one the image describes (n + 11 buckets for n
     // entries). False, keeping the old table, for bytes that are no whole image.
     bool loadImage(ByteView image);
-    // The table's image (see hash_table_image.cpp); empty without a table.
+    // The table's image (see hash_table_image_format.h); empty without a table.
     Bytes toImage() const;
+    // The same as files (the cache's "cache\MemoryCache.dat"), written and read through a
+    // small buffer so that the image is never held whole beside the table. Saving
+    // without a table writes an empty file; false when the file cannot be written.
+    // Loading answers as loadImage does for the file's bytes; false for a missing file.
+    bool saveImageFile(const std::wstring& path) const;
+    bool loadImageFile(const std::wstring& path);
     // Lets go of the table; the object then holds none.
     void close();
 
@@ -83,6 +90,9 @@ public:
 
 private:
     explicit HashTable(HashTableBlock* adopted) : block_(adopted) {}
+    // Holds the new table in place of the old one; false (the table freed) when no
+    // block can be made for it.
+    bool adopt(HashTableHeader* table);
 
     HashTableBlock* block_ = nullptr;
 };

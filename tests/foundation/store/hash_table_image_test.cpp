@@ -5,6 +5,7 @@
 #include "foundation/store/hash_table.h"
 #include "tests/foundation/store/table_heaps.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zorv {
 namespace {
@@ -161,6 +162,89 @@ INSTANTIATE_TEST_SUITE_P(Cases, HashTableForgedImage, testing::Values(
 TEST_F(HashTableImageRefusal, ShortAndEmptyBytesAreRefused) {
     expectRefused(Bytes(kOneEntryImage.begin(), kOneEntryImage.begin() + 15));
     expectRefused(Bytes{});
+}
+
+// The image as the cache file, written and read through the small buffer.
+class HashTableImageFile : public testing::Test {
+protected:
+    testing_support::ScratchFolder folder{L"cache"};
+    const std::wstring file = folder.pathOf(L"MemoryCache.dat");
+};
+
+TEST_F(HashTableImageFile, HoldsExactlyTheImageAndLoadsBack) {
+    HashTable table;
+    ASSERT_TRUE(table.create(ValueTypeCode::Text, ValueTypeCode::ByteArray));
+    for (int i = 0; i < 200; ++i) {
+        // About 800 KB, so that items cross the stream's buffer ends.
+        table.set("icon" + std::to_string(i), Bytes(static_cast<std::size_t>(i) * 40, static_cast<std::uint8_t>(i)));
+    }
+    table.set(std::string(), Bytes{7});
+    ASSERT_TRUE(table.saveImageFile(file));
+    EXPECT_EQ(folder.readFile(L"MemoryCache.dat"), table.toImage());
+    HashTable loaded;
+    ASSERT_TRUE(loaded.loadImageFile(file));
+    EXPECT_EQ(loaded.count(), 201);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(loaded.get("icon" + std::to_string(i)),
+                  HashItem(Bytes(static_cast<std::size_t>(i) * 40, static_cast<std::uint8_t>(i))));
+    }
+    EXPECT_EQ(loaded.get(std::string()), HashItem(Bytes{7}));
+}
+
+TEST_F(HashTableImageFile, TheOneEntryFileMatchesTheImage) {
+    HashTable table;
+    ASSERT_TRUE(table.loadImage(kOneEntryImage));
+    ASSERT_TRUE(table.saveImageFile(file));
+    EXPECT_EQ(folder.readFile(L"MemoryCache.dat"), kOneEntryImage);
+    HashTable none;
+    ASSERT_TRUE(none.saveImageFile(file));
+    EXPECT_TRUE(folder.readFile(L"MemoryCache.dat").empty()) << "no table, no bytes";
+    EXPECT_FALSE(table.saveImageFile(folder.pathOf(L"missing\\MemoryCache.dat")));
+}
+
+TEST_F(HashTableImageFile, ItemsOutOfFieldOrderStillLoad) {
+    // Two text-to-text entries whose items lie in reverse order.
+    Bytes image = {'h', 'a', 's', 'h'};
+    putWord(image, 4, 10);
+    putWord(image, 8, 10);
+    putWord(image, 12, 1);
+    putWord(image, 16, 26);
+    putWord(image, 20, 24);
+    image.insert(image.end(), {'v', 0, 'k', 0});
+    ASSERT_TRUE(folder.writeFile(L"MemoryCache.dat", image));
+    HashTable table;
+    ASSERT_TRUE(table.loadImageFile(file));
+    EXPECT_EQ(table.get(std::string("k")), HashItem(std::string("v")));
+}
+
+TEST_F(HashTableImageFile, DamagedOrMissingFilesAreRefusedAndLeaveNothingBehind) {
+    HashTable source;
+    source.create(ValueTypeCode::Text, ValueTypeCode::ByteArray);
+    source.set(std::string("first"), Bytes{9, 8, 7});
+    source.set(std::string("second"), Bytes{});
+    const Bytes image = source.toImage();
+    HashTable table;
+    table.create(ValueTypeCode::Int32, ValueTypeCode::Int32);
+    table.set(1, 100);
+    auto expectRefused = [&](const Bytes& bytes) {
+        ASSERT_TRUE(folder.writeFile(L"MemoryCache.dat", bytes));
+        const auto before = processHeaps();
+        EXPECT_FALSE(table.loadImageFile(file));
+        EXPECT_TRUE(heapsSince(before).empty());
+        EXPECT_EQ(table.get(1), HashItem(100));
+    };
+    for (std::size_t size = 0; size < image.size(); ++size) {
+        SCOPED_TRACE(size);
+        expectRefused(Bytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(size)));
+    }
+    Bytes forged = kOneEntryImage;
+    putWord(forged, 12, 0x7FFFFFF0);
+    expectRefused(forged);
+    forged = kOneEntryImage;
+    putWord(forged, 31, 0x7FFFFFF0);
+    expectRefused(forged);
+    EXPECT_FALSE(table.loadImageFile(folder.pathOf(L"absent.dat")));
+    EXPECT_EQ(table.get(1), HashItem(100));
 }
 
 }  // namespace
