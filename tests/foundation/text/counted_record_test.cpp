@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/heap_blocks.h"
+
 namespace zorv {
 namespace {
 
@@ -18,18 +20,6 @@ std::intptr_t countCleanup(void* record, const SlotValues&) {
 }
 
 constexpr SlotRoutine kTestKind[] = {&countCleanup};
-
-// Counts the blocks of a private heap, so a test sees what a record leaves behind.
-int liveBlocks(HANDLE heap) {
-    int blocks = 0;
-    PROCESS_HEAP_ENTRY entry{};
-    ::HeapLock(heap);
-    while (::HeapWalk(heap, &entry)) {
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++blocks;
-    }
-    ::HeapUnlock(heap);
-    return blocks;
-}
 
 class CountedRecords : public testing::Test {
 protected:
@@ -45,28 +35,28 @@ protected:
 };
 
 TEST_F(CountedRecords, StartWithOneReferenceAndTheirOwnTable) {
-    const int before = liveBlocks(heap);
+    const int before = testing_support::liveHeapBlocks(heap);
     TestRecord* first = make();
     TestRecord* second = make();
     EXPECT_EQ(first->referenceCount, 1);
     EXPECT_EQ(first->heap, heap);
     EXPECT_NE(first->routines, second->routines) << "each record owns a copy of the table";
-    EXPECT_EQ(liveBlocks(heap), before + 4);
+    EXPECT_EQ(testing_support::liveHeapBlocks(heap), before + 4);
     EXPECT_EQ(callSlot(first, CountedRecord::kQuery, 1, 2), 1);
     CountedRecord::release(first);
     CountedRecord::release(second);
 }
 
 TEST_F(CountedRecords, LastReleaseCleansUpAndFreesTableAndRecordOnce) {
-    const int before = liveBlocks(heap);
+    const int before = testing_support::liveHeapBlocks(heap);
     TestRecord* record = make();
     EXPECT_EQ(callSlot(record, CountedRecord::kAddRef), 2);
     EXPECT_EQ(CountedRecord::release(record), 1);
     EXPECT_EQ(cleanups, 0);
-    EXPECT_EQ(liveBlocks(heap), before + 2) << "count 2 to 1 keeps the record";
+    EXPECT_EQ(testing_support::liveHeapBlocks(heap), before + 2) << "count 2 to 1 keeps the record";
     EXPECT_EQ(callSlot(record, CountedRecord::kRelease), 0);
     EXPECT_EQ(cleanups, 1);
-    EXPECT_EQ(liveBlocks(heap), before) << "table and record are freed";
+    EXPECT_EQ(testing_support::liveHeapBlocks(heap), before) << "table and record are freed";
 }
 
 TEST_F(CountedRecords, CountsChangeAtomicallyAcrossThreads) {
