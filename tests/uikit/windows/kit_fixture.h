@@ -9,12 +9,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "uikit/core/window_registry.h"
 #include "uikit/windows/ui_control.h"
 #include "uikit/windows/window_class.h"
+
+// Rectangles compared and printed in test expectations (found by argument lookup,
+// so they stand beside RECT itself).
+inline bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+inline void PrintTo(const RECT& r, std::ostream* out) {
+    *out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+}
 
 namespace zorv::testing_support {
 
