@@ -11,7 +11,7 @@ namespace zorv {
 namespace {
 
 using testing_support::heapsSince;
-using testing_support::liveBlocks;
+using testing_support::liveHeapBlocks;
 using testing_support::processHeaps;
 
 std::vector<HashItem> keysOf(const HashTable& table) {
@@ -89,16 +89,16 @@ protected:
 TEST_F(HashTableHeap, ReplacingAValueKeepsTheCountAndFreesTheOldCopy) {
     makeTable(ValueTypeCode::Text, ValueTypeCode::ByteArray);
     ASSERT_EQ(table.set(std::string("icon"), Bytes(5000, 1)), 0);
-    const int blocks = liveBlocks(heap);
+    const int blocks = liveHeapBlocks(heap);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(table.set(std::string("icon"), Bytes(5000 + i, 2)), 1);
     EXPECT_EQ(table.count(), 1);
-    EXPECT_EQ(liveBlocks(heap), blocks) << "each replaced value's copy is freed";
+    EXPECT_EQ(liveHeapBlocks(heap), blocks) << "each replaced value's copy is freed";
     EXPECT_EQ(table.get(std::string("icon")), HashItem(Bytes(5009, 2)));
 }
 
 TEST_F(HashTableHeap, RemoveAndClearFreeEntriesAndCopies) {
     makeTable(ValueTypeCode::Text, ValueTypeCode::Text);
-    const int empty = liveBlocks(heap);
+    const int empty = liveHeapBlocks(heap);
     table.set(std::string("a"), std::string("1"));
     table.set(std::string("b"), std::string("2"));
     EXPECT_EQ(table.remove(std::string("a")), 1);
@@ -106,7 +106,7 @@ TEST_F(HashTableHeap, RemoveAndClearFreeEntriesAndCopies) {
     EXPECT_EQ(table.count(), 1);
     table.clear();
     EXPECT_EQ(table.count(), 0);
-    EXPECT_EQ(liveBlocks(heap), empty);
+    EXPECT_EQ(liveHeapBlocks(heap), empty);
 }
 
 TEST(HashTableSharing, CopiesShareOneTableAndTheLastHolderDestroysItsHeap) {

@@ -1,12 +1,14 @@
-// Sees a table's private heap from outside: which heaps the process gained, and how
-// many blocks one of them holds. The store's tests use it to show what a table
-// allocates, frees and leaves behind.
+// Sees a table's private heap from outside: which heaps the process gained (and,
+// with liveHeapBlocks, how many blocks one of them holds). The store's tests use it
+// to show what a table allocates, frees and leaves behind.
 #pragma once
 
 #include <windows.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "tests/support/heap_blocks.h"  // liveHeapBlocks
 
 namespace zorv::testing_support {
 
@@ -24,18 +26,6 @@ inline std::vector<HANDLE> heapsSince(const std::vector<HANDLE>& before) {
         if (std::find(before.begin(), before.end(), heap) == before.end()) added.push_back(heap);
     }
     return added;
-}
-
-// The number of allocated blocks of the heap.
-inline int liveBlocks(HANDLE heap) {
-    int blocks = 0;
-    PROCESS_HEAP_ENTRY entry{};
-    ::HeapLock(heap);
-    while (::HeapWalk(heap, &entry)) {
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++blocks;
-    }
-    ::HeapUnlock(heap);
-    return blocks;
 }
 
 }  // namespace zorv::testing_support
