@@ -12,6 +12,7 @@ zorv_ensure_setup() {   # zorv_ensure_setup [setup arguments...]
     command -v "$tool" >/dev/null || missing=1
   done
   [ -x "$zorv_wine/wine64" ] && [ -f /usr/src/googletest/CMakeLists.txt ] || missing=1
+  locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' || missing=1
   if [ "$missing" -ne 0 ] || [ $# -gt 0 ]; then "$zorv_root/tools/setup" "$@"; fi
 }
 
