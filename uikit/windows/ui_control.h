@@ -19,6 +19,9 @@
 
 namespace zorv {
 
+class GfxFont;
+class GfxIcon;
+
 // What UiControl::setLayout needs of a layout object: a native object whose property
 // map holds "pRect" (the address of the 16-byte rectangle it lays out) and whose
 // window procedure answers the layout messages, and an arrange operation.
@@ -86,6 +89,11 @@ public:
     // The window's class name; "" when it cannot be read.
     std::wstring className() const;
     std::string classNameAnsi() const;
+    // The client-area cursor := a copy of the icon's handle that the object owns (the
+    // previous copy destroyed), set at once; an empty icon sets no cursor.
+    void setCursor(const GfxIcon& icon);
+    // A new icon object holding its own copy of the cursor; empty when none is set.
+    GfxIcon cursor() const;
     bool isWindow() const;
     // Sends WM_CLOSE.
     void close();
@@ -158,6 +166,11 @@ public:
     int messageBox(const std::wstring& text, UINT type = MB_OK, const std::wstring& caption = kMessageBoxCaption);
     int messageBoxAnsi(std::string_view text, UINT type = MB_OK,
                        std::optional<std::string_view> caption = std::nullopt);
+    // The window's font := a GDI font like the given one, which the object owns (the
+    // previous one deleted); a font that cannot be turned into one sets the default font.
+    void setFont(const GfxFont& font);
+    // A new font object like the window's font, the default GUI font when it has none.
+    GfxFont font();
     static inline const std::wstring kMessageBoxCaption = L"\u4fe1\u606f\uff1a";  // ends in a full-width colon
 
     // ---- Timers, layout, system window properties and borders.

@@ -71,6 +71,25 @@ TEST_F(CreationTest, ACreatedWindowIsBoundFromItsFirstMessageUntilItsLast) {
     EXPECT_EQ(nativeFrees(), 1);
 }
 
+TEST_F(CreationTest, TheNamedControlsOfAWindowAreReleasedOnceWhenItGoes) {
+    UiControl form;
+    ASSERT_TRUE(testing_support::createTopWindow(form));
+    {
+        CountedControl first, second;
+        PropertyMap* controls = PropertyMap::create(PropertyItemType::Text, PropertyItemType::Int32);
+        for (UiControl* control : {static_cast<UiControl*>(&first), static_cast<UiControl*>(&second)}) {
+            addRefInterface(control->nativeObject());  // the map's counted reference
+        }
+        controls->put(textItem("first"), reinterpret_cast<PropertyItem>(first.nativeObject()));
+        controls->put(textItem("second"), reinterpret_cast<PropertyItem>(second.nativeObject()));
+        form.setProperty(prop::kControls, reinterpret_cast<std::intptr_t>(controls));
+    }
+    EXPECT_EQ(nativeFrees(), 0) << "the map still holds them";
+    ::DestroyWindow(form.handle());
+    EXPECT_EQ(nativeFrees(), 2);
+    EXPECT_EQ(form.getProperty(prop::kControls), 0);
+}
+
 TEST_F(CreationTest, ReleasingTheLastCopyUnbindsAWindowThatStillExists) {
     HWND window = nullptr;
     {

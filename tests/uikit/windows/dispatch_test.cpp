@@ -184,6 +184,23 @@ TEST_F(DispatchTest, PaintIsHandledWithTheHandlersAnswerBetweenBeginAndEndPaint)
     EXPECT_FALSE(::GetUpdateRect(window_, nullptr, FALSE)) << "EndPaint validated the area";
 }
 
+TEST_F(DispatchTest, EveryPaintGivesTheWindowACopyOfTheObjectsRegion) {
+    const HRGN stored = ::CreateRectRgn(0, 0, 30, 20);
+    control_.setProperty(kit_property::kWindowHRgn, reinterpret_cast<std::intptr_t>(stored));
+    int handled = 0;
+    dispatch(WM_PAINT, 0, 0, &handled);
+    EXPECT_EQ(handled, 0) << "without a paint handler the default procedure paints";
+    const HRGN applied = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(::GetWindowRgn(window_, applied), SIMPLEREGION);
+    RECT box{};
+    ::GetRgnBox(applied, &box);
+    EXPECT_EQ(box, (RECT{0, 0, 30, 20}));
+    EXPECT_EQ(::GetRgnBox(stored, &box), SIMPLEREGION) << "the stored region stays the object's";
+    ::DeleteObject(applied);
+    control_.setProperty(kit_property::kWindowHRgn, 0);
+    ::DeleteObject(stored);
+}
+
 // The default procedure answers a right-button release with a context-menu message,
 // so whether it ran shows in the messages that the window receives.
 TEST_F(DispatchTest, TheHandledFlagDecidesWhetherTheDefaultProcedureRuns) {

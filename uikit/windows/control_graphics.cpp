@@ -1,0 +1,67 @@
+// The control operations that exchange graphics wrappers: the client-area cursor and
+// the window's font.
+#include "uikit/graphics/gfx_font.h"
+#include "uikit/graphics/gfx_graphics.h"
+#include "uikit/graphics/gfx_icon.h"
+#include "uikit/windows/ui_control.h"
+
+namespace zorv {
+namespace {
+
+namespace prop = kit_property;
+
+// The window's device context for the length of one operation.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(::GetDC(window)) {}
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    ~WindowDc() {
+        if (dc_ != nullptr) ::ReleaseDC(window_, dc_);
+    }
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+}  // namespace
+
+void UiControl::setCursor(const GfxIcon& icon) {
+    if (const std::intptr_t previous = getProperty(prop::kHCursor)) ::DestroyCursor(reinterpret_cast<HCURSOR>(previous));
+    const HCURSOR copy = icon.handle() != nullptr ? ::CopyIcon(icon.handle()) : nullptr;
+    setProperty(prop::kHCursor, reinterpret_cast<std::intptr_t>(copy));
+    ::SetCursor(copy);
+}
+
+GfxIcon UiControl::cursor() const {
+    GfxIcon icon;
+    if (const std::intptr_t held = getProperty(prop::kHCursor)) icon.setHandle(::CopyIcon(reinterpret_cast<HCURSOR>(held)));
+    return icon;
+}
+
+void UiControl::setFont(const GfxFont& font) {
+    GfxGraphics graphics;
+    if (const std::intptr_t previous = getProperty(prop::kHFont)) ::DeleteObject(reinterpret_cast<HGDIOBJ>(previous));
+    const HWND window = handle();
+    const WindowDc dc(window);
+    graphics.fromHdc(dc.get());
+    const HFONT made = font.toHFont(&graphics).release();  // owned by the object from now on
+    setProperty(prop::kHFont, reinterpret_cast<std::intptr_t>(made));
+    sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+}
+
+GfxFont UiControl::font() {
+    GfxFont font;
+    const auto current = reinterpret_cast<HFONT>(sendMessage(WM_GETFONT, 0, 0));
+    const WindowDc dc(handle());
+    if (current == nullptr) {
+        font.createDefault(dc.get());
+    } else {
+        font.fromHFont(dc.get(), current);
+    }
+    return font;
+}
+
+}  // namespace zorv
