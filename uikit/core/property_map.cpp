@@ -315,27 +315,20 @@ bool PropertyMap::remove(PropertyItem key) {
     return false;
 }
 
-template <typename Visit>
-void PropertyMap::forEachEntry(Visit visit) const {
+int PropertyMap::copies(PropertyItem Entry::*item, PropertyItemType type, std::vector<OwnedItem>& out) const {
+    std::vector<OwnedItem> list;
+    list.reserve(static_cast<std::size_t>(count_));
     for (std::int32_t i = 0; i < bucketCount_; ++i) {
-        for (const Entry* entry = buckets_[i]; entry != nullptr; entry = entry->next) visit(*entry);
+        for (const Entry* entry = buckets_[i]; entry != nullptr; entry = entry->next) {
+            list.emplace_back(type, copyItem(nullptr, type, entry->*item));
+        }
     }
-}
-
-int PropertyMap::values(std::vector<OwnedItem>& out) const {
-    std::vector<OwnedItem> list;
-    list.reserve(static_cast<std::size_t>(count_));
-    forEachEntry([&](const Entry& e) { list.emplace_back(valueType_, copyItem(nullptr, valueType_, e.value)); });
     out = std::move(list);
     return static_cast<int>(out.size());
 }
 
-int PropertyMap::keys(std::vector<OwnedItem>& out) const {
-    std::vector<OwnedItem> list;
-    list.reserve(static_cast<std::size_t>(count_));
-    forEachEntry([&](const Entry& e) { list.emplace_back(keyType_, copyItem(nullptr, keyType_, e.key)); });
-    out = std::move(list);
-    return static_cast<int>(out.size());
-}
+int PropertyMap::values(std::vector<OwnedItem>& out) const { return copies(&Entry::value, valueType_, out); }
+
+int PropertyMap::keys(std::vector<OwnedItem>& out) const { return copies(&Entry::key, keyType_, out); }
 
 }  // namespace zorv

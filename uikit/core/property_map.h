@@ -143,8 +143,8 @@ private:
     Entry* findEntry(PropertyItem key, std::int32_t hash) const;
     // Doubles the buckets plus one and moves every entry over; false when out of memory.
     bool grow();
-    template <typename Visit>
-    void forEachEntry(Visit visit) const;
+    // Copies of one field of every entry, bucket by bucket, each chain from its head.
+    int copies(PropertyItem Entry::*item, PropertyItemType type, std::vector<OwnedItem>& out) const;
 
     HANDLE heap_ = nullptr;
     Entry** buckets_ = nullptr;

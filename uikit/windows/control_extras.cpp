@@ -114,8 +114,7 @@ int UiControl::border(int value) {
         applyWindowBorder(value, style, extended);
         ::SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(style));
         ::SetWindowLongW(window, GWL_EXSTYLE, static_cast<LONG>(extended));
-        ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        redrawFrame(window);
     }
     return previous;
 }

@@ -42,12 +42,16 @@ GfxIcon UiControl::cursor() const {
 }
 
 void UiControl::setFont(const GfxFont& font) {
-    GfxGraphics graphics;
     if (const std::intptr_t previous = getProperty(prop::kHFont)) ::DeleteObject(reinterpret_cast<HGDIOBJ>(previous));
-    const HWND window = handle();
-    const WindowDc dc(window);
-    graphics.fromHdc(dc.get());
-    const HFONT made = font.toHFont(&graphics).release();  // owned by the object from now on
+    HFONT made = nullptr;
+    {
+        // The font is read through a graphics on the window's own device context, so
+        // that its size comes out for that device; the graphics goes before the context.
+        const WindowDc dc(handle());
+        GfxGraphics graphics;
+        graphics.fromHdc(dc.get());
+        made = font.toHFont(&graphics).release();  // owned by the object from now on
+    }
     setProperty(prop::kHFont, reinterpret_cast<std::intptr_t>(made));
     sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
 }

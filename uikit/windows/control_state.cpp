@@ -115,11 +115,14 @@ void UiControl::update() { ::UpdateWindow(handle()); }
 
 void UiControl::move(std::optional<int> x, std::optional<int> y, std::optional<int> width,
                      std::optional<int> height, bool repaint) {
-    const HWND window = handle();
-    if (window == nullptr) return;
+    if (handle() == nullptr) return;
     const Geometry now = geometry();
-    ::MoveWindow(window, x.value_or(now.left), y.value_or(now.top), width.value_or(now.width),
-                 height.value_or(now.height), repaint);
+    moveTo(Geometry{x.value_or(now.left), y.value_or(now.top), width.value_or(now.width), height.value_or(now.height)},
+           repaint);
+}
+
+int UiControl::moveTo(const Geometry& place, bool repaint) {
+    return ::MoveWindow(handle(), place.left, place.top, place.width, place.height, repaint);
 }
 
 void UiControl::refreshFrame() { ::SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, kFrameRefresh); }
@@ -130,8 +133,10 @@ IntPair UiControl::position() const {
 }
 
 void UiControl::setPosition(IntPair position, bool repaint) {
-    const Geometry now = geometry();
-    ::MoveWindow(handle(), position.first, position.second, now.width, now.height, repaint);
+    Geometry place = geometry();
+    place.left = position.first;
+    place.top = position.second;
+    moveTo(place, repaint);
 }
 
 IntPair UiControl::size() const {
@@ -140,36 +145,32 @@ IntPair UiControl::size() const {
 }
 
 void UiControl::setSize(IntPair size, bool repaint) {
-    const Geometry now = geometry();
-    ::MoveWindow(handle(), now.left, now.top, size.first, size.second, repaint);
+    Geometry place = geometry();
+    place.width = size.first;
+    place.height = size.second;
+    moveTo(place, repaint);
 }
 
 int UiControl::left() const { return geometry().left; }
 
-int UiControl::left(int value, bool repaint) {
-    const Geometry now = geometry();
-    return ::MoveWindow(handle(), value, now.top, now.width, now.height, repaint);
-}
+int UiControl::left(int value, bool repaint) { return moveEdge(&Geometry::left, value, repaint); }
 
 int UiControl::top() const { return geometry().top; }
 
-int UiControl::top(int value, bool repaint) {
-    const Geometry now = geometry();
-    return ::MoveWindow(handle(), now.left, value, now.width, now.height, repaint);
-}
+int UiControl::top(int value, bool repaint) { return moveEdge(&Geometry::top, value, repaint); }
 
 int UiControl::width() const { return geometry().width; }
 
-int UiControl::width(int value, bool repaint) {
-    const Geometry now = geometry();
-    return ::MoveWindow(handle(), now.left, now.top, value, now.height, repaint);
-}
+int UiControl::width(int value, bool repaint) { return moveEdge(&Geometry::width, value, repaint); }
 
 int UiControl::height() const { return geometry().height; }
 
-int UiControl::height(int value, bool repaint) {
-    const Geometry now = geometry();
-    return ::MoveWindow(handle(), now.left, now.top, now.width, value, repaint);
+int UiControl::height(int value, bool repaint) { return moveEdge(&Geometry::height, value, repaint); }
+
+int UiControl::moveEdge(int Geometry::*edge, int value, bool repaint) {
+    Geometry place = geometry();
+    place.*edge = value;
+    return moveTo(place, repaint);
 }
 
 void UiControl::setZOrder(int kind) {

@@ -2,15 +2,11 @@
 #include "uikit/windows/ui_control.h"
 
 namespace zorv {
-namespace {
 
-// Has the system redraw the frame for new styles.
-void redrawFrame(HWND window) {
+void UiControl::redrawFrame(HWND window) {
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
-
-}  // namespace
 
 DWORD UiControl::changeStyle(int index, DWORD style) {
     const HWND window = handle();

@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "foundation/text/memory.h"
+#include "uikit/graphics/gfx_font.h"
+#include "uikit/graphics/gfx_icon.h"
 #include "uikit/windows/event_dispatch.h"
 #include "uikit/windows/kit_names.h"
 #include "uikit/windows/ui_object.h"
 
 namespace zorv {
-
-class GfxFont;
-class GfxIcon;
 
 // What UiControl::setLayout needs of a layout object: a native object whose property
 // map holds "pRect" (the address of the 16-byte rectangle it lays out) and whose
@@ -249,7 +248,14 @@ private:
         int left, top, width, height;
     };
     Geometry geometry() const;
+    // MoveWindow to the place; its answer.
+    int moveTo(const Geometry& place, bool repaint);
+    // Moves the window with one of the four values replaced, the others as they are now.
+    int moveEdge(int Geometry::*edge, int value, bool repaint);
     DWORD changeStyle(int index, DWORD style);
+    // Has the system redraw the frame for new styles, leaving position, size, z-order
+    // and activation alone.
+    static void redrawFrame(HWND window);
     INT_PTR dialogFromTemplate(bool modal, HWND parent, const std::wstring& title, IntPair position, IntPair size,
                                DWORD style, DWORD exStyle, const std::wstring& className);
 };
