@@ -16,15 +16,7 @@ using testing_support::recordingHandler;
 namespace prop = kit_property;
 namespace event = kit_event;
 
-class ControlExtrasTest : public testing_support::KitTest {
-protected:
-    void SetUp() override {
-        KitTest::SetUp();
-        ASSERT_TRUE(testing_support::createTopWindow(window_));
-        own(window_.handle());
-    }
-    UiControl window_;
-};
+class ControlExtrasTest : public testing_support::KitWindowTest {};
 
 TEST_F(ControlExtrasTest, TimersArriveAsTimerEventsAndOneIdReplacesItself) {
     window_.setOnTimer(&recordingHandler<event::kOnTimer>);
@@ -38,7 +30,7 @@ TEST_F(ControlExtrasTest, TimersArriveAsTimerEventsAndOneIdReplacesItself) {
         };
         return fired(1) && fired(9);
     })) << "a 500 ms timer would not have fired yet";
-    EXPECT_EQ(handlerCalls()[0].window, window_.handle());
+    EXPECT_EQ(handlerCalls()[0].window, hwnd_);
     EXPECT_TRUE(window_.killTimer());
     EXPECT_TRUE(window_.killTimer(9));
     EXPECT_FALSE(window_.killTimer(9));
@@ -52,7 +44,7 @@ TEST_F(ControlExtrasTest, TimersArriveAsTimerEventsAndOneIdReplacesItself) {
 // A child window: the system gives top-level windows properties of its own.
 TEST_F(ControlExtrasTest, SystemWindowPropertiesInBothFormsAndTheirListing) {
     UiControl child;
-    ASSERT_TRUE(testing_support::createChildWindow(child, window_.handle(), 1));
+    ASSERT_TRUE(testing_support::createChildWindow(child, hwnd_, 1));
     std::vector<std::wstring> names{L"kept"};
     EXPECT_EQ(child.propNames(names), 0) << "a window without system properties";
     EXPECT_EQ(names, std::vector<std::wstring>{L"kept"});
@@ -83,11 +75,11 @@ TEST_F(ControlExtrasTest, SystemWindowPropertiesInBothFormsAndTheirListing) {
 TEST_F(ControlExtrasTest, TheBorderGivesThePreviousValueAndRestylesTheWindow) {
     EXPECT_EQ(window_.border(), 0);
     EXPECT_EQ(window_.border(4), 0);
-    const auto ex = static_cast<DWORD>(::GetWindowLongW(window_.handle(), GWL_EXSTYLE));
+    const auto ex = static_cast<DWORD>(::GetWindowLongW(hwnd_, GWL_EXSTYLE));
     EXPECT_NE(ex & WS_EX_TOOLWINDOW, 0u);
-    EXPECT_EQ(static_cast<DWORD>(::GetWindowLongW(window_.handle(), GWL_STYLE)) & WS_THICKFRAME, 0u);
+    EXPECT_EQ(static_cast<DWORD>(::GetWindowLongW(hwnd_, GWL_STYLE)) & WS_THICKFRAME, 0u);
     EXPECT_EQ(window_.border(0), 4) << "the previous value, also when a new one is set";
-    EXPECT_NE(static_cast<DWORD>(::GetWindowLongW(window_.handle(), GWL_STYLE)) & WS_POPUP, 0u);
+    EXPECT_NE(static_cast<DWORD>(::GetWindowLongW(hwnd_, GWL_STYLE)) & WS_POPUP, 0u);
 
     UiControl unborn;
     EXPECT_EQ(unborn.border(3), 0);
@@ -96,7 +88,7 @@ TEST_F(ControlExtrasTest, TheBorderGivesThePreviousValueAndRestylesTheWindow) {
 
 TEST_F(ControlExtrasTest, TheBorderIsForgottenWhenTheWindowGoes) {
     window_.border(2);
-    ::DestroyWindow(window_.handle());
+    ::DestroyWindow(hwnd_);
     EXPECT_FALSE(window_.hasProperty(prop::kBorder));
 }
 
@@ -104,9 +96,9 @@ TEST_F(ControlExtrasTest, DefaultProcessingAndDroppedFileAcceptance) {
     EXPECT_EQ(window_.defaultProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"by default")), TRUE);
     EXPECT_EQ(window_.text(), L"by default");
     window_.acceptFiles(true);
-    EXPECT_NE(::GetWindowLongW(window_.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    EXPECT_NE(::GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
     window_.acceptFiles(false);
-    EXPECT_EQ(::GetWindowLongW(window_.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    EXPECT_EQ(::GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 }
 
 // A layout whose rectangle and arrange calls the test reads.
@@ -125,7 +117,7 @@ TEST_F(ControlExtrasTest, ALayoutGetsTheClientRectangleAndOneReference) {
     TestLayout first(true);
     ASSERT_TRUE(window_.setLayout(first));
     RECT client{};
-    ::GetClientRect(window_.handle(), &client);
+    ::GetClientRect(hwnd_, &client);
     EXPECT_EQ(first.rect.right, client.right);
     EXPECT_EQ(first.rect.bottom, client.bottom);
     EXPECT_EQ(first.arranged, 1);
@@ -136,7 +128,7 @@ TEST_F(ControlExtrasTest, ALayoutGetsTheClientRectangleAndOneReference) {
     EXPECT_EQ(second.arranged, 1);
     EXPECT_EQ(first.referenceCount(), 1) << "the layout that it replaced is released";
     EXPECT_EQ(second.referenceCount(), 2);
-    ::DestroyWindow(window_.handle());
+    ::DestroyWindow(hwnd_);
     EXPECT_EQ(second.referenceCount(), 1) << "released when the window goes";
     EXPECT_EQ(window_.getProperty(prop::kKxLayout), 0);
 }

@@ -24,16 +24,9 @@ bool cursorAlive(HCURSOR cursor) {
     return true;
 }
 
-class ControlGraphicsTest : public testing_support::KitTest {
+class ControlGraphicsTest : public testing_support::KitWindowTest {
 protected:
-    void SetUp() override {
-        KitTest::SetUp();
-        ASSERT_TRUE(testing_support::createTopWindow(window_));
-        own(window_.handle());
-    }
     HCURSOR heldCursor() const { return reinterpret_cast<HCURSOR>(window_.getProperty(prop::kHCursor)); }
-
-    UiControl window_;
 };
 
 TEST_F(ControlGraphicsTest, TheCursorIsAPrivateCopyAppliedOverTheClientArea) {
@@ -49,9 +42,11 @@ TEST_F(ControlGraphicsTest, TheCursorIsAPrivateCopyAppliedOverTheClientArea) {
     const HCURSOR second = heldCursor();
 
     ::SetCursor(arrow.handle());
-    ::SendMessageW(window_.handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window_.handle()),
-                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    ::SendMessageW(hwnd_, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor(), second);
+    ::SetCursor(arrow.handle());
+    ::SendMessageW(hwnd_, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd_), MAKELPARAM(HTCAPTION, WM_MOUSEMOVE));
+    EXPECT_NE(::GetCursor(), second) << "only over the client area";
 
     {
         GfxIcon given = window_.cursor();
@@ -59,7 +54,7 @@ TEST_F(ControlGraphicsTest, TheCursorIsAPrivateCopyAppliedOverTheClientArea) {
         EXPECT_NE(given.handle(), second) << "the caller gets its own copy";
     }
     EXPECT_TRUE(cursorAlive(second));
-    ::DestroyWindow(window_.handle());
+    ::DestroyWindow(hwnd_);
     EXPECT_FALSE(cursorAlive(second)) << "destroyed with the window";
     EXPECT_EQ(window_.getProperty(prop::kHCursor), 0);
 }
@@ -71,7 +66,7 @@ TEST_F(ControlGraphicsTest, AnIconWithoutHandleSetsNoCursor) {
 }
 
 TEST_F(ControlGraphicsTest, FontsAreMadeForTheWindowAndOwnedByTheObject) {
-    const HWND buttonWindow = ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD, 0, 0, 50, 20, window_.handle(),
+    const HWND buttonWindow = ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD, 0, 0, 50, 20, hwnd_,
                                                 nullptr, nullptr, nullptr);
     UiControl button;
     ASSERT_TRUE(button.attachHandle(buttonWindow));
@@ -96,6 +91,22 @@ TEST_F(ControlGraphicsTest, FontsAreMadeForTheWindowAndOwnedByTheObject) {
     EXPECT_NE(::GetObjectType(second), 0u);
     ::DestroyWindow(buttonWindow);
     EXPECT_EQ(::GetObjectType(second), 0u) << "deleted with the window";
+}
+
+TEST_F(ControlGraphicsTest, AFontThatGivesNoGdiFontLeavesTheWindowItsDefault) {
+    UiControl button;
+    ASSERT_TRUE(button.attachHandle(
+        ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD, 0, 0, 50, 20, hwnd_, nullptr, nullptr, nullptr)));
+    GfxFont made;
+    ASSERT_TRUE(made.createFromName(kFamily, 10.0f));
+    button.setFont(made);
+    const auto first = reinterpret_cast<HFONT>(button.getProperty(prop::kHFont));
+    ASSERT_NE(first, nullptr);
+    button.setFont(GfxFont());
+    EXPECT_EQ(::GetObjectType(first), 0u) << "the font it held is deleted";
+    EXPECT_TRUE(button.hasProperty(prop::kHFont));
+    EXPECT_EQ(button.getProperty(prop::kHFont), 0);
+    EXPECT_EQ(button.sendMessage(WM_GETFONT, 0, 0), 0) << "WM_SETFONT with no font: the default";
 }
 
 TEST_F(ControlGraphicsTest, AWindowWithoutAFontGivesTheDefaultGuiFont) {

@@ -12,7 +12,7 @@ class ControlStateTest : public testing_support::KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        ASSERT_TRUE(testing_support::createTopWindow(top_, WS_OVERLAPPEDWINDOW, {10, 20}, {300, 200}));
+        ASSERT_TRUE(testing_support::createTopWindow(top_, WS_POPUP, {10, 20}, {300, 200}));
         own(top_.handle());
         ASSERT_TRUE(testing_support::createChildWindow(child_, top_.handle(), 7, {5, 6}, {40, 30}));
     }
@@ -92,10 +92,15 @@ TEST_F(ControlStateTest, ZOrderKindsOutsideOneToFourMeanTheTop) {
 
 TEST_F(ControlStateTest, VisibleAndDisabledTellThePreviousState) {
     EXPECT_FALSE(top_.visible());
-    EXPECT_FALSE(top_.visible(true)) << "it was hidden";
-    EXPECT_TRUE(top_.visible(true));
-    EXPECT_TRUE(::IsWindowVisible(top_.handle()));
-    EXPECT_TRUE(top_.show(SW_HIDE));
+    testing_support::showWithoutActivating(top_.handle());
+    EXPECT_TRUE(top_.visible());
+    child_.visible(false);
+    EXPECT_FALSE(child_.visible());
+    EXPECT_FALSE(child_.visible(true)) << "it was hidden";
+    EXPECT_TRUE(child_.visible(true));
+    EXPECT_TRUE(::IsWindowVisible(child_.handle()));
+    EXPECT_TRUE(child_.show(SW_HIDE));
+    EXPECT_FALSE(::IsWindowVisible(child_.handle()));
     EXPECT_FALSE(top_.disabled(true)) << "it was enabled";
     EXPECT_TRUE(top_.disabled());
     EXPECT_FALSE(::IsWindowEnabled(top_.handle()));
@@ -108,7 +113,7 @@ TEST_F(ControlStateTest, ClassNameFocusParentAndMessages) {
     EXPECT_EQ(top_.classNameAnsi(), "kxWindow");
     EXPECT_EQ(child_.parent(), top_.handle());
     EXPECT_TRUE(child_.isWindow());
-    top_.visible(true);
+    testing_support::showWithoutActivating(top_.handle());
     child_.setFocus();
     EXPECT_TRUE(child_.hasFocus());
     EXPECT_FALSE(top_.hasFocus());
@@ -131,7 +136,7 @@ TEST_F(ControlStateTest, ClassNameFocusParentAndMessages) {
 }
 
 TEST_F(ControlStateTest, InvalidationAndRedrawSwitch) {
-    top_.visible(true);
+    testing_support::showWithoutActivating(top_.handle());
     top_.validate();
     EXPECT_FALSE(::GetUpdateRect(top_.handle(), nullptr, FALSE));
     top_.invalidateRect(RECT{1, 2, 3, 4});

@@ -8,16 +8,9 @@
 namespace zorv {
 namespace {
 
-class ControlTextTest : public testing_support::KitTest {
+class ControlTextTest : public testing_support::KitWindowTest {
 protected:
-    void SetUp() override {
-        KitTest::SetUp();
-        ASSERT_TRUE(testing_support::createTopWindow(window_, WS_POPUP));
-        own(window_.handle());
-    }
-    DWORD systemStyle(int index) const { return static_cast<DWORD>(::GetWindowLongW(window_.handle(), index)); }
-
-    UiControl window_;
+    DWORD systemStyle(int index) const { return static_cast<DWORD>(::GetWindowLongW(hwnd_, index)); }
 };
 
 TEST_F(ControlTextTest, StyleChangesGiveThePreviousStyleAndReachTheWindow) {
@@ -47,7 +40,7 @@ TEST_F(ControlTextTest, TextInBothForms) {
     // "中文" in code page 936.
     EXPECT_TRUE(window_.setTextAnsi("\xD6\xD0\xCE\xC4"));
     wchar_t system[16] = {};
-    ::GetWindowTextW(window_.handle(), system, 16);
+    ::GetWindowTextW(hwnd_, system, 16);
     EXPECT_STREQ(system, L"\u4e2d\u6587");
     EXPECT_EQ(window_.textAnsi(), "\xD6\xD0\xCE\xC4");
     EXPECT_TRUE(window_.setText(L""));

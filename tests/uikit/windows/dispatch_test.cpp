@@ -20,18 +20,11 @@ using testing_support::handlerCalls;
 using testing_support::recordingHandler;
 namespace event = kit_event;
 
-class DispatchTest : public testing_support::KitTest {
+class DispatchTest : public testing_support::KitWindowTest {
 protected:
-    void SetUp() override {
-        KitTest::SetUp();
-        ASSERT_TRUE(testing_support::createTopWindow(control_));
-        window_ = own(control_.handle());
-    }
-
     // Runs the message through the object's level chain as the system's procedure does.
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
-        return callWindowSlot(control_.nativeObject(), kWindowProcedureSlot, window_, message, wParam, lParam,
-                              handled);
+        return callWindowSlot(window_.nativeObject(), kWindowProcedureSlot, hwnd_, message, wParam, lParam, handled);
     }
 
     std::vector<std::string> eventsSeen() const {
@@ -39,9 +32,6 @@ protected:
         for (const auto& call : handlerCalls()) names.push_back(call.event);
         return names;
     }
-
-    UiControl control_;
-    HWND window_ = nullptr;
 };
 
 // One event of the root level: the message, its parameters, the values its handler
@@ -94,8 +84,8 @@ TEST_P(RootEvents, ReachTheHandlerStoredUnderTheirNameWithTheirValues) {
                                            event::kOnChar,        event::kOnTimer,     event::kOnSetFocus,
                                            event::kOnKillFocus,   event::kOnMouseHover, event::kOnMouseLeave};
     // Every other event holds a handler that must stay silent.
-    for (const char* name : kAll) control_.setProperty(name, handlerWord(&recordingHandler<kit_event::kOnWndMsg>));
-    control_.setProperty(c.event, handlerWord([](HWND window, const EventValues& values) -> std::intptr_t {
+    for (const char* name : kAll) window_.setProperty(name, handlerWord(&recordingHandler<kit_event::kOnWndMsg>));
+    window_.setProperty(c.event, handlerWord([](HWND window, const EventValues& values) -> std::intptr_t {
                              handlerCalls().push_back({"stored", window, {values[0], values[1], values[2], values[3]}});
                              return handlerAnswer();
                          }));
@@ -104,7 +94,7 @@ TEST_P(RootEvents, ReachTheHandlerStoredUnderTheirNameWithTheirValues) {
     const LRESULT result = dispatch(c.message, c.wParam, c.lParam, &handled);
     ASSERT_EQ(handlerCalls().size(), 1u);
     EXPECT_EQ(handlerCalls()[0].event, "stored");
-    EXPECT_EQ(handlerCalls()[0].window, window_);
+    EXPECT_EQ(handlerCalls()[0].window, hwnd_);
     std::vector<std::intptr_t> expected = c.values;
     expected.resize(4, 0);
     EXPECT_EQ(handlerCalls()[0].values, expected);
@@ -151,8 +141,8 @@ TEST_F(DispatchTest, MessagesPassTheLevelsFromTheMostDerivedDown) {
 }
 
 TEST_F(DispatchTest, AWindowMessageHandlerThatSetsTheFlagStopsEverythingElse) {
-    control_.setOnPaint(&recordingHandler<event::kOnPaint>);
-    control_.setOnWndMsg([](HWND, const EventValues& values) -> std::intptr_t {
+    window_.setOnPaint(&recordingHandler<event::kOnPaint>);
+    window_.setOnWndMsg([](HWND, const EventValues& values) -> std::intptr_t {
         if (values[0] == WM_PAINT) *reinterpret_cast<int*>(values[3]) = 1;
         handlerCalls().push_back({"OnWndMsg", nullptr, {values[0]}});
         return 55;
@@ -161,89 +151,89 @@ TEST_F(DispatchTest, AWindowMessageHandlerThatSetsTheFlagStopsEverythingElse) {
     EXPECT_EQ(dispatch(WM_PAINT, 0, 0, &handled), 55);
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(eventsSeen(), std::vector<std::string>{"OnWndMsg"}) << "no paint handler";
-    ::ValidateRect(window_, nullptr);
+    ::ValidateRect(hwnd_, nullptr);
 
     handlerCalls().clear();
     handlerAnswer() = 9;
-    control_.setOnLButtonDown(&recordingHandler<event::kOnLButtonDown>);
+    window_.setOnLButtonDown(&recordingHandler<event::kOnLButtonDown>);
     EXPECT_EQ(dispatch(WM_LBUTTONDOWN, 0, 0, &handled), 9) << "a flag left alone lets processing go on";
     EXPECT_EQ(eventsSeen(), (std::vector<std::string>{"OnWndMsg", event::kOnLButtonDown}));
 }
 
 TEST_F(DispatchTest, PaintIsHandledWithTheHandlersAnswerBetweenBeginAndEndPaint) {
-    control_.setOnPaint(&recordingHandler<event::kOnPaint>);
-    ::ShowWindow(window_, SW_SHOW);
+    window_.setOnPaint(&recordingHandler<event::kOnPaint>);
+    testing_support::showWithoutActivating(hwnd_);
     const RECT part{2, 3, 50, 40};
-    ::ValidateRect(window_, nullptr);
-    ::InvalidateRect(window_, &part, FALSE);
-    ::UpdateWindow(window_);
+    ::ValidateRect(hwnd_, nullptr);
+    ::InvalidateRect(hwnd_, &part, FALSE);
+    ::UpdateWindow(hwnd_);
     ASSERT_EQ(handlerCalls().size(), 1u);
     EXPECT_NE(handlerCalls()[0].values[0], 0) << "a device context";
     EXPECT_EQ((std::vector<std::intptr_t>(handlerCalls()[0].values.begin() + 1, handlerCalls()[0].values.end())),
               (std::vector<std::intptr_t>{2, 3, 50}));
-    EXPECT_FALSE(::GetUpdateRect(window_, nullptr, FALSE)) << "EndPaint validated the area";
+    EXPECT_FALSE(::GetUpdateRect(hwnd_, nullptr, FALSE)) << "EndPaint validated the area";
 }
 
 TEST_F(DispatchTest, EveryPaintGivesTheWindowACopyOfTheObjectsRegion) {
     const HRGN stored = ::CreateRectRgn(0, 0, 30, 20);
-    control_.setProperty(kit_property::kWindowHRgn, reinterpret_cast<std::intptr_t>(stored));
+    window_.setProperty(kit_property::kWindowHRgn, reinterpret_cast<std::intptr_t>(stored));
     int handled = 0;
     dispatch(WM_PAINT, 0, 0, &handled);
     EXPECT_EQ(handled, 0) << "without a paint handler the default procedure paints";
     const HRGN applied = ::CreateRectRgn(0, 0, 0, 0);
-    ASSERT_EQ(::GetWindowRgn(window_, applied), SIMPLEREGION);
+    ASSERT_EQ(::GetWindowRgn(hwnd_, applied), SIMPLEREGION);
     RECT box{};
     ::GetRgnBox(applied, &box);
     EXPECT_EQ(box, (RECT{0, 0, 30, 20}));
     EXPECT_EQ(::GetRgnBox(stored, &box), SIMPLEREGION) << "the stored region stays the object's";
     ::DeleteObject(applied);
-    control_.setProperty(kit_property::kWindowHRgn, 0);
+    window_.setProperty(kit_property::kWindowHRgn, 0);
     ::DeleteObject(stored);
 }
 
 // The default procedure answers a right-button release with a context-menu message,
 // so whether it ran shows in the messages that the window receives.
 TEST_F(DispatchTest, TheHandledFlagDecidesWhetherTheDefaultProcedureRuns) {
-    control_.setOnWndMsg([](HWND, const EventValues& values) -> std::intptr_t {
+    window_.setOnWndMsg([](HWND, const EventValues& values) -> std::intptr_t {
         if (values[0] == WM_CONTEXTMENU) handlerCalls().push_back({"context menu", nullptr, {}});
         return 0;
     });
-    control_.setOnRButtonUp(&recordingHandler<event::kOnRButtonUp>);
+    window_.setOnRButtonUp(&recordingHandler<event::kOnRButtonUp>);
     handlerAnswer() = 1;
-    ::SendMessageW(window_, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    ::SendMessageW(hwnd_, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(eventsSeen(), std::vector<std::string>{event::kOnRButtonUp});
     handlerCalls().clear();
     handlerAnswer() = 0;
-    ::SendMessageW(window_, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    ::SendMessageW(hwnd_, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(eventsSeen(), (std::vector<std::string>{event::kOnRButtonUp, "context menu"}));
 }
 
 TEST_F(DispatchTest, HoverTrackingAnnouncesEachEntryOnce) {
-    control_.setOnMouseMove(&recordingHandler<event::kOnMouseMove>);
+    window_.setOnMouseMove(&recordingHandler<event::kOnMouseMove>);
     int handled = 0;
     dispatch(WM_MOUSEMOVE, 0, MAKELPARAM(1, 1), &handled);
     EXPECT_EQ(eventsSeen(), std::vector<std::string>{event::kOnMouseMove}) << "no hover tracking yet";
-    EXPECT_FALSE(control_.hasProperty(kit_property::kIsMoveIn));
+    EXPECT_FALSE(window_.hasProperty(kit_property::kIsMoveIn));
 
-    control_.setOnMouseIn(&recordingHandler<event::kOnMouseIn>);
+    window_.setOnMouseIn(&recordingHandler<event::kOnMouseIn>);
     handlerCalls().clear();
     dispatch(WM_MOUSEMOVE, 0, MAKELPARAM(4, 6), &handled);
     dispatch(WM_MOUSEMOVE, 0, MAKELPARAM(5, 6), &handled);
     EXPECT_EQ(eventsSeen(), (std::vector<std::string>{event::kOnMouseIn, event::kOnMouseMove, event::kOnMouseMove}));
     EXPECT_EQ(handlerCalls()[0].values, (std::vector<std::intptr_t>{4, 6, 0, 0}));
-    EXPECT_EQ(control_.getProperty(kit_property::kIsMoveIn), 1);
+    EXPECT_EQ(window_.getProperty(kit_property::kIsMoveIn), 1);
     dispatch(WM_MOUSELEAVE, 0, 0, &handled);
-    EXPECT_EQ(control_.getProperty(kit_property::kIsMoveIn), 0);
+    EXPECT_EQ(window_.getProperty(kit_property::kIsMoveIn), 0);
     handlerCalls().clear();
     dispatch(WM_MOUSEMOVE, 0, MAKELPARAM(5, 6), &handled);
     EXPECT_EQ(eventsSeen(), (std::vector<std::string>{event::kOnMouseIn, event::kOnMouseMove})) << "entered again";
 }
 
 TEST_F(DispatchTest, LeavingClearsTheInsideMarkEvenWithoutTracking) {
-    control_.setProperty(kit_property::kIsMoveIn, 1);
+    window_.setProperty(kit_property::kIsMoveIn, 1);
     int handled = 0;
     dispatch(WM_MOUSELEAVE, 0, 0, &handled);
-    EXPECT_EQ(control_.getProperty(kit_property::kIsMoveIn), 0);
+    EXPECT_EQ(window_.getProperty(kit_property::kIsMoveIn), 0);
 }
 
 // A drop handle as the shell makes one: a DROPFILES header, then the paths, each with
@@ -270,7 +260,7 @@ std::intptr_t keepDroppedText(HWND, const EventValues& values) {
 
 TEST_F(DispatchTest, DroppedPathsArriveJoinedByLineBreaksWhateverTheirLength) {
     const std::wstring longPath = L"C:\\" + std::wstring(300, L'x') + L"\\file.txt";
-    control_.setOnDropFiles(&keepDroppedText);
+    window_.setOnDropFiles(&keepDroppedText);
     droppedText.clear();
     int handled = 0;
     EXPECT_EQ(dispatch(WM_DROPFILES, reinterpret_cast<WPARAM>(makeDrop({L"C:\\a.txt", longPath})), 0, &handled), 0);
@@ -309,7 +299,7 @@ public:
 
 TEST_F(DispatchTest, SizeChangesReachTheLayoutAsSignedWords) {
     RecordingLayout layout;
-    ASSERT_TRUE(control_.setLayout(layout));
+    ASSERT_TRUE(window_.setLayout(layout));
     layoutMessages.clear();
     int handled = 0;
     dispatch(WM_SIZE, 0, MAKELPARAM(16, 65535), &handled);
@@ -319,7 +309,7 @@ TEST_F(DispatchTest, SizeChangesReachTheLayoutAsSignedWords) {
 }
 
 TEST_F(DispatchTest, AltAndAMnemonicClickTheButtonThatCarriesIt) {
-    const HWND panel = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 50, 50, window_, nullptr, nullptr, nullptr);
+    const HWND panel = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 50, 50, hwnd_, nullptr, nullptr, nullptr);
     const HWND button = ::CreateWindowExW(0, L"BUTTON", L"Save &options", WS_CHILD, 0, 0, 50, 20, panel,
                                           reinterpret_cast<HMENU>(41), nullptr, nullptr);
     ASSERT_NE(button, nullptr);
@@ -356,9 +346,9 @@ public:
 
 TEST_F(DispatchTest, NotificationsAreReflectedToTheChildTheyConcern) {
     ReflectingControl child;
-    ASSERT_TRUE(testing_support::createChildWindow(child, window_, 12));
+    ASSERT_TRUE(testing_support::createChildWindow(child, hwnd_, 12));
     const HWND childWindow = child.handle();
-    const HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, window_, reinterpret_cast<HMENU>(13),
+    const HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, hwnd_, reinterpret_cast<HMENU>(13),
                                          nullptr, nullptr);
     NMHDR header{childWindow, 12, static_cast<UINT>(NM_CLICK)};
     DRAWITEMSTRUCT draw{};
@@ -386,7 +376,7 @@ TEST_F(DispatchTest, NotificationsAreReflectedToTheChildTheyConcern) {
         EXPECT_EQ(dispatch(r.message, r.wParam, r.lParam, &handled), 77) << r.message;
         EXPECT_EQ(handled, 1);
         ASSERT_EQ(handlerCalls().size(), 1u) << r.message;
-        EXPECT_EQ(handlerCalls()[0].window, window_) << "the reflecting window comes first";
+        EXPECT_EQ(handlerCalls()[0].window, hwnd_) << "the reflecting window comes first";
         EXPECT_EQ(handlerCalls()[0].values[0], static_cast<std::intptr_t>(r.message));
         EXPECT_EQ(handlerCalls()[0].values[2], r.lParam);
     }

@@ -102,6 +102,12 @@ inline bool createChildWindow(UiControl& control, HWND parent, int id, IntPair p
     return control.create(parent, L"child", position, size, id, WS_CHILD | WS_VISIBLE, 0, kKitWindowClass);
 }
 
+// Shows a popup window without activating it. Under the test display a shown window
+// that is captioned or activated is handed to a window manager that is not there, and
+// hiding or destroying it then waits two seconds for an answer; a popup shown this way
+// costs nothing, and a child of it may take the focus and the capture.
+inline void showWithoutActivating(HWND window) { ::ShowWindow(window, SW_SHOWNOACTIVATE); }
+
 inline std::int32_t registryCount() { return windowRegistry() != nullptr ? windowRegistry()->count() : -1; }
 
 // Sets up the kit as the application object would; each test starts with no handler
@@ -133,6 +139,20 @@ protected:
 
 private:
     std::vector<HWND> ownedWindows_;
+};
+
+// A test with one hidden top-level popup of the kit's class, bound to window_ and
+// destroyed after the test if it is still there.
+class KitWindowTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        ASSERT_TRUE(createTopWindow(window_, WS_POPUP));
+        hwnd_ = own(window_.handle());
+    }
+
+    UiControl window_;
+    HWND hwnd_ = nullptr;
 };
 
 }  // namespace zorv::testing_support
