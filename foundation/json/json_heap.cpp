@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -9,20 +11,31 @@
 namespace zorv {
 
 // Small blocks come from size classes of 16-byte steps, carved from large chunks of a
-// private system heap. Each thread keeps its own short free list per class (reached
-// through a fiber-local slot, which is cheap), so the common allocation and release
-// take no lock; the shared lists behind them are locked and trade blocks in batches.
+// private system heap. Each thread keeps its own free list per class (reached through a
+// fiber-local slot, which is cheap), so the common allocation and release take no
+// lock. Lists move whole between a thread and the locked shared lists, in constant
+// time: a thread whose list runs dry takes the shared one, one whose list grows past a
+// few megabytes hands it over, and an ending thread hands over all of its lists.
 // A tree parsed from megabytes of text makes millions of records, and the system
-// heap's own cost per block would dominate the parse. Larger blocks go to the system
-// heap directly. Every block has an 8-byte header naming its class.
+// heap's own cost per block would dominate the parse.
+// Big blocks (texts, lists, the writer's chunks) come in classes of quarter steps
+// between powers of two up to 64 MB. Freed ones are kept for reuse, up to 128 MB in
+// all, because the system gives freed big blocks back and fresh pages cost far more
+// than the work done on them. Larger blocks go to the system heap directly.
+// Every block has an 8-byte header naming its class.
 namespace {
 
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClassCount = 32;  // blocks of 16 to 512 bytes, header included
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
-constexpr std::size_t kBatchBytes = 8192;
+constexpr std::size_t kBatchBytes = 8192;         // carved at once when nothing is free
+constexpr std::size_t kThreadListBytes = 4 << 20;  // a thread keeps at most this much per class
 constexpr std::uint32_t kLargeBlock = 0xFFFFFFFFu;
+constexpr std::size_t kSmallestBigShift = 10;  // the first big class holds up to 640 bytes
+constexpr std::size_t kLargestBigShift = 26;   // the last one 64 MB
+constexpr std::size_t kBigClassCount = (kLargestBigShift - kSmallestBigShift + 1) * 4;
+constexpr std::size_t kMaxIdleBigBytes = std::size_t{128} << 20;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -30,10 +43,12 @@ struct FreeBlock {
 
 struct FreeList {
     FreeBlock* head = nullptr;
+    FreeBlock* tail = nullptr;
     std::size_t count = 0;
 
     void push(FreeBlock* block) {
         block->next = head;
+        if (head == nullptr) tail = block;
         head = block;
         ++count;
     }
@@ -41,9 +56,19 @@ struct FreeList {
         FreeBlock* block = head;
         if (block != nullptr) {
             head = block->next;
+            if (head == nullptr) tail = nullptr;
             --count;
         }
         return block;
+    }
+    // Moves every block of the other list in front of this one's.
+    void splice(FreeList& other) {
+        if (other.head == nullptr) return;
+        other.tail->next = head;
+        if (head == nullptr) tail = other.tail;
+        head = other.head;
+        count += other.count;
+        other = FreeList{};
     }
 };
 
@@ -52,6 +77,22 @@ struct ThreadCache {
 };
 
 constexpr std::size_t blockSize(std::size_t sizeClass) { return (sizeClass + 1) * kGranule; }
+
+// The big class of a block of `total` bytes (header included), or kBigClassCount when
+// it is too large; sizes are 1.25, 1.5, 1.75 and 2 times a power of two.
+std::size_t bigClassOf(std::size_t total) {
+    if (total > (std::size_t{1} << kLargestBigShift)) return kBigClassCount;
+    const std::size_t shift = std::max<std::size_t>(std::bit_width(total - 1), kSmallestBigShift);
+    const std::size_t base = std::size_t{1} << (shift - 1);
+    const std::size_t quarter = base / 4;
+    const std::size_t steps = total <= base ? 1 : (total - base + quarter - 1) / quarter;
+    return (shift - kSmallestBigShift) * 4 + (steps - 1);
+}
+
+constexpr std::size_t bigBlockSize(std::size_t bigClass) {
+    const std::size_t base = std::size_t{1} << (bigClass / 4 + kSmallestBigShift - 1);
+    return base + (bigClass % 4 + 1) * (base / 4);
+}
 constexpr std::size_t batchCount(std::size_t sizeClass) {
     return blockSize(sizeClass) * 8 > kBatchBytes ? 8 : kBatchBytes / blockSize(sizeClass);
 }
@@ -71,29 +112,32 @@ struct JsonHeap::State {
     DWORD cacheSlot = FLS_OUT_OF_INDEXES;
     CRITICAL_SECTION lock;
     FreeList shared[kClassCount];
+    FreeList big[kBigClassCount];
+    std::size_t idleBigBytes = 0;
     char* chunkNext = nullptr;
     char* chunkEnd = nullptr;
 
-    // Moves up to `count` blocks of the class into the list, carving new ones when the
-    // shared list runs dry; false when not even one block could be had.
-    bool takeBatch(std::size_t sizeClass, FreeList& into, std::size_t count) {
+    // Gives the list every shared block of the class, or newly carved ones when there
+    // are none; false when not even one block could be had.
+    bool takeAll(std::size_t sizeClass, FreeList& into) {
         ::EnterCriticalSection(&lock);
-        std::size_t moved = 0;
-        for (; moved < count; ++moved) {
-            FreeBlock* block = shared[sizeClass].pop();
-            if (block == nullptr) block = carve(sizeClass);
-            if (block == nullptr) break;
-            into.push(block);
+        if (shared[sizeClass].head != nullptr) {
+            into.splice(shared[sizeClass]);
+        } else {
+            for (std::size_t n = 0; n < batchCount(sizeClass); ++n) {
+                FreeBlock* block = carve(sizeClass);
+                if (block == nullptr) break;
+                into.push(block);
+            }
         }
         ::LeaveCriticalSection(&lock);
-        return moved > 0;
+        return into.head != nullptr;
     }
 
-    // Hands `count` blocks of the list (all when count is 0) back to the shared list.
-    void giveBatch(std::size_t sizeClass, FreeList& from, std::size_t count) {
+    // Hands every block of the list to the shared list of the class.
+    void giveAll(std::size_t sizeClass, FreeList& from) {
         ::EnterCriticalSection(&lock);
-        for (std::size_t n = 0; (count == 0 || n < count) && from.head != nullptr; ++n)
-            shared[sizeClass].push(from.pop());
+        shared[sizeClass].splice(from);
         ::LeaveCriticalSection(&lock);
     }
 
@@ -111,6 +155,30 @@ struct JsonHeap::State {
         chunkNext += size;
         *reinterpret_cast<std::uint32_t*>(header) = static_cast<std::uint32_t>(sizeClass);
         return static_cast<FreeBlock*>(payloadOf(header));
+    }
+
+    // A big block of the class, reused when one is idle.
+    void* takeBig(std::size_t bigClass) {
+        ::EnterCriticalSection(&lock);
+        FreeBlock* block = big[bigClass].pop();
+        if (block != nullptr) idleBigBytes -= bigBlockSize(bigClass);
+        ::LeaveCriticalSection(&lock);
+        if (block != nullptr) return block;
+        void* header = ::HeapAlloc(system, 0, bigBlockSize(bigClass));
+        if (header == nullptr) return nullptr;
+        *static_cast<std::uint32_t*>(header) = static_cast<std::uint32_t>(kClassCount + bigClass);
+        return payloadOf(header);
+    }
+
+    void giveBig(std::size_t bigClass, void* block) {
+        ::EnterCriticalSection(&lock);
+        const bool keep = idleBigBytes + bigBlockSize(bigClass) <= kMaxIdleBigBytes;
+        if (keep) {
+            big[bigClass].push(static_cast<FreeBlock*>(block));
+            idleBigBytes += bigBlockSize(bigClass);
+        }
+        ::LeaveCriticalSection(&lock);
+        if (!keep) ::HeapFree(system, 0, headerOf(block));
     }
 
     // The calling thread's cache, made on first use; null when the system has no slot.
@@ -133,15 +201,21 @@ struct JsonHeap::State {
         auto* cache = static_cast<ThreadCache*>(value);
         State* state = theHeap.state_;
         if (cache == nullptr || state == nullptr) return;
-        for (std::size_t c = 0; c < kClassCount; ++c) state->giveBatch(c, cache->lists[c], 0);
+        for (std::size_t c = 0; c < kClassCount; ++c) state->giveAll(c, cache->lists[c]);
         ::HeapFree(state->system, 0, cache);
     }
 };
 
-void* JsonHeap::allocate(std::size_t size) {
+void* JsonHeap::allocate(std::size_t size, bool zeroFilled) {
     if (state_ == nullptr || size > SIZE_MAX / 4) return nullptr;
     const std::size_t sizeClass = (size + kHeaderSize - 1) / kGranule;
     if (sizeClass >= kClassCount) {
+        const std::size_t bigClass = bigClassOf(size + kHeaderSize);
+        if (bigClass < kBigClassCount) {
+            void* block = state_->takeBig(bigClass);
+            if (block != nullptr && zeroFilled) std::memset(block, 0, size);
+            return block;
+        }
         void* header = ::HeapAlloc(state_->system, HEAP_ZERO_MEMORY, size + kHeaderSize);
         if (header == nullptr) return nullptr;
         *static_cast<std::uint32_t*>(header) = kLargeBlock;
@@ -150,14 +224,16 @@ void* JsonHeap::allocate(std::size_t size) {
     FreeBlock* block = nullptr;
     if (ThreadCache* cache = state_->cache()) {
         FreeList& list = cache->lists[sizeClass];
-        if (list.head == nullptr) state_->takeBatch(sizeClass, list, batchCount(sizeClass));
+        if (list.head == nullptr) state_->takeAll(sizeClass, list);
         block = list.pop();
     } else {
-        FreeList single;
-        if (state_->takeBatch(sizeClass, single, 1)) block = single.pop();
+        // Without a list of its own the thread borrows the shared one for a moment.
+        FreeList borrowed;
+        if (state_->takeAll(sizeClass, borrowed)) block = borrowed.pop();
+        state_->giveAll(sizeClass, borrowed);
     }
     if (block == nullptr) return nullptr;
-    std::memset(block, 0, size);
+    if (zeroFilled) std::memset(block, 0, size);
     return block;
 }
 
@@ -168,17 +244,21 @@ void JsonHeap::release(void* block) {
         ::HeapFree(state_->system, 0, headerOf(block));
         return;
     }
+    if (sizeClass >= kClassCount) {
+        state_->giveBig(sizeClass - kClassCount, block);
+        return;
+    }
     auto* freed = static_cast<FreeBlock*>(block);
     ThreadCache* cache = state_->cache();
     if (cache == nullptr) {
         FreeList single;
         single.push(freed);
-        state_->giveBatch(sizeClass, single, 0);
+        state_->giveAll(sizeClass, single);
         return;
     }
     FreeList& list = cache->lists[sizeClass];
     list.push(freed);
-    if (list.count > 2 * batchCount(sizeClass)) state_->giveBatch(sizeClass, list, batchCount(sizeClass));
+    if (list.count * blockSize(sizeClass) > kThreadListBytes) state_->giveAll(sizeClass, list);
 }
 
 JsonHeap* jsonHeap() { return theHeap.state_ != nullptr ? &theHeap : nullptr; }

@@ -11,8 +11,9 @@ namespace zorv {
 
 class JsonHeap {
 public:
-    // A zero-filled block of at least `size` bytes; null when memory runs out.
-    void* allocate(std::size_t size);
+    // A zero-filled block of at least `size` bytes; null when memory runs out. A buffer
+    // that is written before it is read may skip the filling.
+    void* allocate(std::size_t size, bool zeroFilled = true);
     // Gives a block of allocate back, from any thread; null is ignored.
     void release(void* block);
 

@@ -91,10 +91,10 @@ bool makeRoomForNewKey(JsonMap* map) { return map->memberCount < map->threshold 
 
 std::int32_t hashJsonKey(std::wstring_view key) {
     std::uint32_t h = 0;
+    // Per unit: h * 31 + high byte, then * 31 + low byte, folded into one multiplication.
     for (auto unit = key.rbegin(); unit != key.rend(); ++unit) {
         const auto code = static_cast<std::uint16_t>(*unit);
-        h = h * 31u + (code >> 8);
-        h = h * 31u + (code & 0xFFu);
+        h = h * 961u + (code >> 8) * 31u + (code & 0xFFu);
     }
     return static_cast<std::int32_t>(h);
 }

@@ -1,5 +1,7 @@
 #include "foundation/json/json_parser.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <limits>
 
 #include "foundation/json/json_work_stack.h"
+#include "foundation/text/conversions.h"
 
 namespace zorv {
 
@@ -70,11 +73,12 @@ private:
     JsonParseStatus arrayToken();
     JsonParseStatus memberToken();
     JsonParseStatus topLevelToken();
-    JsonParseStatus setFromToken(JsonValue* v, std::int32_t start, std::int32_t length);
-    JsonParseStatus storeToken(JsonValue* container, std::int32_t start, std::int32_t length);
-    bool unescaped(std::int32_t start, std::int32_t length, std::wstring_view& result);
+    JsonParseStatus setFromToken(JsonValue* v, std::int32_t start, std::int32_t length, bool escaped);
+    JsonParseStatus storeToken(JsonValue* container, std::int32_t start, std::int32_t length, bool escaped);
+    bool unescaped(std::int32_t start, std::int32_t length, bool escaped, std::wstring_view& result);
     void closeTop();
     std::int32_t escapeLength() const;
+    std::int32_t quotedRun(wchar_t quote) const;
 
     JsonValue* target_;
     const wchar_t* text_;
@@ -84,6 +88,7 @@ private:
     std::int32_t i_ = 0;
     std::int32_t keyStart_ = -1;  // the pending key of the member being read
     std::int32_t keyLength_ = 0;
+    bool keyEscaped_ = false;     // the pending key holds a backslash
     wchar_t* scratch_ = nullptr;  // where escaped tokens and keys are decoded
     std::size_t scratchUnits_ = 0;
     std::int32_t stop_ = 0;
@@ -116,6 +121,14 @@ std::int32_t Parser::escapeLength() const {
     return std::min(length, n_ - i_);
 }
 
+// The number of units from i on that stand inside the open quote and mean nothing
+// there: everything up to the closing quote, a backslash or the end of the text.
+std::int32_t Parser::quotedRun(wchar_t quote) const {
+    std::int32_t k = i_;
+    while (k < n_ && text_[k] != quote && text_[k] != L'\\') ++k;
+    return k - i_;
+}
+
 void Parser::closeTop() {
     stack_.pop();
     if (!stack_.empty()) stack_.top().state = kAfterNested;
@@ -141,7 +154,7 @@ JsonParseStatus Parser::openContainer(JsonType kind) {
         attached = appendJsonElement(top.node, node);
     } else {
         std::wstring_view key;
-        attached = unescaped(keyStart_, keyLength_, key) && putJsonMember(top.node, key, node);
+        attached = unescaped(keyStart_, keyLength_, keyEscaped_, key) && putJsonMember(top.node, key, node);
         keyStart_ = -1;
         keyLength_ = 0;
     }
@@ -166,7 +179,8 @@ JsonParseStatus Parser::parseToken() {
 // walk, so a long scalar is not read again at each of its characters and a brace
 // inside a top-level string opens nothing.
 JsonParseStatus Parser::topLevelToken() {
-    const JsonParseStatus status = setFromToken(target_, 0, n_);
+    const bool escaped = std::wstring_view(text_, static_cast<std::size_t>(n_)).find(L'\\') != std::wstring_view::npos;
+    const JsonParseStatus status = setFromToken(target_, 0, n_, escaped);
     if (status == JsonParseStatus::OutOfMemory) stop_ = 0;
     if (status == JsonParseStatus::Ok) i_ = n_;
     return status;
@@ -180,7 +194,14 @@ JsonParseStatus Parser::arrayToken() {
     }
     std::int32_t start = i_, count = 0;
     wchar_t quote = 0;
+    bool escaped = false;
     while (i_ < n_) {
+        if (quote != 0) {
+            const std::int32_t run = quotedRun(quote);
+            i_ += run;
+            count += run;
+            if (i_ >= n_) break;
+        }
         const wchar_t unit = text_[i_];
         if (quote == 0 && isBlank(unit)) {
             ++i_;
@@ -194,6 +215,7 @@ JsonParseStatus Parser::arrayToken() {
             const std::int32_t skip = escapeLength();
             i_ += skip;
             count += skip;
+            escaped = true;
             continue;
         } else if (quote == 0) {
             if (unit == L'{' || unit == L'[') {
@@ -215,7 +237,7 @@ JsonParseStatus Parser::arrayToken() {
     }
     if (quote != 0) return fail(JsonParseStatus::UnclosedQuote, start);
     if (count == 0) return JsonParseStatus::Ok;
-    return storeToken(array, start, count);
+    return storeToken(array, start, count, escaped);
 }
 
 JsonParseStatus Parser::memberToken() {
@@ -227,9 +249,15 @@ JsonParseStatus Parser::memberToken() {
     if (stack_.top().state != kExpectKey) return fail(JsonParseStatus::BadStructure, i_);
     std::int32_t keyStart = i_, keyLength = 0, valueStart = 0, valueLength = 0;
     wchar_t quote = 0;
-    bool readingKey = true, closedQuotedKey = false, closed = false;
-    auto grow = [&](std::int32_t units) { (readingKey ? keyLength : valueLength) += units; };
+    bool readingKey = true, closedQuotedKey = false, closed = false, keyEscaped = false, valueEscaped = false;
+    std::int32_t* length = &keyLength;  // the part being read: the key, then the value
     while (i_ < n_) {
+        if (quote != 0) {
+            const std::int32_t run = quotedRun(quote);
+            i_ += run;
+            *length += run;
+            if (i_ >= n_) break;
+        }
         const wchar_t unit = text_[i_];
         if (quote == 0 && isBlank(unit)) {
             ++i_;
@@ -254,7 +282,8 @@ JsonParseStatus Parser::memberToken() {
         if (unit == L'\\') {
             const std::int32_t skip = escapeLength();
             i_ += skip;
-            grow(skip);
+            *length += skip;
+            (readingKey ? keyEscaped : valueEscaped) = true;
             continue;
         }
         if (quote == 0) {
@@ -265,12 +294,14 @@ JsonParseStatus Parser::memberToken() {
                 valueLength = 0;
                 stack_.top().state = kExpectValue;
                 readingKey = false;
+                length = &valueLength;
                 continue;
             }
             if (unit == L'{' || unit == L'[') {
                 if (valueLength != 0) return fail(JsonParseStatus::BadToken, valueStart);
                 keyStart_ = keyStart;
                 keyLength_ = keyLength;
+                keyEscaped_ = keyEscaped;
                 return openContainer(unit == L'{' ? JsonType::Object : JsonType::Array);
             }
             if (unit == L'}') {
@@ -283,23 +314,25 @@ JsonParseStatus Parser::memberToken() {
             if (readingKey && closedQuotedKey) return fail(JsonParseStatus::BadStructure, i_);
         }
         ++i_;
-        grow(1);
+        ++*length;
     }
     if (keyLength > 0 && valueLength == 0) return fail(JsonParseStatus::BadToken, valueStart);
     if (quote != 0) return fail(JsonParseStatus::UnclosedQuote, keyLength > 0 ? keyStart : valueStart);
     if (!closed) stack_.top().state = kExpectKey;
     keyStart_ = keyStart;
     keyLength_ = keyLength;
-    const JsonParseStatus status = storeToken(object, valueStart, valueLength);
+    keyEscaped_ = keyEscaped;
+    const JsonParseStatus status = storeToken(object, valueStart, valueLength, valueEscaped);
     keyStart_ = -1;
     keyLength_ = 0;
     return status;
 }
 
-// The units of a token or key, decoded into the scratch text when they hold escapes.
-bool Parser::unescaped(std::int32_t start, std::int32_t length, std::wstring_view& result) {
+// The units of a token or key, decoded into the scratch text when they hold escapes
+// (which the scan saw).
+bool Parser::unescaped(std::int32_t start, std::int32_t length, bool escaped, std::wstring_view& result) {
     const std::wstring_view raw(text_ + start, static_cast<std::size_t>(length));
-    if (raw.find(L'\\') == std::wstring_view::npos) {
+    if (!escaped) {
         result = raw;
         return true;
     }
@@ -319,12 +352,12 @@ bool Parser::unescaped(std::int32_t start, std::int32_t length, std::wstring_vie
 
 // Sets `v` to the value the token holds: a quoted string (unescaped, without its
 // quotes), a literal or a number with the token as its text.
-JsonParseStatus Parser::setFromToken(JsonValue* v, std::int32_t start, std::int32_t length) {
+JsonParseStatus Parser::setFromToken(JsonValue* v, std::int32_t start, std::int32_t length, bool escaped) {
     const std::wstring_view token(text_ + start, static_cast<std::size_t>(length));
     if (!token.empty() && isQuote(token.front())) {
         if (token.size() < 2 || token.back() != token.front()) return fail(JsonParseStatus::BadToken, start);
         std::wstring_view units;
-        if (!unescaped(start, length, units)) return fail(JsonParseStatus::OutOfMemory, start);
+        if (!unescaped(start, length, escaped, units)) return fail(JsonParseStatus::OutOfMemory, start);
         units = units.size() >= 2 ? units.substr(1, units.size() - 2) : std::wstring_view{};
         return setJsonString(v, units) ? JsonParseStatus::Ok : fail(JsonParseStatus::OutOfMemory, start);
     }
@@ -341,17 +374,17 @@ JsonParseStatus Parser::setFromToken(JsonValue* v, std::int32_t start, std::int3
 
 // Makes a node of the token and appends it to the array or puts it into the object
 // under the pending key.
-JsonParseStatus Parser::storeToken(JsonValue* container, std::int32_t start, std::int32_t length) {
+JsonParseStatus Parser::storeToken(JsonValue* container, std::int32_t start, std::int32_t length, bool escaped) {
     JsonValue* node = newJsonValue(target_);
     if (node == nullptr) return fail(JsonParseStatus::OutOfMemory, start);
-    JsonParseStatus status = setFromToken(node, start, length);
+    JsonParseStatus status = setFromToken(node, start, length, escaped);
     if (status == JsonParseStatus::Ok) {
         bool stored = false;
         if (container->type == JsonType::Array) {
             stored = appendJsonElement(container, node);
         } else {
             std::wstring_view key;
-            stored = unescaped(keyStart_, keyLength_, key) && putJsonMember(container, key, node);
+            stored = unescaped(keyStart_, keyLength_, keyEscaped_, key) && putJsonMember(container, key, node);
         }
         if (stored) return JsonParseStatus::Ok;
         status = fail(JsonParseStatus::OutOfMemory, start);
@@ -368,19 +401,44 @@ bool isNumberUnit(wchar_t unit) {
 
 }  // namespace
 
-JsonParseResult parseJson(JsonValue* target, std::wstring_view text, std::int32_t options) {
-    if (target == nullptr || text.empty()) return {JsonParseStatus::NothingToParse, 0};
-    const std::size_t length = std::min(text.find(L'\0'), text.size());
+namespace {
+// Parses units that hold no NUL.
+JsonParseResult parseUnits(JsonValue* target, const wchar_t* units, std::size_t length, std::int32_t options) {
     if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2))
         return {JsonParseStatus::OutOfMemory, 0};
-    Parser parser(target, text.data(), static_cast<std::int32_t>(length), options);
+    Parser parser(target, units, static_cast<std::int32_t>(length), options);
     return parser.run();
+}
+}  // namespace
+
+JsonParseResult parseJson(JsonValue* target, std::wstring_view text, std::int32_t options) {
+    if (target == nullptr || text.empty()) return {JsonParseStatus::NothingToParse, 0};
+    return parseUnits(target, text.data(), std::min(text.find(L'\0'), text.size()), options);
 }
 
 JsonParseResult parseJsonText(JsonValue* target, std::string_view text, std::int32_t options) {
-    const std::wstring wide = jsonWiden(text);
-    // The converted text always has its NUL unit, so it is never "no units at all".
-    return parseJson(target, std::wstring_view(wide.c_str(), wide.size() + 1), options);
+    if (target == nullptr) return {JsonParseStatus::NothingToParse, 0};
+    // The text ends at its first NUL byte, which is a NUL unit after conversion (a NUL
+    // is never part of a double-byte character). The converted text is never "no
+    // units at all": it still has its NUL.
+    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2))
+        return {JsonParseStatus::OutOfMemory, 0};
+    // Converted in one pass into a block of the tree's heap (a code page 936 text never
+    // has more units than bytes), which the heap reuses for the next big text.
+    const int bytes = static_cast<int>(text.size());
+    auto* units = static_cast<wchar_t*>(target->heap->allocate((text.size() + 1) * sizeof(wchar_t), false));
+    if (units == nullptr) return {JsonParseStatus::OutOfMemory, 0};
+    const int count = bytes > 0 ? ::MultiByteToWideChar(kGbkCodePage, 0, text.data(), bytes, units, bytes) : 0;
+    JsonParseResult result;
+    if (count > 0 || bytes == 0) {
+        result = parseUnits(target, units, static_cast<std::size_t>(count), options);
+    } else {
+        const std::wstring wide = jsonWiden(text);
+        result = parseUnits(target, wide.c_str(), wide.size(), options);
+    }
+    target->heap->release(units);
+    return result;
 }
 
 std::size_t unescapeJson(wchar_t* text, std::size_t length, bool decodeUnicode) {

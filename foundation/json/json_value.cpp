@@ -372,20 +372,25 @@ bool insertJsonMember(JsonValue* object, std::int32_t position, std::wstring_vie
     return position >= 0 && storeMember(object, position, key, value);
 }
 
-bool appendJsonElement(JsonValue* array, JsonValue* value) {
-    return array != nullptr && insertJsonElement(array, jsonCountOf(array->type == JsonType::Array ? array : nullptr), value);
-}
-
-bool insertJsonElement(JsonValue* array, std::int32_t index, JsonValue* value) {
+namespace {
+// Inserts at the index, or appends for -1.
+bool storeElement(JsonValue* array, std::int32_t index, JsonValue* value) {
     if (array == nullptr || !canTake(array, value)) return false;
     JsonList* list = ensureArray(array);
     if (list == nullptr) return false;
     value->parent = array;
-    if (JsonList::insert(list, index, value) < 0) {
+    if ((index < 0 ? JsonList::append(list, value) : JsonList::insert(list, index, value)) < 0) {
         value->parent = nullptr;
         return false;
     }
     return true;
+}
+}  // namespace
+
+bool appendJsonElement(JsonValue* array, JsonValue* value) { return storeElement(array, -1, value); }
+
+bool insertJsonElement(JsonValue* array, std::int32_t index, JsonValue* value) {
+    return index >= 0 && storeElement(array, index, value);
 }
 
 bool setJsonElement(JsonValue* array, std::int32_t index, JsonValue* value) {
@@ -467,7 +472,7 @@ bool removeJsonElement(JsonValue* array, std::int32_t index) {
 }
 
 void clearJsonValue(JsonValue* v) {
-    if (v == nullptr) return;
+    if (v == nullptr || (v->type == JsonType::Null && v->numberText == nullptr)) return;
     JsonValue* pending = nullptr;
     releaseContent(v, pending);
     freePending(pending);

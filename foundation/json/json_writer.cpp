@@ -1,47 +1,20 @@
 #include "foundation/json/json_writer.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "foundation/json/json_work_stack.h"
+#include "foundation/text/conversions.h"
 
 namespace zorv {
 
-JsonTextBuffer::JsonTextBuffer(JsonHeap* heap, std::int32_t initialChars) : heap_(heap) {
-    const std::size_t units = static_cast<std::size_t>(initialChars > 0 ? initialChars : kJsonInitialChars) + 1;
-    if (heap_ != nullptr) units_ = static_cast<wchar_t*>(heap_->allocate(units * sizeof(wchar_t)));
-    if (units_ != nullptr) capacity_ = units;
-}
-
-JsonTextBuffer::~JsonTextBuffer() {
-    if (heap_ != nullptr) heap_->release(units_);
-}
-
-bool JsonTextBuffer::reserve(std::size_t n) {
-    if (length_ + n + 1 <= capacity_) return true;
-    if (heap_ == nullptr || n > SIZE_MAX / 8 - capacity_) return false;
-    const std::size_t capacity = 2 * capacity_ + n + 1;
-    auto* units = static_cast<wchar_t*>(heap_->allocate(capacity * sizeof(wchar_t)));
-    if (units == nullptr) return false;
-    if (length_ > 0) std::memcpy(units, units_, length_ * sizeof(wchar_t));
-    heap_->release(units_);
-    units_ = units;
-    capacity_ = capacity;
-    return true;
-}
-
-void JsonTextBuffer::append(std::wstring_view piece) {
-    if (piece.empty() || !reserve(piece.size())) return;
-    std::memcpy(units_ + length_, piece.data(), piece.size() * sizeof(wchar_t));
-    length_ += piece.size();
-}
-
-void JsonTextBuffer::appendChar(wchar_t unit) {
-    if (!reserve(2)) return;
-    units_[length_++] = unit;
-}
-
 namespace {
+
+// Chunks grow to this many units; a longer piece gets a chunk of its own size.
+constexpr std::size_t kChunkUnits = 64 * 1024 - 32;
 
 // The escape of a unit, or empty when it is written as it is.
 std::wstring_view escapeOf(wchar_t unit, bool isKey, wchar_t (&scratch)[7]) {
@@ -69,28 +42,112 @@ std::wstring_view escapeOf(wchar_t unit, bool isKey, wchar_t (&scratch)[7]) {
     return {scratch, 6};
 }
 
-}  // namespace
+bool needsEscape(wchar_t unit, bool isKey) {
+    return unit < 0x20 || unit == L'"' || unit == L'\\' || (isKey && unit == L'/');
+}
 
-void JsonTextBuffer::appendEscaped(std::wstring_view text, bool isKey) {
-    // Copies runs of plain units whole; the whole string is one piece, so when the
-    // buffer cannot grow for it nothing of it is written.
-    std::size_t extra = 0;
-    wchar_t scratch[7];
-    for (wchar_t unit : text) extra += escapeOf(unit, isKey, scratch).size();
-    if (extra == 0) {
-        append(text);
+void copyUnits(wchar_t* to, const wchar_t* from, std::size_t count) {
+    if (count > 16) {
+        std::memcpy(to, from, count * sizeof(wchar_t));
         return;
     }
-    if (!reserve(text.size() + extra)) return;
-    std::size_t runStart = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const std::wstring_view escape = escapeOf(text[k], isKey, scratch);
-        if (escape.empty()) continue;
-        append(text.substr(runStart, k - runStart));
-        append(escape);
-        runStart = k + 1;
+    for (std::size_t k = 0; k < count; ++k) to[k] = from[k];
+}
+
+}  // namespace
+
+JsonTextBuffer::JsonTextBuffer(JsonHeap* heap, std::int32_t initialChars) : heap_(heap) {
+    first_ = last_ = makeChunk(static_cast<std::size_t>(initialChars > 0 ? initialChars : kJsonInitialChars));
+}
+
+JsonTextBuffer::~JsonTextBuffer() {
+    for (Chunk* chunk = first_; chunk != nullptr;) {
+        Chunk* next = chunk->next;
+        heap_->release(chunk);
+        chunk = next;
     }
-    append(text.substr(runStart));
+}
+
+JsonTextBuffer::Chunk* JsonTextBuffer::makeChunk(std::size_t capacity) {
+    if (heap_ == nullptr || capacity > SIZE_MAX / 8) return nullptr;
+    auto* chunk = static_cast<Chunk*>(heap_->allocate(sizeof(Chunk) + capacity * sizeof(wchar_t)));
+    if (chunk != nullptr) chunk->capacity = capacity;
+    return chunk;
+}
+
+wchar_t* JsonTextBuffer::reserve(std::size_t n) {
+    if (last_ == nullptr) return nullptr;
+    if (last_->capacity - last_->used < n) {
+        Chunk* chunk = makeChunk(std::max(n, std::min(2 * last_->capacity, kChunkUnits)));
+        if (chunk == nullptr) return nullptr;
+        last_->next = chunk;
+        last_ = chunk;
+    }
+    return last_->units() + last_->used;
+}
+
+void JsonTextBuffer::append(std::wstring_view piece) {
+    wchar_t* to = reserve(piece.size());
+    if (to == nullptr) return;
+    copyUnits(to, piece.data(), piece.size());
+    commit(piece.size());
+}
+
+void JsonTextBuffer::appendChar(wchar_t unit) {
+    wchar_t* to = reserve(1);
+    if (to == nullptr) return;
+    *to = unit;
+    commit(1);
+}
+
+void JsonTextBuffer::appendEscaped(std::wstring_view text, bool isKey) {
+    // The whole string is one piece: its escaped length is counted first.
+    wchar_t scratch[7];
+    std::size_t length = text.size();
+    for (wchar_t unit : text)
+        if (needsEscape(unit, isKey)) length += escapeOf(unit, isKey, scratch).size() - 1;
+    wchar_t* to = reserve(length);
+    if (to == nullptr) return;
+    for (wchar_t unit : text) {
+        if (!needsEscape(unit, isKey)) {
+            *to++ = unit;
+            continue;
+        }
+        for (wchar_t escaped : escapeOf(unit, isKey, scratch)) *to++ = escaped;
+    }
+    commit(length);
+}
+
+template <typename Visit>
+void JsonTextBuffer::forEachChunk(Visit visit) const {
+    for (Chunk* chunk = first_; chunk != nullptr; chunk = chunk->next)
+        if (chunk->used > 0) visit(std::wstring_view(chunk->units(), chunk->used));
+}
+
+std::wstring JsonTextBuffer::toWide() const {
+    std::wstring text;
+    text.reserve(length_);
+    forEachChunk([&text](std::wstring_view units) { text.append(units); });
+    return text;
+}
+
+std::string JsonTextBuffer::toText(unsigned codePage) const {
+    // Chunks end between pieces, never inside a surrogate pair, so converting them one
+    // by one gives what converting the whole text would.
+    std::size_t size = 0;
+    forEachChunk([&](std::wstring_view units) {
+        size += static_cast<std::size_t>(::WideCharToMultiByte(codePage, 0, units.data(), static_cast<int>(units.size()),
+                                                               nullptr, 0, nullptr, nullptr));
+    });
+    std::string text(size, '\0');
+    std::size_t at = 0;
+    forEachChunk([&](std::wstring_view units) {
+        at += static_cast<std::size_t>(::WideCharToMultiByte(codePage, 0, units.data(), static_cast<int>(units.size()),
+                                                             text.data() + at, static_cast<int>(size - at), nullptr,
+                                                             nullptr));
+    });
+    text.resize(at);
+    return text;
 }
 
 namespace {
@@ -218,16 +275,17 @@ template <typename Take>
 auto serialize(const JsonValue* node, bool pretty, bool escape, std::int32_t initialChars, Take take) {
     JsonTextBuffer out(node != nullptr ? node->heap : nullptr, initialChars);
     if (node != nullptr && out.valid()) Writer(out, node->heap, pretty, escape).write(node);
-    return take(out.text());
+    return take(out);
 }
 }  // namespace
 
 std::wstring serializeJsonW(const JsonValue* node, bool pretty, bool escape, std::int32_t initialChars) {
-    return serialize(node, pretty, escape, initialChars, [](std::wstring_view text) { return std::wstring(text); });
+    return serialize(node, pretty, escape, initialChars, [](const JsonTextBuffer& out) { return out.toWide(); });
 }
 
 std::string serializeJson(const JsonValue* node, bool pretty, bool escape, std::int32_t initialChars) {
-    return serialize(node, pretty, escape, initialChars, [](std::wstring_view text) { return jsonNarrow(text); });
+    return serialize(node, pretty, escape, initialChars,
+                     [](const JsonTextBuffer& out) { return out.toText(kGbkCodePage); });
 }
 
 }  // namespace zorv

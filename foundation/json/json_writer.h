@@ -23,33 +23,51 @@ std::wstring serializeJsonW(const JsonValue* node, bool pretty = false, bool esc
 std::string serializeJson(const JsonValue* node, bool pretty = false, bool escape = true,
                           std::int32_t initialChars = kJsonInitialChars);
 
-// The growable UTF-16 text the writer builds, on a JSON heap. It grows to more than
-// twice its size when full; a piece that does not fit when memory runs out is dropped
-// whole and writing goes on.
+// The UTF-16 text the writer builds, on a JSON heap: a chain of chunks, so that growing
+// never copies what is written and the chunks are reused from the heap. A piece goes
+// into one chunk whole; when memory runs out it is dropped whole and writing goes on.
 class JsonTextBuffer {
 public:
-    // A buffer with room for `initialChars` units (1024 when not above 0).
+    // A buffer whose first chunk holds `initialChars` units (1024 when not above 0).
     JsonTextBuffer(JsonHeap* heap, std::int32_t initialChars);
     ~JsonTextBuffer();
     JsonTextBuffer(const JsonTextBuffer&) = delete;
     JsonTextBuffer& operator=(const JsonTextBuffer&) = delete;
 
-    // True when the first block could be made.
-    bool valid() const { return units_ != nullptr; }
-    std::wstring_view text() const { return {units_, length_}; }
+    // True when the first chunk could be made.
+    bool valid() const { return first_ != nullptr; }
+    // Units written.
+    std::size_t length() const { return length_; }
 
     void append(std::wstring_view piece);
     void appendChar(wchar_t unit);
     // Appends the string escaped as a value or as a key.
     void appendEscaped(std::wstring_view text, bool isKey);
 
+    // The whole text as UTF-16, and as 8-bit text in the code page.
+    std::wstring toWide() const;
+    std::string toText(unsigned codePage) const;
+
 private:
-    // Room for n more units and the NUL after them; false when the buffer cannot grow.
-    bool reserve(std::size_t n);
+    struct Chunk {
+        Chunk* next;
+        std::size_t used;
+        std::size_t capacity;
+        wchar_t* units() { return reinterpret_cast<wchar_t*>(this + 1); }
+    };
+    Chunk* makeChunk(std::size_t capacity);
+    // Room for n contiguous units at the end; null when memory runs out.
+    wchar_t* reserve(std::size_t n);
+    void commit(std::size_t n) {
+        last_->used += n;
+        length_ += n;
+    }
+    template <typename Visit>
+    void forEachChunk(Visit visit) const;
 
     JsonHeap* heap_;
-    wchar_t* units_ = nullptr;
-    std::size_t capacity_ = 0;  // in units, the NUL included
+    Chunk* first_ = nullptr;
+    Chunk* last_ = nullptr;
     std::size_t length_ = 0;
 };
 

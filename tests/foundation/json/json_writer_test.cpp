@@ -129,11 +129,13 @@ TEST(JsonTextBufferGrowth, KeepsEveryPieceAcrossGrowth) {
         buffer.appendEscaped(L"\"/", i % 2 == 0);
         expected += i % 2 == 0 ? L"abc\\\"\\/" : L"abc\\\"/";
     }
-    EXPECT_EQ(buffer.text(), expected);
+    EXPECT_EQ(buffer.toWide(), expected);
+    EXPECT_EQ(buffer.length(), expected.size());
     JsonTextBuffer none(nullptr, 8);
     EXPECT_FALSE(none.valid());
     none.append(L"x");
-    EXPECT_TRUE(none.text().empty());
+    EXPECT_TRUE(none.toWide().empty());
+    EXPECT_EQ(none.toText(936), "");
 }
 
 }  // namespace
