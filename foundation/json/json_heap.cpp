@@ -57,6 +57,9 @@ struct FreeList {
         if (block != nullptr) {
             head = block->next;
             if (head == nullptr) tail = nullptr;
+            // Blocks freed long ago are cold; the next one is fetched while the
+            // caller works on this one.
+            else __builtin_prefetch(head, 1);
             --count;
         }
         return block;

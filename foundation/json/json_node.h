@@ -23,6 +23,8 @@ public:
     JsonNode() = default;
     explicit JsonNode(JsonValue* value) : node_(value) {}
 
+    // A handle owns nothing, so destroying one frees nothing.
+    void destroy() {}
     // A new handle to the same value.
     JsonNode copy() const { return *this; }
     // True when the handle points at a value.

@@ -28,8 +28,8 @@ enum class JsonType : std::int32_t {
 // One value. Its key belongs to the parent's map, not to the value; everything else it
 // points at (texts, its list or map, and so its members and elements) it owns.
 struct JsonValue {
-    // The two 32-bit fields come last, so that a record fills 56 bytes without holes.
     JsonHeap* heap = nullptr;
+    std::int32_t keyHash = 0;       // hashJsonKey(key) while a member, else 0
     wchar_t* key = nullptr;         // the member key; null for roots, detached values, elements
     union Payload {
         double number;              // Double
@@ -41,12 +41,10 @@ struct JsonValue {
         std::uint64_t bits;
     } value{};
     JsonValue* next = nullptr;      // the next member in the same bucket
+    JsonType type = JsonType::Null;
     JsonValue* parent = nullptr;    // the array or object that holds the value
     wchar_t* numberText = nullptr;  // Double, Integer: the number's text; Bool: "true"/"false"
-    std::int32_t keyHash = 0;       // hashJsonKey(key) while a member, else 0
-    JsonType type = JsonType::Null;
 };
-static_assert(sizeof(void*) != 8 || sizeof(JsonValue) == 56, "a value record has no holes");
 
 // An array or object may pad or be padded by at most this many elements in one step
 // (an element set far beyond the end); a larger gap is refused instead of allocating

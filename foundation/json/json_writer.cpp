@@ -42,6 +42,8 @@ std::wstring_view escapeOf(wchar_t unit, bool isKey, wchar_t (&scratch)[7]) {
     return {scratch, 6};
 }
 
+bool isWide(wchar_t unit) { return unit > 0x7F; }
+
 bool needsEscape(wchar_t unit, bool isKey) {
     return unit < 0x20 || unit == L'"' || unit == L'\\' || (isKey && unit == L'/');
 }
@@ -70,52 +72,66 @@ JsonTextBuffer::~JsonTextBuffer() {
 
 JsonTextBuffer::Chunk* JsonTextBuffer::makeChunk(std::size_t capacity) {
     if (heap_ == nullptr || capacity > SIZE_MAX / 8) return nullptr;
-    auto* chunk = static_cast<Chunk*>(heap_->allocate(sizeof(Chunk) + capacity * sizeof(wchar_t)));
-    if (chunk != nullptr) chunk->capacity = capacity;
+    // Chunks are written before they are read, so they skip the zero filling.
+    auto* chunk = static_cast<Chunk*>(heap_->allocate(sizeof(Chunk) + capacity * sizeof(wchar_t), false));
+    if (chunk != nullptr) *chunk = Chunk{nullptr, 0, capacity};
     return chunk;
 }
 
-wchar_t* JsonTextBuffer::reserve(std::size_t n) {
+wchar_t* JsonTextBuffer::reserveInNewChunk(std::size_t n) {
     if (last_ == nullptr) return nullptr;
-    if (last_->capacity - last_->used < n) {
-        Chunk* chunk = makeChunk(std::max(n, std::min(2 * last_->capacity, kChunkUnits)));
-        if (chunk == nullptr) return nullptr;
-        last_->next = chunk;
-        last_ = chunk;
-    }
-    return last_->units() + last_->used;
+    Chunk* chunk = makeChunk(std::max(n, std::min(2 * last_->capacity, kChunkUnits)));
+    if (chunk == nullptr) return nullptr;
+    last_->next = chunk;
+    last_ = chunk;
+    return chunk->units();
 }
 
 void JsonTextBuffer::append(std::wstring_view piece) {
     wchar_t* to = reserve(piece.size());
     if (to == nullptr) return;
     copyUnits(to, piece.data(), piece.size());
-    commit(piece.size());
+    commit(piece.size(), static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), isWide)));
 }
 
 void JsonTextBuffer::appendChar(wchar_t unit) {
     wchar_t* to = reserve(1);
     if (to == nullptr) return;
     *to = unit;
-    commit(1);
+    commit(1, isWide(unit) ? 1 : 0);
 }
 
-void JsonTextBuffer::appendEscaped(std::wstring_view text, bool isKey) {
-    // The whole string is one piece: its escaped length is counted first.
+void JsonTextBuffer::appendQuoted(const wchar_t* text, bool escape, bool isKey) {
+    // One walk over the text measures it, counts what its escapes add, and counts its
+    // wide units; then the whole piece is written into one reservation.
     wchar_t scratch[7];
-    std::size_t length = text.size();
-    for (wchar_t unit : text)
-        if (needsEscape(unit, isKey)) length += escapeOf(unit, isKey, scratch).size() - 1;
-    wchar_t* to = reserve(length);
-    if (to == nullptr) return;
-    for (wchar_t unit : text) {
-        if (!needsEscape(unit, isKey)) {
-            *to++ = unit;
-            continue;
+    std::size_t length = 0, extra = 0, wide = 0;
+    if (text != nullptr) {
+        for (; text[length] != L'\0'; ++length) {
+            const wchar_t unit = text[length];
+            if (isWide(unit)) ++wide;
+            else if (escape && needsEscape(unit, isKey)) extra += escapeOf(unit, isKey, scratch).size() - 1;
         }
-        for (wchar_t escaped : escapeOf(unit, isKey, scratch)) *to++ = escaped;
     }
-    commit(length);
+    const std::size_t total = length + extra + 2;
+    wchar_t* to = reserve(total);
+    if (to == nullptr) return;
+    *to++ = L'"';
+    if (extra == 0) {
+        copyUnits(to, text, length);
+        to += length;
+    } else {
+        for (std::size_t k = 0; k < length; ++k) {
+            const wchar_t unit = text[k];
+            if (!needsEscape(unit, isKey)) {
+                *to++ = unit;
+                continue;
+            }
+            for (wchar_t escaped : escapeOf(unit, isKey, scratch)) *to++ = escaped;
+        }
+    }
+    *to = L'"';
+    commit(total, wide);
 }
 
 template <typename Visit>
@@ -131,20 +147,17 @@ std::wstring JsonTextBuffer::toWide() const {
     return text;
 }
 
-std::string JsonTextBuffer::toText(unsigned codePage) const {
-    // Chunks end between pieces, never inside a surrogate pair, so converting them one
-    // by one gives what converting the whole text would.
-    std::size_t size = 0;
-    forEachChunk([&](std::wstring_view units) {
-        size += static_cast<std::size_t>(::WideCharToMultiByte(codePage, 0, units.data(), static_cast<int>(units.size()),
-                                                               nullptr, 0, nullptr, nullptr));
-    });
-    std::string text(size, '\0');
+std::string JsonTextBuffer::toText() const {
+    // A unit up to U+007F gives one byte and any other at most two, so the text is made
+    // at its largest size and converted in one pass, chunk by chunk. Chunks end between
+    // pieces, never inside a surrogate pair, so this gives what converting the whole
+    // text at once would.
+    std::string text(length_ + wide_, '\0');
     std::size_t at = 0;
     forEachChunk([&](std::wstring_view units) {
-        at += static_cast<std::size_t>(::WideCharToMultiByte(codePage, 0, units.data(), static_cast<int>(units.size()),
-                                                             text.data() + at, static_cast<int>(size - at), nullptr,
-                                                             nullptr));
+        at += static_cast<std::size_t>(::WideCharToMultiByte(kGbkCodePage, 0, units.data(),
+                                                             static_cast<int>(units.size()), text.data() + at,
+                                                             static_cast<int>(text.size() - at), nullptr, nullptr));
     });
     text.resize(at);
     return text;
@@ -161,28 +174,21 @@ bool isWritableNumberUnit(wchar_t unit) {
 // blanks the parser lets through) and holds a digit; otherwise, and for a number made
 // from NaN or an infinity, what is written is valid JSON made from the value.
 void writeNumber(JsonTextBuffer& out, const JsonValue* v) {
-    const std::wstring_view text = v->numberText != nullptr ? std::wstring_view(v->numberText) : std::wstring_view();
-    bool hasDigit = false, writable = true;
-    for (wchar_t unit : text) {
-        hasDigit = hasDigit || (unit >= L'0' && unit <= L'9');
-        writable = writable && isWritableNumberUnit(unit);
+    const wchar_t* text = v->numberText;
+    std::size_t length = 0;
+    bool hasDigit = false, writable = text != nullptr;
+    for (; writable && text[length] != L'\0'; ++length) {
+        hasDigit = hasDigit || (text[length] >= L'0' && text[length] <= L'9');
+        writable = isWritableNumberUnit(text[length]);
     }
     if (hasDigit && writable) {
-        out.append(text);
+        out.append(std::wstring_view(text, length));
     } else if (v->type == JsonType::Double) {
         if (std::isfinite(v->value.number)) out.append(formatJsonDouble(v->value.number));
         else out.append(L"null");
     } else {
         out.append(formatJsonInteger(v->value.integer));
     }
-}
-
-void writeString(JsonTextBuffer& out, const wchar_t* text, bool escape, bool isKey) {
-    const std::wstring_view units = text != nullptr ? std::wstring_view(text) : std::wstring_view();
-    out.appendChar(L'"');
-    if (escape) out.appendEscaped(units, isKey);
-    else out.append(units);
-    out.appendChar(L'"');
 }
 
 class Writer {
@@ -193,13 +199,16 @@ public:
     void write(const JsonValue* root);
 
 private:
+    // A container being written, with its children and the next one to write.
     struct Level {
         const JsonValue* container;
-        std::int32_t next;
+        std::span<JsonValue* const> children;
+        std::size_t next;
+        bool isObject;
     };
 
     void open(const JsonValue* v);
-    void close(const JsonValue* container);
+    void close(bool isObject);
     void tabs() {
         if (pretty_)
             for (std::int32_t k = 0; k < depth_; ++k) out_.appendChar(L'\t');
@@ -220,7 +229,7 @@ void Writer::open(const JsonValue* v) {
     case JsonType::Double:
     case JsonType::Integer: writeNumber(out_, v); return;
     case JsonType::Bool: out_.append(jsonValueIsTrue(v) ? L"true" : L"false"); return;
-    case JsonType::String: writeString(out_, v->value.text, escape_, false); return;
+    case JsonType::String: out_.appendQuoted(v->value.text, escape_, false); return;
     case JsonType::Array: out_.appendChar(L'['); break;
     case JsonType::Object:
         out_.appendChar(L'{');
@@ -229,13 +238,14 @@ void Writer::open(const JsonValue* v) {
     default: out_.append(L"null"); return;
     }
     ++depth_;
+    const bool isObject = v->type == JsonType::Object;
     // Without memory for another level the container is written empty.
-    if (!open_.push({v, 0})) close(v);
+    if (!open_.push({v, jsonChildrenOf(v), 0, isObject})) close(isObject);
 }
 
-void Writer::close(const JsonValue* container) {
+void Writer::close(bool isObject) {
     --depth_;
-    if (container->type == JsonType::Array) {
+    if (!isObject) {
         out_.appendChar(L']');
         return;
     }
@@ -247,24 +257,22 @@ void Writer::write(const JsonValue* root) {
     open(root);
     while (!open_.empty()) {
         Level& level = open_.top();
-        const auto children = jsonChildrenOf(level.container);
-        const bool isObject = level.container->type == JsonType::Object;
-        if (level.next >= static_cast<std::int32_t>(children.size())) {
-            const JsonValue* container = open_.pop().container;
-            if (isObject && !children.empty()) lineBreak();
-            close(container);
+        if (level.next >= level.children.size()) {
+            const Level done = open_.pop();
+            if (done.isObject && !done.children.empty()) lineBreak();
+            close(done.isObject);
             continue;
         }
-        const std::int32_t k = level.next++;
-        const JsonValue* child = children[static_cast<std::size_t>(k)];
+        const std::size_t k = level.next++;
+        const JsonValue* child = level.children[k];
         if (k > 0) out_.appendChar(L',');
-        if (isObject) {
+        if (level.isObject) {
             if (k > 0) lineBreak();
             if (depth_ > 0) tabs();
-            writeString(out_, child->key, escape_, true);
+            out_.appendQuoted(child->key, escape_, true);
             out_.appendChar(L':');
         }
-        open(child);
+        open(child);  // may push, so `level` is not used after it
     }
 }
 
@@ -285,7 +293,7 @@ std::wstring serializeJsonW(const JsonValue* node, bool pretty, bool escape, std
 
 std::string serializeJson(const JsonValue* node, bool pretty, bool escape, std::int32_t initialChars) {
     return serialize(node, pretty, escape, initialChars,
-                     [](const JsonTextBuffer& out) { return out.toText(kGbkCodePage); });
+                     [](const JsonTextBuffer& out) { return out.toText(); });
 }
 
 }  // namespace zorv

@@ -41,12 +41,13 @@ public:
 
     void append(std::wstring_view piece);
     void appendChar(wchar_t unit);
-    // Appends the string escaped as a value or as a key.
-    void appendEscaped(std::wstring_view text, bool isKey);
+    // Appends the NUL-terminated text (null for none) between U+0022 quotes, as one
+    // piece: escaped as a value or as a key, or raw.
+    void appendQuoted(const wchar_t* text, bool escape, bool isKey);
 
-    // The whole text as UTF-16, and as 8-bit text in the code page.
+    // The whole text as UTF-16, and as 8-bit text in code page 936.
     std::wstring toWide() const;
-    std::string toText(unsigned codePage) const;
+    std::string toText() const;
 
 private:
     struct Chunk {
@@ -57,10 +58,16 @@ private:
     };
     Chunk* makeChunk(std::size_t capacity);
     // Room for n contiguous units at the end; null when memory runs out.
-    wchar_t* reserve(std::size_t n);
-    void commit(std::size_t n) {
+    wchar_t* reserve(std::size_t n) {
+        if (last_ != nullptr && last_->capacity - last_->used >= n) return last_->units() + last_->used;
+        return reserveInNewChunk(n);
+    }
+    wchar_t* reserveInNewChunk(std::size_t n);
+    // Counts n units written at the reserved place, `wide` of them above U+007F.
+    void commit(std::size_t n, std::size_t wide) {
         last_->used += n;
         length_ += n;
+        wide_ += wide;
     }
     template <typename Visit>
     void forEachChunk(Visit visit) const;
@@ -69,6 +76,7 @@ private:
     Chunk* first_ = nullptr;
     Chunk* last_ = nullptr;
     std::size_t length_ = 0;
+    std::size_t wide_ = 0;  // units above U+007F, which take up to two bytes in code page 936
 };
 
 }  // namespace zorv

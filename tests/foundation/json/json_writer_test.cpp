@@ -126,8 +126,8 @@ TEST(JsonTextBufferGrowth, KeepsEveryPieceAcrossGrowth) {
     for (int i = 0; i < 500; ++i) {
         buffer.append(L"ab");
         buffer.appendChar(L'c');
-        buffer.appendEscaped(L"\"/", i % 2 == 0);
-        expected += i % 2 == 0 ? L"abc\\\"\\/" : L"abc\\\"/";
+        buffer.appendQuoted(L"\"/", true, i % 2 == 0);
+        expected += i % 2 == 0 ? L"abc\"\\\"\\/\"" : L"abc\"\\\"/\"";
     }
     EXPECT_EQ(buffer.toWide(), expected);
     EXPECT_EQ(buffer.length(), expected.size());
@@ -135,7 +135,7 @@ TEST(JsonTextBufferGrowth, KeepsEveryPieceAcrossGrowth) {
     EXPECT_FALSE(none.valid());
     none.append(L"x");
     EXPECT_TRUE(none.toWide().empty());
-    EXPECT_EQ(none.toText(936), "");
+    EXPECT_EQ(none.toText(), "");
 }
 
 }  // namespace
