@@ -13,8 +13,8 @@ namespace zorv {
 
 namespace {
 
-// Chunks grow to this many units; a longer piece gets a chunk of its own size.
-constexpr std::size_t kChunkUnits = 64 * 1024 - 32;
+// Chunks grow to about this many bytes; a longer piece gets a chunk of its own size.
+constexpr std::size_t kChunkBytes = 128 * 1024 - 64;
 
 // The escape of a unit, or empty when it is written as it is.
 std::wstring_view escapeOf(wchar_t unit, bool isKey, wchar_t (&scratch)[7]) {
@@ -48,21 +48,47 @@ bool needsEscape(wchar_t unit, bool isKey) {
     return unit < 0x20 || unit == L'"' || unit == L'\\' || (isKey && unit == L'/');
 }
 
-void copyUnits(wchar_t* to, const wchar_t* from, std::size_t count) {
+// Units a wide unit may take beyond one: a code page 936 character has up to two bytes.
+template <typename Unit>
+constexpr std::size_t kWideExtra = sizeof(Unit) == 1 ? 1 : 0;
+
+// Writes units that need no escape at `to`; gives the end of what was written.
+wchar_t* putUnits(wchar_t* to, const wchar_t* from, std::size_t count) {
     if (count > 16) {
         std::memcpy(to, from, count * sizeof(wchar_t));
-        return;
+        return to + count;
     }
     for (std::size_t k = 0; k < count; ++k) to[k] = from[k];
+    return to + count;
+}
+
+// The same as code page 936 bytes. ASCII units are their own bytes, so only the runs of
+// other units go to the system, each run whole: a surrogate pair stays together, and
+// the bytes are those that converting the whole text at once gives.
+char* putUnits(char* to, const wchar_t* from, std::size_t count) {
+    const wchar_t* const end = from + count;
+    while (from < end) {
+        if (!isWide(*from)) {
+            *to++ = static_cast<char>(*from++);
+            continue;
+        }
+        const wchar_t* run = from;
+        while (from < end && isWide(*from)) ++from;
+        const int units = static_cast<int>(from - run);
+        to += ::WideCharToMultiByte(kGbkCodePage, 0, run, units, to, 2 * units, nullptr, nullptr);
+    }
+    return to;
 }
 
 }  // namespace
 
-JsonTextBuffer::JsonTextBuffer(JsonHeap* heap, std::int32_t initialChars) : heap_(heap) {
+template <typename Unit>
+JsonTextBuffer<Unit>::JsonTextBuffer(JsonHeap* heap, std::int32_t initialChars) : heap_(heap) {
     first_ = last_ = makeChunk(static_cast<std::size_t>(initialChars > 0 ? initialChars : kJsonInitialChars));
 }
 
-JsonTextBuffer::~JsonTextBuffer() {
+template <typename Unit>
+JsonTextBuffer<Unit>::~JsonTextBuffer() {
     for (Chunk* chunk = first_; chunk != nullptr;) {
         Chunk* next = chunk->next;
         heap_->release(chunk);
@@ -70,38 +96,40 @@ JsonTextBuffer::~JsonTextBuffer() {
     }
 }
 
-JsonTextBuffer::Chunk* JsonTextBuffer::makeChunk(std::size_t capacity) {
+template <typename Unit>
+typename JsonTextBuffer<Unit>::Chunk* JsonTextBuffer<Unit>::makeChunk(std::size_t capacity) {
     if (heap_ == nullptr || capacity > SIZE_MAX / 8) return nullptr;
     // Chunks are written before they are read, so they skip the zero filling.
-    auto* chunk = static_cast<Chunk*>(heap_->allocate(sizeof(Chunk) + capacity * sizeof(wchar_t), false));
+    auto* chunk = static_cast<Chunk*>(heap_->allocate(sizeof(Chunk) + capacity * sizeof(Unit), false));
     if (chunk != nullptr) *chunk = Chunk{nullptr, 0, capacity};
     return chunk;
 }
 
-wchar_t* JsonTextBuffer::reserveInNewChunk(std::size_t n) {
+template <typename Unit>
+Unit* JsonTextBuffer<Unit>::reserveInNewChunk(std::size_t n) {
     if (last_ == nullptr) return nullptr;
-    Chunk* chunk = makeChunk(std::max(n, std::min(2 * last_->capacity, kChunkUnits)));
+    Chunk* chunk = makeChunk(std::max(n, std::min(2 * last_->capacity, kChunkBytes / sizeof(Unit))));
     if (chunk == nullptr) return nullptr;
     last_->next = chunk;
     last_ = chunk;
     return chunk->units();
 }
 
-void JsonTextBuffer::append(std::wstring_view piece) {
-    wchar_t* to = reserve(piece.size());
-    if (to == nullptr) return;
-    copyUnits(to, piece.data(), piece.size());
-    commit(piece.size(), static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), isWide)));
+template <typename Unit>
+void JsonTextBuffer<Unit>::append(std::wstring_view piece) {
+    const auto wide = static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), isWide));
+    Unit* to = reserve(piece.size() + wide * kWideExtra<Unit>);
+    if (to != nullptr) commitUpTo(putUnits(to, piece.data(), piece.size()));
 }
 
-void JsonTextBuffer::appendChar(wchar_t unit) {
-    wchar_t* to = reserve(1);
-    if (to == nullptr) return;
-    *to = unit;
-    commit(1, isWide(unit) ? 1 : 0);
+template <typename Unit>
+void JsonTextBuffer<Unit>::appendChar(wchar_t unit) {
+    Unit* to = reserve(1 + kWideExtra<Unit>);
+    if (to != nullptr) commitUpTo(putUnits(to, &unit, 1));
 }
 
-void JsonTextBuffer::appendQuoted(const wchar_t* text, bool escape, bool isKey) {
+template <typename Unit>
+void JsonTextBuffer<Unit>::appendQuoted(const wchar_t* text, bool escape, bool isKey) {
     // One walk over the text measures it, counts what its escapes add, and counts its
     // wide units; then the whole piece is written into one reservation.
     wchar_t scratch[7];
@@ -113,55 +141,34 @@ void JsonTextBuffer::appendQuoted(const wchar_t* text, bool escape, bool isKey) 
             else if (escape && needsEscape(unit, isKey)) extra += escapeOf(unit, isKey, scratch).size() - 1;
         }
     }
-    const std::size_t total = length + extra + 2;
-    wchar_t* to = reserve(total);
+    Unit* to = reserve(length + extra + 2 + wide * kWideExtra<Unit>);
     if (to == nullptr) return;
-    *to++ = L'"';
-    if (extra == 0) {
-        copyUnits(to, text, length);
-        to += length;
-    } else {
+    *to++ = '"';
+    std::size_t done = 0;  // units before this one are written
+    if (extra > 0) {
         for (std::size_t k = 0; k < length; ++k) {
-            const wchar_t unit = text[k];
-            if (!needsEscape(unit, isKey)) {
-                *to++ = unit;
-                continue;
-            }
-            for (wchar_t escaped : escapeOf(unit, isKey, scratch)) *to++ = escaped;
+            if (!needsEscape(text[k], isKey)) continue;
+            to = putUnits(to, text + done, k - done);
+            for (wchar_t escaped : escapeOf(text[k], isKey, scratch)) *to++ = static_cast<Unit>(escaped);
+            done = k + 1;
         }
     }
-    *to = L'"';
-    commit(total, wide);
+    to = putUnits(to, text + done, length - done);
+    *to++ = '"';
+    commitUpTo(to);
 }
 
-template <typename Visit>
-void JsonTextBuffer::forEachChunk(Visit visit) const {
-    for (Chunk* chunk = first_; chunk != nullptr; chunk = chunk->next)
-        if (chunk->used > 0) visit(std::wstring_view(chunk->units(), chunk->used));
-}
-
-std::wstring JsonTextBuffer::toWide() const {
-    std::wstring text;
+template <typename Unit>
+std::basic_string<Unit> JsonTextBuffer<Unit>::text() const {
+    // Reserved rather than sized, so that the new memory is written once, not filled first.
+    std::basic_string<Unit> text;
     text.reserve(length_);
-    forEachChunk([&text](std::wstring_view units) { text.append(units); });
+    for (Chunk* chunk = first_; chunk != nullptr; chunk = chunk->next) text.append(chunk->units(), chunk->used);
     return text;
 }
 
-std::string JsonTextBuffer::toText() const {
-    // A unit up to U+007F gives one byte and any other at most two, so the text is made
-    // at its largest size and converted in one pass, chunk by chunk. Chunks end between
-    // pieces, never inside a surrogate pair, so this gives what converting the whole
-    // text at once would.
-    std::string text(length_ + wide_, '\0');
-    std::size_t at = 0;
-    forEachChunk([&](std::wstring_view units) {
-        at += static_cast<std::size_t>(::WideCharToMultiByte(kGbkCodePage, 0, units.data(),
-                                                             static_cast<int>(units.size()), text.data() + at,
-                                                             static_cast<int>(text.size() - at), nullptr, nullptr));
-    });
-    text.resize(at);
-    return text;
-}
+template class JsonTextBuffer<wchar_t>;
+template class JsonTextBuffer<char>;
 
 namespace {
 
@@ -173,7 +180,8 @@ bool isWritableNumberUnit(wchar_t unit) {
 // A number's text is written when it is made of number characters (with the signs and
 // blanks the parser lets through) and holds a digit; otherwise, and for a number made
 // from NaN or an infinity, what is written is valid JSON made from the value.
-void writeNumber(JsonTextBuffer& out, const JsonValue* v) {
+template <typename Buffer>
+void writeNumber(Buffer& out, const JsonValue* v) {
     const wchar_t* text = v->numberText;
     std::size_t length = 0;
     bool hasDigit = false, writable = text != nullptr;
@@ -191,9 +199,10 @@ void writeNumber(JsonTextBuffer& out, const JsonValue* v) {
     }
 }
 
+template <typename Unit>
 class Writer {
 public:
-    Writer(JsonTextBuffer& out, JsonHeap* heap, bool pretty, bool escape)
+    Writer(JsonTextBuffer<Unit>& out, JsonHeap* heap, bool pretty, bool escape)
         : out_(out), open_(heap, 64), pretty_(pretty), escape_(escape) {}
 
     void write(const JsonValue* root);
@@ -217,14 +226,15 @@ private:
         if (pretty_) out_.append(L"\r\n");
     }
 
-    JsonTextBuffer& out_;
+    JsonTextBuffer<Unit>& out_;
     JsonWorkStack<Level> open_;
     bool pretty_, escape_;
     std::int32_t depth_ = 0;
 };
 
 // Writes a scalar whole, or a container's opening, entering it.
-void Writer::open(const JsonValue* v) {
+template <typename Unit>
+void Writer<Unit>::open(const JsonValue* v) {
     switch (v->type) {
     case JsonType::Double:
     case JsonType::Integer: writeNumber(out_, v); return;
@@ -243,7 +253,8 @@ void Writer::open(const JsonValue* v) {
     if (!open_.push({v, jsonChildrenOf(v), 0, isObject})) close(isObject);
 }
 
-void Writer::close(bool isObject) {
+template <typename Unit>
+void Writer<Unit>::close(bool isObject) {
     --depth_;
     if (!isObject) {
         out_.appendChar(L']');
@@ -253,7 +264,8 @@ void Writer::close(bool isObject) {
     out_.appendChar(L'}');
 }
 
-void Writer::write(const JsonValue* root) {
+template <typename Unit>
+void Writer<Unit>::write(const JsonValue* root) {
     open(root);
     while (!open_.empty()) {
         Level& level = open_.top();
@@ -279,21 +291,20 @@ void Writer::write(const JsonValue* root) {
 }  // namespace
 
 namespace {
-template <typename Take>
-auto serialize(const JsonValue* node, bool pretty, bool escape, std::int32_t initialChars, Take take) {
-    JsonTextBuffer out(node != nullptr ? node->heap : nullptr, initialChars);
-    if (node != nullptr && out.valid()) Writer(out, node->heap, pretty, escape).write(node);
-    return take(out);
+template <typename Unit>
+std::basic_string<Unit> serialize(const JsonValue* node, bool pretty, bool escape, std::int32_t initialChars) {
+    JsonTextBuffer<Unit> out(node != nullptr ? node->heap : nullptr, initialChars);
+    if (node != nullptr && out.valid()) Writer<Unit>(out, node->heap, pretty, escape).write(node);
+    return out.text();
 }
 }  // namespace
 
 std::wstring serializeJsonW(const JsonValue* node, bool pretty, bool escape, std::int32_t initialChars) {
-    return serialize(node, pretty, escape, initialChars, [](const JsonTextBuffer& out) { return out.toWide(); });
+    return serialize<wchar_t>(node, pretty, escape, initialChars);
 }
 
 std::string serializeJson(const JsonValue* node, bool pretty, bool escape, std::int32_t initialChars) {
-    return serialize(node, pretty, escape, initialChars,
-                     [](const JsonTextBuffer& out) { return out.toText(); });
+    return serialize<char>(node, pretty, escape, initialChars);
 }
 
 }  // namespace zorv

@@ -23,9 +23,12 @@ std::wstring serializeJsonW(const JsonValue* node, bool pretty = false, bool esc
 std::string serializeJson(const JsonValue* node, bool pretty = false, bool escape = true,
                           std::int32_t initialChars = kJsonInitialChars);
 
-// The UTF-16 text the writer builds, on a JSON heap: a chain of chunks, so that growing
-// never copies what is written and the chunks are reused from the heap. A piece goes
-// into one chunk whole; when memory runs out it is dropped whole and writing goes on.
+// The text the writer builds, on a JSON heap: UTF-16 units (wchar_t), or code page 936
+// bytes (char) converted as they are appended, so that the 8-bit text needs no second
+// pass over a UTF-16 copy. A chain of chunks, so that growing never copies what is
+// written and the chunks are reused from the heap. A piece goes into one chunk whole;
+// when memory runs out it is dropped whole and writing goes on.
+template <typename Unit>
 class JsonTextBuffer {
 public:
     // A buffer whose first chunk holds `initialChars` units (1024 when not above 0).
@@ -45,38 +48,34 @@ public:
     // piece: escaped as a value or as a key, or raw.
     void appendQuoted(const wchar_t* text, bool escape, bool isKey);
 
-    // The whole text as UTF-16, and as 8-bit text in code page 936.
-    std::wstring toWide() const;
-    std::string toText() const;
+    // The whole text.
+    std::basic_string<Unit> text() const;
 
 private:
     struct Chunk {
         Chunk* next;
         std::size_t used;
         std::size_t capacity;
-        wchar_t* units() { return reinterpret_cast<wchar_t*>(this + 1); }
+        Unit* units() { return reinterpret_cast<Unit*>(this + 1); }
     };
     Chunk* makeChunk(std::size_t capacity);
     // Room for n contiguous units at the end; null when memory runs out.
-    wchar_t* reserve(std::size_t n) {
+    Unit* reserve(std::size_t n) {
         if (last_ != nullptr && last_->capacity - last_->used >= n) return last_->units() + last_->used;
         return reserveInNewChunk(n);
     }
-    wchar_t* reserveInNewChunk(std::size_t n);
-    // Counts n units written at the reserved place, `wide` of them above U+007F.
-    void commit(std::size_t n, std::size_t wide) {
+    Unit* reserveInNewChunk(std::size_t n);
+    // Counts what was written from the reserved place up to `end`.
+    void commitUpTo(const Unit* end) {
+        const auto n = static_cast<std::size_t>(end - (last_->units() + last_->used));
         last_->used += n;
         length_ += n;
-        wide_ += wide;
     }
-    template <typename Visit>
-    void forEachChunk(Visit visit) const;
 
     JsonHeap* heap_;
     Chunk* first_ = nullptr;
     Chunk* last_ = nullptr;
     std::size_t length_ = 0;
-    std::size_t wide_ = 0;  // units above U+007F, which take up to two bytes in code page 936
 };
 
 }  // namespace zorv

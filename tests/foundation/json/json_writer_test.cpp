@@ -1,11 +1,13 @@
 #include "foundation/json/json_writer.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cmath>
 #include <limits>
 
 #include "foundation/json/json_document.h"
+#include "foundation/text/conversions.h"
 #include "tests/support/case_name.h"
 
 namespace zorv {
@@ -119,23 +121,76 @@ TEST(JsonWriterText, ChineseTextRoundTrips) {
     EXPECT_EQ(again.toJson(), text);
 }
 
-TEST(JsonTextBufferGrowth, KeepsEveryPieceAcrossGrowth) {
-    JsonTextBuffer buffer(jsonHeap(), 1);
+// The 8-bit text must be exactly what the system makes of the UTF-16 text, whatever
+// the characters: ASCII, Chinese, characters that code page 936 lacks, lone surrogates.
+struct CodePageCase {
+    const char* name;
+    std::wstring text;
+};
+
+class JsonWriterCodePage : public testing::TestWithParam<CodePageCase> {};
+
+std::string systemConversion(const std::wstring& wide) {
+    std::string bytes(2 * wide.size(), '\0');
+    bytes.resize(static_cast<std::size_t>(::WideCharToMultiByte(kGbkCodePage, 0, wide.data(),
+                                                                static_cast<int>(wide.size()), bytes.data(),
+                                                                static_cast<int>(bytes.size()), nullptr, nullptr)));
+    return bytes;
+}
+
+TEST_P(JsonWriterCodePage, MatchesTheSystemConversion) {
+    JsonDocument doc;
+    doc.load();
+    JsonValue* root = doc.node();
+    ASSERT_TRUE(putJsonMember(root, std::wstring_view(GetParam().text), newJsonStringW(root, GetParam().text)));
+    JsonValue* list = newJsonArray(root);
+    ASSERT_TRUE(appendJsonElement(list, newJsonStringW(root, GetParam().text + L"\\/\"")));
+    ASSERT_TRUE(putJsonMember(root, std::wstring_view(L"list"), list));
+    for (bool pretty : {false, true}) {
+        for (bool escape : {false, true}) {
+            const std::wstring wide = serializeJsonW(root, pretty, escape);
+            EXPECT_EQ(serializeJson(root, pretty, escape), systemConversion(wide)) << pretty << escape;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterCodePage, testing::Values(
+    CodePageCase{"Ascii", L"abc 123"},
+    CodePageCase{"Chinese", L"\u5FAE\u4FE1\u529E\u516C"},
+    CodePageCase{"Mixed", L"C:\\\u6587\u6863\\a\u00E9b\u3000.exe"},
+    CodePageCase{"Lacking", L"\u0E01x\u20AC\uFFFF"},
+    CodePageCase{"Emoji", L"a\U0001F600\U0001F680b"},
+    CodePageCase{"LoneHigh", L"a\xD83D" L"b\xD83D"},
+    CodePageCase{"LoneLow", L"\xDE00" L"a\u4E2D\xDE00\xD83D"},
+    CodePageCase{"Controls", L"\x01\x7F\u4E2D\t"}),
+    testing_support::CaseName());
+
+template <typename Unit>
+class JsonTextBufferGrowth : public testing::Test {};
+using BufferUnits = testing::Types<wchar_t, char>;
+TYPED_TEST_SUITE(JsonTextBufferGrowth, BufferUnits);
+
+TYPED_TEST(JsonTextBufferGrowth, KeepsEveryPieceAcrossGrowth) {
+    JsonTextBuffer<TypeParam> buffer(jsonHeap(), 1);
     ASSERT_TRUE(buffer.valid());
     std::wstring expected;
     for (int i = 0; i < 500; ++i) {
-        buffer.append(L"ab");
+        buffer.append(L"ab\u4E2D");
         buffer.appendChar(L'c');
-        buffer.appendQuoted(L"\"/", true, i % 2 == 0);
-        expected += i % 2 == 0 ? L"abc\"\\\"\\/\"" : L"abc\"\\\"/\"";
+        buffer.appendQuoted(L"\"/\u6587", true, i % 2 == 0);
+        expected += i % 2 == 0 ? L"ab\u4E2Dc\"\\\"\\/\u6587\"" : L"ab\u4E2Dc\"\\\"/\u6587\"";
     }
-    EXPECT_EQ(buffer.toWide(), expected);
-    EXPECT_EQ(buffer.length(), expected.size());
-    JsonTextBuffer none(nullptr, 8);
+    if constexpr (sizeof(TypeParam) == 1) {
+        EXPECT_EQ(buffer.text(), systemConversion(expected));
+    } else {
+        EXPECT_EQ(buffer.text(), expected);
+    }
+    EXPECT_EQ(buffer.length(), buffer.text().size());
+    JsonTextBuffer<TypeParam> none(nullptr, 8);
     EXPECT_FALSE(none.valid());
     none.append(L"x");
-    EXPECT_TRUE(none.toWide().empty());
-    EXPECT_EQ(none.toText(), "");
+    none.appendQuoted(L"y", true, false);
+    EXPECT_TRUE(none.text().empty());
 }
 
 }  // namespace
