@@ -18,7 +18,7 @@ namespace {
 
 enum class Pixels { alpha32, indexed8, mono1 };
 
-struct IcoImageSpec {
+struct IcoImageShape {
     int size;
     Pixels pixels;
     std::uint16_t hotspotX = 0;  // the planes and bit-count fields of a cursor file
@@ -56,35 +56,35 @@ int rowBytes(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
 
 // One image as stored in an icon file: the header (height doubled for the mask), the
 // palette, the colour rows bottom-up, then the AND mask (1 marks a transparent pixel).
-Bytes iconImage(const IcoImageSpec& spec) {
-    const int bits = spec.pixels == Pixels::alpha32 ? 32 : spec.pixels == Pixels::indexed8 ? 8 : 1;
+Bytes iconImage(const IcoImageShape& shape) {
+    const int bits = shape.pixels == Pixels::alpha32 ? 32 : shape.pixels == Pixels::indexed8 ? 8 : 1;
     const int colours = bits == 32 ? 0 : 1 << bits;
     Bytes out;
     put32(out, 40);
-    put32(out, static_cast<std::uint32_t>(spec.size));
-    put32(out, static_cast<std::uint32_t>(spec.size * 2));
+    put32(out, static_cast<std::uint32_t>(shape.size));
+    put32(out, static_cast<std::uint32_t>(shape.size * 2));
     put16(out, 1);
     put16(out, static_cast<std::uint16_t>(bits));
     for (int i = 0; i < 6; ++i) put32(out, 0);
     for (int i = 0; i < colours; ++i) put32(out, i == 1 ? (bits == 8 ? kPaletteGreen : kWhite) : 0);
-    for (int y = spec.size - 1; y >= 0; --y) {
-        Bytes row(static_cast<std::size_t>(rowBytes(spec.size, bits)), 0);
-        for (int x = 0; x < spec.size; ++x) {
+    for (int y = shape.size - 1; y >= 0; --y) {
+        Bytes row(static_cast<std::size_t>(rowBytes(shape.size, bits)), 0);
+        for (int x = 0; x < shape.size; ++x) {
             if (bits == 32) {
-                const std::uint32_t pixel = alphaPixel(x, y, spec.size);
+                const std::uint32_t pixel = alphaPixel(x, y, shape.size);
                 std::memcpy(&row[static_cast<std::size_t>(x) * 4], &pixel, 4);
             } else if (bits == 8) {
-                row[static_cast<std::size_t>(x)] = x < spec.size / 2 ? 1 : 0;
-            } else if (x < spec.size / 2) {
+                row[static_cast<std::size_t>(x)] = x < shape.size / 2 ? 1 : 0;
+            } else if (x < shape.size / 2) {
                 row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
             }
         }
         out.insert(out.end(), row.begin(), row.end());
     }
-    for (int y = 0; y < spec.size; ++y) {
-        Bytes row(static_cast<std::size_t>(rowBytes(spec.size, 1)), 0);
+    for (int y = 0; y < shape.size; ++y) {
+        Bytes row(static_cast<std::size_t>(rowBytes(shape.size, 1)), 0);
         if (bits == 8) {
-            for (int x = spec.size / 2; x < spec.size; ++x) row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+            for (int x = shape.size / 2; x < shape.size; ++x) row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
         }
         out.insert(out.end(), row.begin(), row.end());
     }
@@ -92,9 +92,9 @@ Bytes iconImage(const IcoImageSpec& spec) {
 }
 
 // A whole file: type 1 (icon) or 2 (cursor), the directory, the images in order.
-Bytes icoFile(const std::vector<IcoImageSpec>& specs, std::uint16_t type = 1) {
+Bytes icoFile(const std::vector<IcoImageShape>& specs, std::uint16_t type = 1) {
     std::vector<Bytes> images;
-    for (const IcoImageSpec& spec : specs) images.push_back(iconImage(spec));
+    for (const IcoImageShape& shape : specs) images.push_back(iconImage(shape));
     Bytes out;
     put16(out, 0);
     put16(out, type);
@@ -115,7 +115,7 @@ Bytes icoFile(const std::vector<IcoImageSpec>& specs, std::uint16_t type = 1) {
     return out;
 }
 
-const std::vector<IcoImageSpec> kFourImages = {
+const std::vector<IcoImageShape> kFourImages = {
     {16, Pixels::alpha32}, {32, Pixels::indexed8}, {48, Pixels::alpha32}, {32, Pixels::mono1}};
 
 void writeFile(const std::wstring& path, const Bytes& bytes) {
