@@ -51,10 +51,21 @@ void releaseContent(JsonValue* v, JsonValue*& pending) {
     v->type = JsonType::Null;
 }
 
+// Frees every value on the chain with everything below it. A container goes back on
+// the chain under its children and is freed after them, the last child first, so the
+// records go back in the reverse of the order in which a parse takes them. The heap
+// gives freed blocks out last-in first-out, so the next parse gets its records in much
+// the same address order as a fresh one, and walks over its tree stay fast.
 void freePending(JsonValue* pending) {
     while (pending != nullptr) {
         JsonValue* v = pending;
         pending = v->next;
+        if (jsonCountOf(v) > 0) {
+            v->next = pending;
+            pending = v;
+            releaseContent(v, pending);
+            continue;
+        }
         releaseContent(v, pending);
         v->heap->release(v);
     }

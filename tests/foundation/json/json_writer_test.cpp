@@ -138,6 +138,15 @@ std::string systemConversion(const std::wstring& wide) {
     return bytes;
 }
 
+// Every unit from U+0001 up that is not a surrogate, each character of the code page
+// and each one it lacks.
+std::wstring everyUnitOutsideTheSurrogates() {
+    std::wstring text;
+    for (std::uint32_t unit = 1; unit <= 0xFFFF; ++unit)
+        if (unit < 0xD800 || unit > 0xDFFF) text += static_cast<wchar_t>(unit);
+    return text;
+}
+
 TEST_P(JsonWriterCodePage, MatchesTheSystemConversion) {
     JsonDocument doc;
     doc.load();
@@ -162,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterCodePage, testing::Values(
     CodePageCase{"Emoji", L"a\U0001F600\U0001F680b"},
     CodePageCase{"LoneHigh", L"a\xD83D" L"b\xD83D"},
     CodePageCase{"LoneLow", L"\xDE00" L"a\u4E2D\xDE00\xD83D"},
-    CodePageCase{"Controls", L"\x01\x7F\u4E2D\t"}),
+    CodePageCase{"Controls", L"\x01\x7F\u4E2D\t"},
+    CodePageCase{"HighBeforeChinese", L"\xD83D\u4E2D\xDE00\xD83D\xDE00\u6587\xDE00"},
+    CodePageCase{"EveryOtherUnit", everyUnitOutsideTheSurrogates()}),
     testing_support::CaseName());
 
 template <typename Unit>
