@@ -87,9 +87,10 @@ public:
         }
     }
     char* put(char* to, wchar_t unit) const {
+        // 0 is left only where the system converted nothing, which it then gives here too.
         const std::uint16_t code = codes_[unit];
         if (code > 0xFF) *to++ = static_cast<char>(code >> 8);
-        *to++ = static_cast<char>(code);
+        if (code != 0) *to++ = static_cast<char>(code);
         return to;
     }
 
