@@ -141,11 +141,11 @@ TEST(XmlDocumentFiles, SaveAndLoadRoundTripWithTheDeclaredEncoding) {
     EXPECT_EQ(loaded.documentElement().firstChild().attributeValueW(L"name"), L"\x4E2D & 'x'");
 }
 
-// (Wine here cannot make file names outside ASCII, so the 8-bit path is plain.)
+// The 8-bit path is code page 936 text; the Chinese name shows it is converted, not copied.
 TEST(XmlDocumentFiles, EightBitPathsSaveAndLoadToo) {
     wchar_t folder[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, folder);
-    const std::wstring widePath = std::wstring(folder) + L"xml-ansi-path-test.xml";
+    const std::wstring widePath = std::wstring(folder) + L"xml-\x4E2D\x6587-path-test.xml";
     const std::string ansiPath = xml::wideToText(widePath);
     XmlDocument document;
     ASSERT_TRUE(document.createEmpty());
