@@ -294,8 +294,11 @@ CreateJsonHeapFirst createJsonHeapFirst __attribute__((init_priority(101)));
 
 wchar_t* copyJsonText(JsonHeap* heap, std::wstring_view units) {
     if (heap == nullptr) return nullptr;
-    auto* text = static_cast<wchar_t*>(heap->allocate((units.size() + 1) * sizeof(wchar_t)));
-    if (text != nullptr && !units.empty()) std::memcpy(text, units.data(), units.size() * sizeof(wchar_t));
+    // Every unit is written here, so the block is not zero-filled first.
+    auto* text = static_cast<wchar_t*>(heap->allocate((units.size() + 1) * sizeof(wchar_t), false));
+    if (text == nullptr) return nullptr;
+    if (!units.empty()) std::memcpy(text, units.data(), units.size() * sizeof(wchar_t));
+    text[units.size()] = L'\0';
     return text;
 }
 

@@ -1,15 +1,13 @@
 #include "foundation/json/json_parser.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "foundation/json/json_code_page.h"
 #include "foundation/json/json_work_stack.h"
-#include "foundation/text/conversions.h"
 
 namespace zorv {
 
@@ -424,19 +422,11 @@ JsonParseResult parseJsonText(JsonValue* target, std::string_view text, std::int
     text = text.substr(0, std::min(text.find('\0'), text.size()));
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2))
         return {JsonParseStatus::OutOfMemory, 0};
-    // Converted in one pass into a block of the tree's heap (a code page 936 text never
-    // has more units than bytes), which the heap reuses for the next big text.
-    const int bytes = static_cast<int>(text.size());
+    // Converted into a block of the tree's heap (a code page 936 text never has more
+    // units than bytes), which the heap reuses for the next big text.
     auto* units = static_cast<wchar_t*>(target->heap->allocate((text.size() + 1) * sizeof(wchar_t), false));
     if (units == nullptr) return {JsonParseStatus::OutOfMemory, 0};
-    const int count = bytes > 0 ? ::MultiByteToWideChar(kGbkCodePage, 0, text.data(), bytes, units, bytes) : 0;
-    JsonParseResult result;
-    if (count > 0 || bytes == 0) {
-        result = parseUnits(target, units, static_cast<std::size_t>(count), options);
-    } else {
-        const std::wstring wide = jsonWiden(text);
-        result = parseUnits(target, wide.c_str(), wide.size(), options);
-    }
+    const JsonParseResult result = parseUnits(target, units, jsonUnitsFromText(text.data(), text.size(), units), options);
     target->heap->release(units);
     return result;
 }

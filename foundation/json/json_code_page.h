@@ -1,0 +1,14 @@
+// Code page 936 text to UTF-16 units for the parser: quick for the ASCII and
+// double-byte characters that fill stored files, and unit for unit what the system's
+// own conversion of the whole text gives.
+#pragma once
+
+#include <cstddef>
+
+namespace zorv {
+
+// Converts the bytes into `units`, which has room for `count` units (a code page 936
+// text never has more units than bytes), and gives the number of units written.
+std::size_t jsonUnitsFromText(const char* text, std::size_t count, wchar_t* units);
+
+}  // namespace zorv
