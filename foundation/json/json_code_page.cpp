@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/text/conversions.h"
@@ -65,13 +66,14 @@ std::size_t jsonUnitsFromText(const char* text, std::size_t count, wchar_t* unit
     const auto* const end = from + count;
     wchar_t* to = units;
     const GbkUnits& table = gbkUnits();
-    if (!table.complete()) return systemUnits(from, count, to);
+    if (!table.complete()) return systemUnits(from, std::find(from, end, 0) - from, to);
     while (from < end) {
         if (*from < 0x80) {
+            if (*from == 0) break;
             *to++ = static_cast<wchar_t>(*from++);
             continue;
         }
-        const bool pair = end - from >= 2;
+        const bool pair = end - from >= 2 && from[1] != 0;
         const wchar_t unit = pair ? table.unit(from) : L'\0';
         if (unit != L'\0') {
             *to++ = unit;

@@ -7,8 +7,9 @@
 
 namespace zorv {
 
-// Converts the bytes into `units`, which has room for `count` units (a code page 936
-// text never has more units than bytes), and gives the number of units written.
+// Converts the bytes up to the first NUL or `count` into `units`, which has room for
+// `count` units (a code page 936 text never has more units than bytes), and gives the
+// number of units written.
 std::size_t jsonUnitsFromText(const char* text, std::size_t count, wchar_t* units);
 
 }  // namespace zorv

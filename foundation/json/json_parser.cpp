@@ -416,10 +416,11 @@ JsonParseResult parseJson(JsonValue* target, std::wstring_view text, std::int32_
 
 JsonParseResult parseJsonText(JsonValue* target, std::string_view text, std::int32_t options) {
     if (target == nullptr) return {JsonParseStatus::NothingToParse, 0};
-    // The text ends at its first NUL byte, which is a NUL unit after conversion (a NUL
-    // is never part of a double-byte character). The converted text is never "no
-    // units at all": it still has its NUL.
-    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    // The text ends at its first NUL byte, where the conversion stops (a NUL is never
+    // part of a double-byte character). The converted text is never "no units at
+    // all": it still has its NUL.
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2))
+        text = text.substr(0, std::min(text.find('\0'), text.size()));
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2))
         return {JsonParseStatus::OutOfMemory, 0};
     // Converted into a block of the tree's heap (a code page 936 text never has more

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "foundation/json/json_document.h"
@@ -13,8 +15,10 @@
 namespace zorv {
 namespace {
 
-// What the system gives for the whole text in one call: the units must be these.
-std::wstring systemUnits(const std::string& text) {
+// What the system gives for the whole text up to its first NUL in one call: the units
+// must be these.
+std::wstring systemUnits(std::string text) {
+    text.resize(std::min(text.find('\0'), text.size()));
     std::wstring units(text.size(), L'\0');
     const int made = ::MultiByteToWideChar(kGbkCodePage, 0, text.data(), static_cast<int>(text.size()), units.data(),
                                            static_cast<int>(units.size()));
@@ -62,8 +66,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonUnitsFromText, testing::Values(
     UnitsCase{"LeadByteAlone", "\xC3"},
     UnitsCase{"InvalidTrailBytes", "\x81\x20" "a\xC3\x7F" "b\xC3\xFF" "c\xFE\x30\xC3\xFB\x81\x3F"},
     UnitsCase{"LeadThenLeadWithInvalidTrail", "\xC3\xC3\x20\xC3"},
+    UnitsCase{"NulEndsTheText", std::string("a\xC3\xFB\0b\xC3\xFB", 7)},
+    UnitsCase{"NulAfterLeadByte", std::string("a\xC3\0\xC3\xFB", 5)},
     UnitsCase{"Byte80AndFF", "\x80" "a\xFF" "b\x80\xFF\xC3\xFB\xFF\x80"}),
     testing_support::CaseName());
+
+TEST(JsonUnitsFromText, RandomBytesWithAFixedSeedGiveTheSystemsUnits) {
+    std::mt19937 random(936);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 24, '\0');
+        for (char& byte : text) byte = static_cast<char>(random() % 4 == 0 ? 0x80 + random() % 0x80 : random());
+        ASSERT_EQ(tableUnits(text), systemUnits(text)) << round;
+    }
+}
 
 TEST(JsonParseText, ReadsDoubleByteCharactersAsTheSystemConvertsThem) {
     const std::string name = "\xCE\xA2\xD0\xC5\x81\x40\xFE\xFE";
