@@ -1,14 +1,11 @@
 #include "foundation/json/json_writer.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
+#include "foundation/json/json_code_page.h"
 #include "foundation/json/json_work_stack.h"
-#include "foundation/text/conversions.h"
 
 namespace zorv {
 
@@ -63,67 +60,8 @@ wchar_t* putUnits(wchar_t* to, const wchar_t* from, std::size_t count) {
     return to + count;
 }
 
-bool isSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-
-// The code page 936 bytes of every unit outside the surrogates: one byte below 0x100,
-// else lead byte * 256 + trail byte. Made once by the system's own conversion of all
-// those units in one call, so a unit is a lookup instead of a system call each time a
-// short text (a name) holds one; under Wine every call costs far more than its work.
-class GbkBytes {
-public:
-    GbkBytes() {
-        std::vector<wchar_t> units;
-        for (std::uint32_t u = 0x80; u <= 0xFFFF; ++u)
-            if (!isSurrogate(static_cast<wchar_t>(u))) units.push_back(static_cast<wchar_t>(u));
-        std::string bytes(2 * units.size(), '\0');
-        const int made = ::WideCharToMultiByte(kGbkCodePage, 0, units.data(), static_cast<int>(units.size()),
-                                               bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
-        for (std::size_t k = 0, at = 0; k < units.size() && at < static_cast<std::size_t>(made); ++k) {
-            const auto lead = static_cast<unsigned char>(bytes[at++]);
-            std::uint16_t code = lead;
-            if (::IsDBCSLeadByteEx(kGbkCodePage, lead) && at < static_cast<std::size_t>(made))
-                code = static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(bytes[at++]));
-            codes_[units[k]] = code;
-        }
-    }
-    char* put(char* to, wchar_t unit) const {
-        // 0 is left only where the system converted nothing, which it then gives here too.
-        const std::uint16_t code = codes_[unit];
-        if (code > 0xFF) *to++ = static_cast<char>(code >> 8);
-        if (code != 0) *to++ = static_cast<char>(code);
-        return to;
-    }
-
-private:
-    std::uint16_t codes_[0x10000] = {};
-};
-
-const GbkBytes& gbkBytes() {
-    static const GbkBytes table;
-    return table;
-}
-
-// The same as code page 936 bytes. ASCII units are their own bytes and the others come
-// from the table; only runs of surrogates go to the system, each run whole, so a pair
-// stays together and the bytes are those that converting the whole text at once gives.
-char* putUnits(char* to, const wchar_t* from, std::size_t count) {
-    const wchar_t* const end = from + count;
-    const GbkBytes* table = nullptr;
-    while (from < end) {
-        if (!isWide(*from)) {
-            *to++ = static_cast<char>(*from++);
-        } else if (!isSurrogate(*from)) {
-            if (table == nullptr) table = &gbkBytes();
-            to = table->put(to, *from++);
-        } else {
-            const wchar_t* run = from;
-            while (from < end && isSurrogate(*from)) ++from;
-            const int units = static_cast<int>(from - run);
-            to += ::WideCharToMultiByte(kGbkCodePage, 0, run, units, to, 2 * units, nullptr, nullptr);
-        }
-    }
-    return to;
-}
+// The same as code page 936 bytes.
+char* putUnits(char* to, const wchar_t* from, std::size_t count) { return jsonTextFromUnits(from, count, to); }
 
 }  // namespace
 
