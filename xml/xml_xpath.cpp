@@ -461,7 +461,11 @@ bool compareOperands(const XPathStep& step, std::wstring_view left, std::wstring
         const double difference = leadingNumber(left) - leadingNumber(right);
         order = difference > kTolerance ? 1 : (difference < -kTolerance ? -1 : 0);
     } else {
-        order = ::CompareStringW(LOCALE_USER_DEFAULT, 0, left.data(), static_cast<int>(left.size()), right.data(),
+        // An empty operand may be a view without units behind it; the system refuses a
+        // null text even of length 0, which would make every comparison with it fail.
+        const wchar_t* leftUnits = left.empty() ? L"" : left.data();
+        const wchar_t* rightUnits = right.empty() ? L"" : right.data();
+        order = ::CompareStringW(LOCALE_USER_DEFAULT, 0, leftUnits, static_cast<int>(left.size()), rightUnits,
                                  static_cast<int>(right.size())) - CSTR_EQUAL;
     }
     switch (step.op) {

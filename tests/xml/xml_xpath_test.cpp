@@ -51,7 +51,8 @@ std::string briefList(const std::vector<XmlNodeRecord*>& records) {
 
 class XPathSample : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(parseXml(document, document, kSample, false), kXmlParsed); }
+    void SetUp() override { ASSERT_EQ(parseXml(document, document, sampleText(), false), kXmlParsed); }
+    virtual std::wstring_view sampleText() const { return kSample; }
     void TearDown() override { recordRelease(document); }
 
     std::string all(std::wstring_view path, XmlNodeRecord* from = nullptr) {
@@ -118,6 +119,26 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"PrecedingSibling", L"//item/preceding-sibling::item", ""},
         SelectCase{"DotsAreOrdinaryNames", L"//thing/..", ""},
         SelectCase{"EmptyPath", L"", ""}),
+    testing_support::CaseName());
+
+// Empty values and empty right operands, each on either side of a comparison.
+class EmptyOperandSelections : public XPathSample, public testing::WithParamInterface<SelectCase> {
+protected:
+    std::wstring_view sampleText() const override {
+        return L"<r><x a=\"\"/><x a=\"v\"/><x/><y/><z>t</z></r>";
+    }
+};
+
+TEST_P(EmptyOperandSelections, CompareLikeAnyOther) { EXPECT_EQ(all(GetParam().path), GetParam().selected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, EmptyOperandSelections,
+    testing::Values(SelectCase{"AttributeEqualsEmptyText", L"//x[@a='']", "x#"},
+                    SelectCase{"AttributeNotEqualEmptyText", L"//x[@a!='']", "x#v"},
+                    SelectCase{"AttributeAboveEmptyText", L"//x[@a>'']", "x#v"},
+                    SelectCase{"ElementWithoutTextEqualsEmptyText", L"/r[y='']", "r"},
+                    SelectCase{"ElementTextNotEqualEmptyText", L"/r[z!='']", "r"},
+                    SelectCase{"ElementTextIsNotEmptyText", L"/r[z='']", ""}),
     testing_support::CaseName());
 
 TEST_F(XPathSample, RelativePathsStartAtTheRecordAndAbsoluteOnesAtTheTop) {
@@ -212,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CompareCase{"NumbersAtMost", kLessOrEqual, true, L"10", L"10", true},
                     CompareCase{"NumbersGreater", kGreater, true, L"10", L"9", true},
                     CompareCase{"NumbersAtLeastEqual", kGreaterOrEqual, true, L"2", L"2.00000001", true},
-                    CompareCase{"ArithmeticIsNoComparison", kPlus, true, L"1", L"1", false}),
+                    CompareCase{"ArithmeticIsNoComparison", kPlus, true, L"1", L"1", false},
+                    CompareCase{"EmptyTextsEqual", kEqual, false, {}, {}, true},
+                    CompareCase{"EmptyTextsAreNotUnequal", kNotEqual, false, {}, L"", false},
+                    CompareCase{"EmptyTextBelowAnyOther", kLess, false, {}, L"a", true},
+                    CompareCase{"TextAboveEmptyText", kGreater, false, L"a", {}, true}),
     testing_support::CaseName());
 
 TEST_F(XPathSample, FindElementTakesWildcardsAndFindElementsDoesNot) {
