@@ -21,11 +21,15 @@ bool XmlAttribute::setName(std::string_view name) { return setNameW(xml::textToW
 
 bool XmlAttribute::setValueW(std::wstring_view value) {
     if (record_ == nullptr) return false;
-    value = xml::untilNul(value);
-    return xml::replaceText(record_->value, value.empty() ? xml::XmlRun() : xml::XmlRun::of(value), record_->heap);
+    if (value.empty()) return xml::replaceText(record_->value, xml::XmlRun(), record_->heap);
+    return xml::replaceText(record_->value, xml::XmlRun::of(xml::untilNul(value)), record_->heap);
 }
 
-bool XmlAttribute::setValue(std::string_view value) { return setValueW(xml::textToWide(value)); }
+bool XmlAttribute::setValue(std::string_view value) {
+    if (record_ == nullptr) return false;
+    const std::wstring wide = xml::textToWide(value);
+    return xml::replaceText(record_->value, xml::XmlRun::of(xml::untilNul(wide)), record_->heap);
+}
 
 XmlAttribute XmlAttribute::next() const { return XmlAttribute(record_ != nullptr ? record_->next : nullptr); }
 

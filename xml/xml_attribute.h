@@ -32,8 +32,10 @@ public:
     // Replaces the name; false for an empty handle or an empty name (names are never empty).
     bool setNameW(std::wstring_view name);
     bool setName(std::string_view name);
-    // Replaces the value (an empty text leaves it without one); false for an empty handle.
+    // Replaces the value; false for an empty handle. A view without units leaves the
+    // attribute without value, one that starts with a NUL gives it an empty value.
     bool setValueW(std::wstring_view value);
+    // Replaces the value; "" gives an empty value. False for an empty handle.
     bool setValue(std::string_view value);
 
     // The neighbours in the owner's ring, which wraps: the next of the last attribute is

@@ -44,6 +44,13 @@ std::wstring unitsAfterMark(const std::string& bytes, bool bigEndian) {
     return units;
 }
 
+// A UTF-8 mark is known by EF BB alone and is the one character those bytes begin:
+// a third byte that continues them belongs to it, any other byte is the text's own.
+std::size_t utf8MarkLength(std::string_view bytes) {
+    const bool continues = bytes.size() >= 3 && (static_cast<unsigned char>(bytes[2]) & 0xC0) == 0x80;
+    return continues ? 3 : 2;
+}
+
 // One pass over the text, building records as each piece of markup ends.
 class Parser {
 public:
@@ -308,8 +315,7 @@ std::int32_t loadXmlFile(XmlNodeRecord* document, const std::wstring& path) {
         }
         case kUtf8Mark: {
             document->codePage = kUtf8CodePage;
-            const bool fullMark = bytes.size() >= 3 && static_cast<unsigned char>(bytes[2]) == 0xBF;
-            return parseConverted(document, std::string_view(bytes).substr(fullMark ? 3 : 0), kUtf8CodePage);
+            return parseConverted(document, std::string_view(bytes).substr(utf8MarkLength(bytes)), kUtf8CodePage);
         }
         case kNoMark:
             break;

@@ -51,6 +51,18 @@ TEST_F(XmlAttributes, AnEmptyValueLeavesTheAttributeWithoutOne) {
     EXPECT_EQ(attribute.valueW(), L"\x4E2D") << "8-bit values are code page 936";
 }
 
+TEST_F(XmlAttributes, AnEmptyTextGivesAnEmptyValue) {
+    XmlAttribute attribute = first;
+    EXPECT_TRUE(attribute.setValue(""));
+    ASSERT_NE(attribute.record()->value, nullptr);
+    EXPECT_STREQ(attribute.record()->value, L"");
+    EXPECT_TRUE(attribute.setValueW(L"x"));
+    EXPECT_TRUE(attribute.setValueW(std::wstring_view(L"\0", 1)));
+    ASSERT_NE(attribute.record()->value, nullptr) << "a view holding only a NUL is an empty text, not none";
+    EXPECT_STREQ(attribute.record()->value, L"");
+    EXPECT_EQ(document.toXml(false), "<r a=\"\" b=\"&amp;2\" c=\"3\"/>") << "written as an attribute without value is";
+}
+
 TEST(XmlEmptyAttribute, AnswersNeutrally) {
     XmlAttribute empty;
     EXPECT_EQ(empty.record(), nullptr);

@@ -265,6 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
     Encodings, XmlFiles,
     testing::Values(
         FileCase{"Utf8WithMark", "\xEF\xBB\xBF" + std::string(kUtf8Text), 65001, kChineseTree},
+        FileCase{"Utf8MarkOfTwoBytes", "\xEF\xBB" + std::string(kUtf8Text), 65001, kChineseTree},
+        FileCase{"Utf8MarkWithAnotherThirdByte", "\xEF\xBB\xBE" + std::string(kUtf8Text), 65001, kChineseTree},
+        FileCase{"Utf8MarkAlone", "\xEF\xBB", 65001, ""},
         FileCase{"Utf8Declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + std::string(kUtf8Text), 65001,
                  "?xml(version=1.0,encoding=UTF-8)" + kChineseTree},
         FileCase{"Utf8DeclaredInApostrophes", "<?xml version='1.0' encoding='utf-8'?>" + std::string(kUtf8Text), 65001,
