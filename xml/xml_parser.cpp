@@ -212,14 +212,12 @@ private:
         const std::wstring_view rest = nameEnd < run.size() ? run.substr(nameEnd + 1) : std::wstring_view();
         switch (kind) {
             case kXmlElement:
-                node = newElementRecord(heapSource_, name);
-                if (node != nullptr && parsePiAttributes(node, XmlRun::of(rest)) != 0) {
+            case kXmlPi:
+                node = kind == kXmlElement ? newElementRecord(heapSource_, name) : newPiRecord(heapSource_, name);
+                if (node != nullptr && parseTagAttributes(node, XmlRun::of(rest)) != 0) {
                     recordRelease(node);
                     node = nullptr;
                 }
-                break;
-            case kXmlPi:
-                node = newPiRecord(heapSource_, name, XmlRun::of(rest));
                 break;
             case kXmlComment:
                 node = newCommentRecord(heapSource_, XmlRun::of(run));

@@ -378,19 +378,33 @@ bool isSelfOrAncestor(const XmlNodeRecord* ancestor, const XmlNodeRecord* record
     return false;
 }
 
-std::int32_t parsePiAttributes(XmlNodeRecord* owner, XmlRun text) {
+namespace {
+
+// Where the two readings of name="value" pairs differ.
+struct PairReading {
+    // The position taken as the last closing quote before any quote closed: a blank
+    // right after it ends no name.
+    std::int32_t firstClosingQuote;
+    // Whether a name starts after every "=", or only after a blank or a closing quote.
+    bool nameStartsAfterEquals;
+};
+
+constexpr PairReading kPiTextReading{0, false};
+constexpr PairReading kTagReading{-1, true};
+
+std::int32_t parsePairs(XmlNodeRecord* owner, XmlRun text, const PairReading& reading) {
     if (owner == nullptr || !text.present() || text.length <= 0) return 0;
     const wchar_t* units = text.data;
     const std::int32_t length = text.length;
     std::int32_t tokenStart = 0;
-    std::int32_t lastClosingQuote = -1;
+    std::int32_t lastClosingQuote = reading.firstClosingQuote;
     std::int32_t openQuoteAt = -1;
     wchar_t openQuote = 0;
     bool afterEquals = false;
     XmlAttrRecord* current = nullptr;
 
     // An attribute named by the token up to `end` becomes the current one; an empty
-    // token makes none and leaves no current attribute.
+    // token makes none (attribute names are never empty) and leaves no current attribute.
     auto startAttribute = [&](std::int32_t end) -> bool {
         current = nullptr;
         if (end <= tokenStart) return true;
@@ -406,12 +420,13 @@ std::int32_t parsePiAttributes(XmlNodeRecord* owner, XmlRun text) {
     for (std::int32_t at = 0; at < length; ++at) {
         const wchar_t unit = units[at];
         if (isBlank(unit) && !afterEquals) {
+            // A blank at the start has no unit before it to end a name.
             if (at > 0 && units[at - 1] > 32 && at - 1 != lastClosingQuote && !startAttribute(at)) return -9;
             tokenStart = at + 1;
         } else if (unit == L'=') {
             afterEquals = true;
             if (current == nullptr && !startAttribute(at)) return -9;
-            tokenStart = at + 1;
+            if (reading.nameStartsAfterEquals) tokenStart = at + 1;
         } else if (unit == L'"' || unit == L'\'') {
             if (openQuote == 0) {
                 openQuote = unit;
@@ -431,5 +446,11 @@ std::int32_t parsePiAttributes(XmlNodeRecord* owner, XmlRun text) {
     }
     return 0;
 }
+
+}  // namespace
+
+std::int32_t parsePiAttributes(XmlNodeRecord* owner, XmlRun text) { return parsePairs(owner, text, kPiTextReading); }
+
+std::int32_t parseTagAttributes(XmlNodeRecord* owner, XmlRun text) { return parsePairs(owner, text, kTagReading); }
 
 }  // namespace zorv::xml

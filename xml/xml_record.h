@@ -206,7 +206,14 @@ bool isSelfOrAncestor(const XmlNodeRecord* ancestor, const XmlNodeRecord* record
 
 // Turns the text of a processing instruction (name="value" pairs, either quote) into
 // attributes of the owner; values are entity-decoded. 0, or -9 when an attribute
-// cannot be made.
+// cannot be made. In this reading the start counts as a closing quote, so a word of one
+// unit at the very start followed by a blank names nothing; and "=" does not start the
+// next name, so after an "=" with no name before it the next name runs from where that
+// token began.
 std::int32_t parsePiAttributes(XmlNodeRecord* owner, XmlRun text);
+// The same for what follows the name of a start tag or of a processing instruction in
+// a document: a word before a blank always names an attribute (it takes a later value
+// when no "=" followed it), and a name starts after every "=".
+std::int32_t parseTagAttributes(XmlNodeRecord* owner, XmlRun text);
 
 }  // namespace zorv::xml

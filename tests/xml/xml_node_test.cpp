@@ -126,6 +126,8 @@ TEST_F(XmlNodes, SetValueFillsTheFirstTextChild) {
     XmlNode pi = root.appendPi("p", "a='1'");
     EXPECT_TRUE(pi.setValue("b=\"2\" c='3'"));
     EXPECT_EQ(outlineChildren(root.record()), "\"replaced\"e{\"new\"}?p(b=2,c=3)");
+    EXPECT_TRUE(pi.setValue("a b='1'"));
+    EXPECT_EQ(testing_support::outline(pi.record()), "?p(b=1)") << "a one-unit word at the start names nothing";
     XmlNode comment = root.appendComment("old");
     EXPECT_TRUE(comment.setValue(""));
     EXPECT_EQ(comment.valueW(), L"");

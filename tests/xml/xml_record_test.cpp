@@ -221,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PiCase{"EntitiesDecoded", L"a=\"&lt;&amp;lt;\"", "(a=<&lt;)"},
                     PiCase{"LastBareNameMakesNone", L"a=\"1\" last", "(a=1)"},
                     PiCase{"BareNameThenBlank", L"flag next", "(flag)"},
-                    PiCase{"UnclosedQuote", L"a=\"open", "(a)"}),
+                    PiCase{"UnclosedQuote", L"a=\"open", "(a)"},
+                    PiCase{"OneUnitWordAtTheStartNamesNothing", L"a b='1'", "(b=1)"},
+                    PiCase{"NoNameBeforeEqualsMakesNoneAndKeepsTheToken", L"=\"x\" c='2'", "(=\"x\" c)"},
+                    PiCase{"BlankAtTheStart", L" a='1'", "(a=1)"}),
     testing_support::CaseName());
 
 }  // namespace
