@@ -70,10 +70,11 @@ public:
     }
 
 private:
-    // Where the parser stands: in content, inside a start tag or processing instruction,
-    // in a comment or in a CDATA section. Quotes count only inside a tag, so an
-    // apostrophe or a ">" in text is text.
-    enum Mode { kContent, kTag, kComment, kCdata };
+    // Where the parser stands: in content, inside a start tag, in a processing
+    // instruction, a comment or a CDATA section. Quotes count only inside a start tag,
+    // so an apostrophe or a ">" in text is text; a processing instruction ends only at
+    // "?>", so quotes and "<" inside it are its own text.
+    enum Mode { kContent, kTag, kPi, kComment, kCdata };
 
     bool remains(std::size_t at, std::size_t units) const { return text_.size() - at >= units; }
     bool spells(std::size_t at, std::wstring_view what) const { return text_.substr(at).starts_with(what); }
@@ -87,6 +88,8 @@ private:
                 return kXmlParsed;
             case kTag:
                 return inTag(at, unit);
+            case kPi:
+                return closeSection(at, L"?>", kXmlPi);
             case kComment:
                 return closeSection(at, L"-->", kXmlComment);
             case kCdata:
@@ -105,41 +108,42 @@ private:
             openQuote_ = unit;
         } else if (unit == L'<') {
             return openMarkup(at);  // an unfinished tag: what it held is read as text
-        } else if (unit == L'>' && tagKind_ == kXmlElement) {
+        } else if (unit == L'>') {
             return endTag(at, at + 1, true);
-        } else if (unit == L'/' && tagKind_ == kXmlElement && spells(at, L"/>")) {
+        } else if (unit == L'/' && spells(at, L"/>")) {
             return endTag(at, at + 2, false);
         } else if (unit == L'?' && spells(at, L"?>")) {
-            if (tagKind_ != kXmlPi) return kXmlStrayClose;
-            return endTag(at, at + 2, false);
+            return kXmlStrayClose;  // "?>" ends no start tag
         }
         ++at;
         return kXmlParsed;
     }
 
-    // Ends the tag whose last unit before its closing mark is at `end` - 1, going on at
-    // `next`; an element whose start tag ended with ">" becomes the innermost open one.
+    // Ends the start tag whose closing mark is at `at`, going on at `next`; an element
+    // whose start tag ended with ">" becomes the innermost open one.
     std::int32_t endTag(std::size_t& at, std::size_t next, bool opens) {
         XmlNodeRecord* node = nullptr;
-        if (tagKind_ == kXmlElement || !skipPis_) {
-            const std::int32_t made = makeMarkupNode(tagKind_, text_.substr(runStart_, at - runStart_), node);
-            if (made != kXmlParsed) return made;
-            if (opens && !pushParseStack(stack_, node)) return kXmlNoRecord;
-        }
+        const std::int32_t made = makeMarkupNode(kXmlElement, text_.substr(runStart_, at - runStart_), node);
+        if (made != kXmlParsed) return made;
+        if (opens && !pushParseStack(stack_, node)) return kXmlNoRecord;
         lastEnd_ = static_cast<std::ptrdiff_t>(next) - 1;
         mode_ = kContent;
         at = next;
         return kXmlParsed;
     }
 
+    // A processing instruction, comment or CDATA section ends only at its closing mark;
+    // with the skip flag an instruction is passed over without a record.
     std::int32_t closeSection(std::size_t& at, std::wstring_view closing, XmlNodeType kind) {
         if (!spells(at, closing)) {
             ++at;
             return kXmlParsed;
         }
-        XmlNodeRecord* node = nullptr;
-        const std::int32_t made = makeMarkupNode(kind, text_.substr(runStart_, at - runStart_), node);
-        if (made != kXmlParsed) return made;
+        if (kind != kXmlPi || !skipPis_) {
+            XmlNodeRecord* node = nullptr;
+            const std::int32_t made = makeMarkupNode(kind, text_.substr(runStart_, at - runStart_), node);
+            if (made != kXmlParsed) return made;
+        }
         lastEnd_ = static_cast<std::ptrdiff_t>(at + closing.size()) - 1;
         mode_ = kContent;
         at += closing.size();
@@ -151,15 +155,14 @@ private:
         if (flushed != kXmlParsed) return flushed;
         openQuote_ = 0;
         if (remains(at, 2) && text_[at + 1] == L'/') return closeElement(at);
-        if (remains(at, 2) && text_[at + 1] == L'?') return enter(at, 2, kTag, kXmlPi);
-        if (spells(at, L"<!--")) return enter(at, 4, kComment, kXmlComment);
-        if (spells(at, L"<![CDATA[")) return enter(at, 9, kCdata, kXmlCdata);
-        return enter(at, 1, kTag, kXmlElement);
+        if (remains(at, 2) && text_[at + 1] == L'?') return enter(at, 2, kPi);
+        if (spells(at, L"<!--")) return enter(at, 4, kComment);
+        if (spells(at, L"<![CDATA[")) return enter(at, 9, kCdata);
+        return enter(at, 1, kTag);
     }
 
-    std::int32_t enter(std::size_t& at, std::size_t opening, Mode mode, XmlNodeType kind) {
+    std::int32_t enter(std::size_t& at, std::size_t opening, Mode mode) {
         mode_ = mode;
-        tagKind_ = kind;
         at += opening;
         runStart_ = at;
         return kXmlParsed;
@@ -236,7 +239,6 @@ private:
     bool skipPis_;
     XmlParseStack* stack_ = nullptr;
     Mode mode_ = kContent;
-    XmlNodeType tagKind_ = kXmlNone;
     std::size_t runStart_ = 0;
     std::ptrdiff_t lastEnd_ = -1;
     wchar_t openQuote_ = 0;

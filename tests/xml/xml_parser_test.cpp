@@ -82,12 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"AttributesOnLinesOfTheirOwn", L"<a\r\n  x=\"1\"\r\n  y = '2'>t</a>", kXmlParsed, "a(x=1,y=2){\"t\"}"},
         ParseCase{"BareNameTakesTheNextValue", L"<a b c=\"1\"/>", kXmlParsed, "a(b=1)"},
         ParseCase{"UnfinishedTagIsReadAsText", L"<a><b c <d/></a>", kXmlParsed, "a{\"<b c \"d}"},
-        ParseCase{"PiInContent", L"<a><?pi x='1'?></a>", kXmlParsed, "a{?pi(x=1)}"}),
+        ParseCase{"PiInContent", L"<a><?pi x='1'?></a>", kXmlParsed, "a{?pi(x=1)}"},
+        ParseCase{"ApostropheInPiHidesNothing", L"<r><?pi don't?><a/></r>", kXmlParsed, "r{?pia}"},
+        ParseCase{"LessThanInPiIsItsText", L"<r><?pi a<b?><a/></r>", kXmlParsed, "r{?pia}"},
+        ParseCase{"PiInDoctypeKeepsTheRoot", L"<!DOCTYPE r [<?pi don't?>]><r><a/></r>", kXmlParsed,
+                  "\"<!DOCTYPE r [\"?pi\"]>\"r{a}"},
+        ParseCase{"PiEndsAtItsFirstCloseMarkEvenInQuotes", L"<?pi a='?>'?><r/>", kXmlParsed, "?pi(a)\"'?>\"r"},
+        ParseCase{"PiPairsAreReadLikeATag", L"<?p a b='1'?>", kXmlParsed, "?p(a=1)"}),
     testing_support::CaseName());
 
 TEST_F(XmlParsing, SkipFlagReadsProcessingInstructionsWithoutMakingThem) {
     EXPECT_EQ(parse(L"<?xml version=\"1.0\"?><a><?pi?></a>", true), kXmlParsed);
     EXPECT_EQ(outlineChildren(document), "a");
+    removeChildren(document);
+    EXPECT_EQ(parse(L"<a><?pi don't <b>?><c/></a>", true), kXmlParsed);
+    EXPECT_EQ(outlineChildren(document), "a{c}");
 }
 
 TEST_F(XmlParsing, AFailedParseLeavesTheParentEmpty) {
