@@ -94,9 +94,17 @@ TEST_F(FormShapeTest, AnUnreadableImageTouchesNeitherShapeNorBackground) {
     EXPECT_EQ(form_.getProperty(prop::kPBackImage), 0);
 }
 
+// The system's round rectangles leave out their right and bottom edges, so the
+// rectangle is compared with the one the system makes of the window's size.
 TEST_F(FormShapeTest, RoundCornersOf0GiveTheWindowsRectangle) {
+    UiForm square;
+    ASSERT_TRUE(testing_support::createTopWindow(square, WS_POPUP, {0, 0}, {40, 30}));
+    own(square.handle());
+    ASSERT_TRUE(applyWindowShape(square.handle(), UniqueRegion(::CreateRoundRectRgn(0, 0, 40, 30, 0, 0))));
+    const std::vector<RECT> expected = shapeOf(square.handle());
+    ASSERT_EQ(expected.size(), 1u);
     EXPECT_TRUE(form_.setRoundCorners(0));
-    EXPECT_EQ(shapeOf(hwnd_), (std::vector<RECT>{{0, 0, 40, 30}}));
+    EXPECT_EQ(shapeOf(hwnd_), expected);
     EXPECT_TRUE(form_.setRoundCorners(16));
     const std::vector<RECT> rounded = shapeOf(hwnd_);
     ASSERT_GT(rounded.size(), 1u);
@@ -114,9 +122,8 @@ TEST_F(FormShapeTest, AShapeThatNoWindowTakesIsDeleted) {
     const HRGN shape = ::CreateRectRgn(0, 0, 5, 5);
     EXPECT_FALSE(applyWindowShape(nullptr, UniqueRegion(shape)));
     EXPECT_EQ(::GetObjectType(shape), 0u);
-    const HRGN taken = ::CreateRectRgn(0, 0, 5, 5);
-    EXPECT_TRUE(applyWindowShape(hwnd_, UniqueRegion(taken)));
-    EXPECT_EQ(::GetObjectType(taken), static_cast<DWORD>(OBJ_REGION)) << "the window's now";
+    EXPECT_TRUE(applyWindowShape(hwnd_, UniqueRegion(::CreateRectRgn(0, 0, 5, 5))));
+    EXPECT_EQ(shapeOf(hwnd_), (std::vector<RECT>{{0, 0, 5, 5}}));
     UiForm windowless;
     EXPECT_FALSE(windowless.setRoundCorners(4));
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/case_name.h"
 #include "tests/uikit/windows/kit_fixture.h"
 #include "uikit/windows/kit_names.h"
@@ -34,6 +36,10 @@ protected:
         for (const auto& call : handlerCalls()) names.push_back(call.event);
         return names;
     }
+    long callsOf(const char* name) const {
+        const std::vector<std::string> names = events();
+        return std::count(names.begin(), names.end(), std::string(name));
+    }
 
     UiForm form_;
     HWND hwnd_ = nullptr;
@@ -52,7 +58,7 @@ TEST_F(FormTest, OnCreateRunsOnceThenTheFirstSizeFollowsAndCreationGoesOn) {
     EXPECT_EQ(handlerCalls()[1].event, event::kOnSize);
     EXPECT_EQ(handlerCalls()[1].values[0], 120);
     EXPECT_EQ(handlerCalls()[1].values[1], 90);
-    EXPECT_EQ(std::count(events().begin(), events().end(), std::string(event::kOnCreate)), 1);
+    EXPECT_EQ(callsOf(event::kOnCreate), 1);
 }
 
 TEST_F(FormTest, OnCloseDecidesWhetherTheWindowStays) {
@@ -228,7 +234,7 @@ TEST_F(FormTest, FreeMoveStartsTheSystemsMoveWithoutLosingTheButtonPress) {
     form_.setOnLButtonDown(&recordingHandler<event::kOnLButtonDown>);
     handlerAnswer() = 0;
     send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
-    EXPECT_EQ(std::count(events().begin(), events().end(), std::string(event::kOnLButtonDown)), 1);
+    EXPECT_EQ(callsOf(event::kOnLButtonDown), 1);
     for (const auto& call : handlerCalls()) EXPECT_NE(call.values[0], WM_SYSCOMMAND) << "no move without FreeMove";
 
     EXPECT_FALSE(form_.freeMove(true));

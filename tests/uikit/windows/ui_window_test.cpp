@@ -88,7 +88,8 @@ TEST_F(UiWindowTest, EverythingLeftOutMakesAVisibleCaptionedKitWindowCentredOnTh
     RECT area{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     EXPECT_EQ(seen.className, L"kxWindow");
-    EXPECT_EQ(seen.style, 0x16C80000u);
+    EXPECT_EQ(window.style(), 0x16C80000u);
+    EXPECT_FALSE(seen.visible) << "shown only after its creation";
     EXPECT_EQ(seen.owner, nullptr);
     const int x = area.left + (area.right - area.left - 380) / 2, y = area.top + (area.bottom - area.top - 250) / 2;
     EXPECT_EQ(seen.rect, (RECT{x, y, x + 380, y + 250}));
