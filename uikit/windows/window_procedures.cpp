@@ -17,13 +17,32 @@ void bindDialog(HWND window, LPARAM native) {
 template <typename OnClose>
 INT_PTR dialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, OnClose onClose) {
     if (message == WM_INITDIALOG) bindDialog(window, lParam);
-    return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject* native) -> LRESULT {
-        if (message == WM_CLOSE) onClose(native);
-        return 0;
-    });
+    return dispatchToBoundObject(
+        window, message, wParam, lParam, [&](LRESULT result) { return handledDialogAnswer(window, message, result); },
+        [&](UiNativeObject* native) -> LRESULT {
+            if (message == WM_CLOSE) onClose(native);
+            return FALSE;
+        });
+}
+
+bool answeredAsItStands(UINT message) {
+    switch (message) {
+    case WM_INITDIALOG:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON: return true;
+    default: return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+    }
 }
 
 }  // namespace
+
+INT_PTR handledDialogAnswer(HWND dialog, UINT message, LRESULT result) {
+    if (answeredAsItStands(message)) return result;
+    ::SetWindowLongPtrW(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
 
 void bindWindow(HWND window, UiNativeObject* native) {
     UiNativeObject::setProperty(native, prop::kHWnd, reinterpret_cast<std::intptr_t>(window));

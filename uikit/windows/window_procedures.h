@@ -11,7 +11,8 @@
 namespace zorv {
 
 // Modeless dialogs: binds the dialog at WM_INITDIALOG (lParam is the native object);
-// an unhandled WM_CLOSE destroys it.
+// a handled message is answered as handledDialogAnswer says, an unhandled one with
+// FALSE (the dialog manager's own processing), and an unhandled WM_CLOSE destroys it.
 INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Modal dialogs: the same, but an unhandled WM_CLOSE ends the dialog with "DialogResult".
 INT_PTR CALLBACK modalDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -23,17 +24,33 @@ LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 void bindWindow(HWND window, UiNativeObject* native);
 
 // Hands the message to the chain of the object bound to the window, holding a
-// reference for the whole call. When no level handles it, `unhandled(native)` answers
-// while the object is still held (native null when the window is not bound).
-template <typename Unhandled>
-LRESULT dispatchToBoundObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Unhandled unhandled) {
+// reference for the whole call. When a level handles it, `handledAnswer(result)`
+// answers; when none does, `unhandled(native)` answers while the object is still held
+// (native null when the window is not bound).
+template <typename HandledAnswer, typename Unhandled>
+LRESULT dispatchToBoundObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HandledAnswer handledAnswer,
+                              Unhandled unhandled) {
     const NativeHolder held = holdForDispatch(registeredNative(window));
     if (held) {
         int handled = 0;
         const LRESULT result = callWindowSlot(held.get(), kWindowProcedureSlot, window, message, wParam, lParam, &handled);
-        if (handled != 0) return result;
+        if (handled != 0) return handledAnswer(result);
     }
     return unhandled(held.get());
 }
+
+// The same for a window procedure, which answers a handled message with the result itself.
+template <typename Unhandled>
+LRESULT dispatchToBoundObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Unhandled unhandled) {
+    return dispatchToBoundObject(
+        window, message, wParam, lParam, [](LRESULT result) { return result; }, unhandled);
+}
+
+// What a dialog procedure answers for a message that it handled with `result`: the
+// result itself for the messages whose answer the dialog manager passes on as it
+// stands (WM_INITDIALOG, the WM_CTLCOLOR messages, WM_COMPAREITEM, WM_VKEYTOITEM,
+// WM_CHARTOITEM, WM_QUERYDRAGICON); for every other message TRUE, with the result
+// stored as DWLP_MSGRESULT, which the dialog manager then answers.
+INT_PTR handledDialogAnswer(HWND dialog, UINT message, LRESULT result);
 
 }  // namespace zorv
