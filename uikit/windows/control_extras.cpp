@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "foundation/system/c_boundary.h"
+
 namespace zorv {
 namespace {
 
@@ -76,14 +78,24 @@ std::intptr_t UiControl::removeWindowPropAnsi(const std::string& name) {
 
 namespace {
 
-BOOL CALLBACK collectName(HWND, LPWSTR name, HANDLE, ULONG_PTR list) {
-    reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(reportedPropertyName(name));
-    return TRUE;
+// EnumPropsExW's callbacks: each goes on (TRUE) after adding its item, and stops the
+// listing (FALSE) when the item cannot be added.
+BOOL CALLBACK collectName(HWND, LPWSTR name, HANDLE, ULONG_PTR list) noexcept {
+    return guardedCall(
+        [&] {
+            reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(reportedPropertyName(name));
+            return TRUE;
+        },
+        [] { return FALSE; });
 }
 
-BOOL CALLBACK collectValue(HWND, LPWSTR, HANDLE value, ULONG_PTR list) {
-    reinterpret_cast<std::vector<std::intptr_t>*>(list)->push_back(reinterpret_cast<std::intptr_t>(value));
-    return TRUE;
+BOOL CALLBACK collectValue(HWND, LPWSTR, HANDLE value, ULONG_PTR list) noexcept {
+    return guardedCall(
+        [&] {
+            reinterpret_cast<std::vector<std::intptr_t>*>(list)->push_back(reinterpret_cast<std::intptr_t>(value));
+            return TRUE;
+        },
+        [] { return FALSE; });
 }
 
 template <typename Item>

@@ -14,15 +14,24 @@ void bindDialog(HWND window, LPARAM native) {
     bindWindow(window, reinterpret_cast<UiNativeObject*>(native));
 }
 
+// A dialog's message: an unhandled WM_CLOSE goes to `onClose` with the dialog's
+// native object (null when it is not bound); every other unhandled message answers
+// FALSE, leaving it to the dialog manager.
 template <typename OnClose>
-INT_PTR dialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, OnClose onClose) {
-    if (message == WM_INITDIALOG) bindDialog(window, lParam);
-    return dispatchToBoundObject(
-        window, message, wParam, lParam, [&](LRESULT result) { return handledDialogAnswer(window, message, result); },
-        [&](UiNativeObject* native) -> LRESULT {
-            if (message == WM_CLOSE) onClose(native);
-            return FALSE;
-        });
+INT_PTR dialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, OnClose onClose) noexcept {
+    const auto unhandled = [&](UiNativeObject* native) -> LRESULT {
+        if (message == WM_CLOSE) onClose(native);
+        return FALSE;
+    };
+    return guardedWindowMessage(
+        window, message,
+        [&] {
+            if (message == WM_INITDIALOG) bindDialog(window, lParam);
+            return dispatchToBoundObject(
+                window, message, wParam, lParam,
+                [&](LRESULT result) { return handledDialogAnswer(window, message, result); }, unhandled);
+        },
+        [&] { return unhandled(registeredNative(window)); });
 }
 
 bool answeredAsItStands(UINT message) {
@@ -49,25 +58,29 @@ void bindWindow(HWND window, UiNativeObject* native) {
     registerWindow(window, native);
 }
 
-INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     return dialogMessage(window, message, wParam, lParam, [window](UiNativeObject*) { ::DestroyWindow(window); });
 }
 
-INT_PTR CALLBACK modalDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK modalDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     return dialogMessage(window, message, wParam, lParam, [window](UiNativeObject* native) {
         ::EndDialog(window, UiNativeObject::getProperty(native, prop::kDialogResult));
     });
 }
 
-LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     // The earlier procedure is read before the chain runs: at WM_NCDESTROY the chain
     // restores and forgets it, and the window's own clean-up must still run there.
     const auto previous =
         reinterpret_cast<WNDPROC>(UiNativeObject::getProperty(registeredNative(window), prop::kOldWndProp));
-    return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) {
+    const auto byPrevious = [&] {
         return previous != nullptr ? ::CallWindowProcW(previous, window, message, wParam, lParam)
                                    : ::DefWindowProcW(window, message, wParam, lParam);
-    });
+    };
+    return guardedWindowMessage(
+        window, message,
+        [&] { return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) { return byPrevious(); }); },
+        byPrevious);
 }
 
 }  // namespace zorv
