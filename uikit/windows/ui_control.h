@@ -179,7 +179,7 @@ public:
     bool setTimer(UINT period, UINT_PTR id = 1);
     bool killTimer(UINT_PTR id = 1);
     // Makes the layout lay this window out (one counted reference to its native object;
-    // a previous layout is released); false when it has no native object.
+    // a layout set before is not released); false when it has no native object.
     bool setLayout(UiLayout& layout);
     // The procedure that the kit replaced, else the default one.
     LRESULT defaultProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -190,7 +190,7 @@ public:
     // The value that was removed, 0 when none.
     std::intptr_t removeWindowProp(const std::wstring& name);
     std::intptr_t removeWindowPropAnsi(const std::string& name);
-    // The names (atoms by their names) or values of the system properties into the
+    // The names (reportedPropertyName) or values of the system properties into the
     // list; their number. With none, 0 and the list is left alone.
     int propNames(std::vector<std::wstring>& names) const;
     int propValues(std::vector<std::intptr_t>& values) const;
@@ -259,6 +259,12 @@ private:
     INT_PTR dialogFromTemplate(bool modal, HWND parent, const std::wstring& title, IntPair position, IntPair size,
                                DWORD style, DWORD exStyle, const std::wstring& className);
 };
+
+// A system window property's name as EnumPropsExW reports it: the text itself, or for
+// an atom (high word 0) its name read into an item of kAtomNameItemUnits units, so at
+// most nine units ("" when the atom has no name in the local table).
+inline constexpr int kAtomNameItemUnits = 10;
+std::wstring reportedPropertyName(LPCWSTR name);
 
 // The window's class name; "" when GetClassNameW fails.
 std::wstring windowClassNameOf(HWND window);
