@@ -1,6 +1,5 @@
 #include "uikit/windows/ui_static.h"
 
-#include "foundation/system/c_boundary.h"
 #include "uikit/core/window_registry.h"
 #include "uikit/graphics/gfx_graphics.h"
 #include "uikit/windows/window_procedures.h"
@@ -39,16 +38,20 @@ static_assert(sizeof(CLIENTCREATESTRUCT) == 16 && offsetof(MdiCreationRecord, na
 static_assert(sizeof(CLIENTCREATESTRUCT) == 8 && offsetof(MdiCreationRecord, native) == 8);
 #endif
 
-LRESULT mdiClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// The system's MDI client procedure of the window; null before the kit bound it.
+WNDPROC systemMdiProcedure(HWND window) {
+    return reinterpret_cast<WNDPROC>(UiNativeObject::getProperty(registeredNative(window), prop::kOldWndProp));
+}
+
+LRESULT mdiClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC& system) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         const auto* record = create != nullptr ? static_cast<const MdiCreationRecord*>(create->lpCreateParams) : nullptr;
         if (record != nullptr && record->native != nullptr) bindWindow(window, record->native);
     }
-    UiNativeObject* native = registeredNative(window);
     // The system's procedure is read before the levels run: at WM_NCDESTROY they give it
     // back to the window and forget it, and the system's clean-up must still run.
-    const auto system = reinterpret_cast<WNDPROC>(UiNativeObject::getProperty(native, prop::kOldWndProp));
+    system = systemMdiProcedure(window);
     if (system == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
     return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) {
         return ::CallWindowProcW(system, window, message, wParam, lParam);
@@ -60,8 +63,13 @@ LRESULT mdiClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 int nextAutoControlId() { return --autoControlId; }
 
 LRESULT CALLBACK mdiClientWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    return guardedCall([&] { return mdiClientMessage(window, message, wParam, lParam); },
-                       [&] { return ::DefWindowProcW(window, message, wParam, lParam); });
+    WNDPROC system = nullptr;
+    return guardedWindowMessage(
+        window, message, [&] { return mdiClientMessage(window, message, wParam, lParam, system); },
+        [&] {
+            return system != nullptr ? ::CallWindowProcW(system, window, message, wParam, lParam)
+                                     : ::DefWindowProcW(window, message, wParam, lParam);
+        });
 }
 
 UiStatic::UiStatic() {
