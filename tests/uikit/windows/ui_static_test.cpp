@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "tests/uikit/windows/kit_fixture.h"
 #include "uikit/windows/kit_names.h"
 
@@ -155,6 +157,21 @@ TEST_F(UiStaticTest, AnMdiClientRunsThroughTheKitAndTheSystemsMdiProcedure) {
     ::DestroyWindow(client);
     EXPECT_EQ(first.handle(), nullptr);
     EXPECT_EQ(testing_support::registryCount(), 2) << "the test window and the second client";
+}
+
+std::intptr_t throwOnMdiGetActive(HWND, const EventValues& values) {
+    if (values[0] == WM_MDIGETACTIVE) throw std::bad_alloc();
+    return 0;
+}
+
+TEST_F(UiStaticTest, AnMdiClientWhoseHandlerThrowsAnswersAsTheSystemsMdiClient) {
+    UiStatic client;
+    ASSERT_TRUE(client.createMdiClient(hwnd_, L"", {0, 0}, {100, 80}, 52, 0, 0, L""));
+    client.setOnWndMsg(&throwOnMdiGetActive);
+    BOOL maximised = TRUE;
+    EXPECT_EQ(client.sendMessage(WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)), 0);
+    EXPECT_FALSE(maximised) << "the system's MDI procedure answered";
+    EXPECT_EQ(registeredNative(client.handle()), client.nativeObject()) << "still bound";
 }
 
 TEST_F(UiStaticTest, ChildCreationBindsThroughTheKitsClass) {
