@@ -16,6 +16,7 @@
 #include "uikit/graphics/gfx_font.h"
 #include "uikit/graphics/gfx_icon.h"
 #include "uikit/windows/event_dispatch.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
 #include "uikit/windows/ui_object.h"
 
