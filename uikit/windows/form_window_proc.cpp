@@ -3,6 +3,7 @@
 // size, drag to move, the caption's active look, the wait cursor, and the clean-up of
 // what a form owns.
 #include "uikit/core/typed_linked_list.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/ui_form.h"
 
 namespace zorv {
@@ -21,18 +22,19 @@ void notify(const UiNativeObject* native, HWND window, const char* name, Values.
     invokeHandler(property(native, name), window, values...);
 }
 
-// The handler's code for a tray callback's mouse or balloon notification; 0 for none.
-int trayCode(LPARAM notification) {
+// The handler's code for a tray callback's mouse or balloon notification; none for
+// the others.
+std::optional<TrayCode> trayCode(LPARAM notification) {
     switch (static_cast<UINT>(notification)) {
-    case WM_LBUTTONUP: return 1;
-    case WM_RBUTTONUP: return 2;
-    case WM_LBUTTONDBLCLK: return 3;
-    case WM_RBUTTONDBLCLK: return 4;
-    case WM_MOUSEMOVE: return 5;
-    case NIN_BALLOONSHOW: return 6;
-    case NIN_BALLOONTIMEOUT: return 7;
-    case NIN_BALLOONUSERCLICK: return 8;
-    default: return 0;
+    case WM_LBUTTONUP: return TrayCode::kLeftClick;
+    case WM_RBUTTONUP: return TrayCode::kRightClick;
+    case WM_LBUTTONDBLCLK: return TrayCode::kLeftDoubleClick;
+    case WM_RBUTTONDBLCLK: return TrayCode::kRightDoubleClick;
+    case WM_MOUSEMOVE: return TrayCode::kMouseMove;
+    case NIN_BALLOONSHOW: return TrayCode::kBalloonShown;
+    case NIN_BALLOONTIMEOUT: return TrayCode::kBalloonTimedOut;
+    case NIN_BALLOONUSERCLICK: return TrayCode::kBalloonClicked;
+    default: return std::nullopt;
     }
 }
 
@@ -43,8 +45,8 @@ void trayCallback(const UiNativeObject* native, HWND window, LPARAM notification
         ::SetCapture(window);
         return;
     }
-    if (const int code = trayCode(notification)) {
-        invokeHandler(handler, window, code);
+    if (const std::optional<TrayCode> code = trayCode(notification)) {
+        invokeHandler(handler, window, static_cast<int>(*code));
         if (notification == WM_LBUTTONUP || notification == WM_RBUTTONUP) ::ReleaseCapture();
     }
 }

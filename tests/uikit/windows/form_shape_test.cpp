@@ -7,6 +7,7 @@
 #include "tests/support/case_name.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
 #include "tests/uikit/windows/kit_fixture.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
 #include "uikit/windows/ui_application.h"
 #include "uikit/windows/ui_form.h"
@@ -86,6 +87,41 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"OnlyAlphaDiffers", {"aa"}, kKey, {{0, 0, 2, 1}}},
                     ShapeCase{"AllKey", {"KK"}, kKey, {}}),
     testing_support::CaseName());
+
+// ---- the background image ----
+
+TEST_F(FormShapeTest, TheBackgroundImageIsHeldAndGivenBackEncodedAgain) {
+    EXPECT_TRUE(form_.backgroundImageBytes().empty()) << "no image yet";
+    EXPECT_EQ(form_.backgroundImage().handle(), nullptr);
+    GfxBitmap picture = testing_support::solidBitmap(3, 2, kInk);
+    const Bytes png = picture.saveToBytes(kPngFormat);
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(form_.backgroundImageBytes(ByteView(png)).empty()) << "setting answers empty bytes";
+    const GfxImage held = form_.backgroundImage();
+    EXPECT_EQ(held.width(), 3);
+    EXPECT_EQ(held.nativeObject(), reinterpret_cast<UiNativeObject*>(form_.getProperty(prop::kPBackImage)));
+    const Bytes again = form_.backgroundImageBytes();
+    ASSERT_GE(again.size(), 8u);
+    EXPECT_EQ(again[1], 'P') << "encoded again in its own format, PNG";
+    GfxBitmap decoded;
+    ASSERT_TRUE(decoded.fromBytes(again));
+    EXPECT_EQ(decoded.height(), 2);
+}
+
+TEST_F(FormShapeTest, BytesThatAreNoImageLeaveAnEmptyImageAndTheWindowsEndReleasesIt) {
+    const Bytes junk{1, 2, 3};
+    form_.backgroundImageBytes(ByteView(junk));
+    EXPECT_NE(form_.getProperty(prop::kPBackImage), 0) << "an image object that holds nothing";
+    EXPECT_EQ(form_.backgroundImage().handle(), nullptr);
+    EXPECT_TRUE(form_.backgroundImageBytes().empty());
+    GfxBitmap picture = testing_support::solidBitmap(2, 2, kInk);
+    const LONG before = picture.nativeObject()->referenceCount;
+    form_.backgroundImage(&picture);
+    EXPECT_EQ(picture.nativeObject()->referenceCount, before + 1);
+    ::DestroyWindow(hwnd_);
+    EXPECT_EQ(picture.nativeObject()->referenceCount, before);
+    EXPECT_EQ(form_.getProperty(prop::kPBackImage), 0);
+}
 
 TEST_F(FormShapeTest, AnUnreadableImageTouchesNeitherShapeNorBackground) {
     GfxBitmap nothing;
@@ -178,7 +214,7 @@ std::intptr_t pressF5(HWND window, const EventValues&) {
 }
 
 std::intptr_t closeOnCommand(HWND window, const EventValues& values) {
-    handlerCalls().push_back({event::kOnMenuItemClick, window, {values[0], 0, 0, 0}});
+    handlerCalls().push_back({event::kOnMenuItemClick, window, {CommandEvent(values).id(), 0, 0, 0}});
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     return 0;
 }

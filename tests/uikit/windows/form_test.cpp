@@ -8,6 +8,7 @@
 
 #include "tests/support/case_name.h"
 #include "tests/uikit/windows/kit_fixture.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
 
 namespace zorv {
@@ -184,21 +185,29 @@ TEST_F(FormTest, NcEverActiveKeepsTheCaptionActiveLooking) {
 struct TrayCase {
     const char* name;
     LPARAM notification;
-    int code;  // 0: no handler call
+    int code;  // a TrayCode; 0: no handler call
     bool captures;
 };
+
+// What the handler was told, read through the tray event's view.
+std::vector<TrayCode> trayCodes;
+std::intptr_t noteTrayCode(HWND, const EventValues& values) {
+    trayCodes.push_back(TrayEvent(values).code());
+    return 0;
+}
 
 class TrayCallbackTest : public FormTest, public testing::WithParamInterface<TrayCase> {};
 
 TEST_P(TrayCallbackTest, TrayNotificationsReachOnNotifIconWithTheirCodes) {
     const TrayCase& c = GetParam();
     testing_support::showWithoutActivating(hwnd_);
-    form_.setOnNotifyIcon(&recordingHandler<event::kOnNotifyIcon>);
+    form_.setOnNotifyIcon(&noteTrayCode);
+    trayCodes.clear();
     ::ReleaseCapture();
     send(kTrayCallbackMessage, kTrayIconId, c.notification);
-    ASSERT_EQ(handlerCalls().size(), c.code != 0 ? 1u : 0u);
+    ASSERT_EQ(trayCodes.size(), c.code != 0 ? 1u : 0u);
     if (c.code != 0) {
-        EXPECT_EQ(handlerCalls()[0].values[0], c.code);
+        EXPECT_EQ(trayCodes[0], static_cast<TrayCode>(c.code));
     }
     EXPECT_EQ(::GetCapture() == hwnd_, c.captures);
     ::ReleaseCapture();
@@ -242,7 +251,8 @@ TEST_F(FormTest, FreeMoveStartsTheSystemsMoveWithoutLosingTheButtonPress) {
     // The recording OnWndMsg handles WM_SYSCOMMAND by marking it (handled flag address in values[3]).
     struct Catch {
         static std::intptr_t handler(HWND window, const EventValues& values) {
-            if (values[0] == WM_SYSCOMMAND) *reinterpret_cast<int*>(values[3]) = 1;
+            const MessageEvent message(values);
+            if (message.message() == WM_SYSCOMMAND) message.setHandled();
             return recordingHandler<event::kOnWndMsg>(window, values);
         }
     };
@@ -289,7 +299,8 @@ TEST_F(FormTest, UserCloseCanDropTheSystemsCloseCommand) {
 
 // Keeps the default procedure from activating or showing the test's window.
 std::intptr_t swallowActivation(HWND, const EventValues& values) {
-    if (values[0] == WM_ACTIVATE || values[0] == WM_SHOWWINDOW) *reinterpret_cast<int*>(values[3]) = 1;
+    const MessageEvent message(values);
+    if (message.message() == WM_ACTIVATE || message.message() == WM_SHOWWINDOW) message.setHandled();
     return 0;
 }
 

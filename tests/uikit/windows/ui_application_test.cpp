@@ -12,6 +12,7 @@
 #include "tests/support/case_name.h"
 #include "tests/uikit/windows/kit_fixture.h"
 #include "uikit/windows/dialog_keys.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
 
 namespace zorv {
@@ -166,9 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
 std::intptr_t ocxAnswer = 0;
 std::vector<UINT> forwarded;
 std::intptr_t answerForwardedInput(HWND, const EventValues& values) {
-    if (values[0] != kForwardedInputMessage) return 0;
-    forwarded.push_back(reinterpret_cast<const MSG*>(values[2])->message);
-    *reinterpret_cast<int*>(values[3]) = 1;
+    const MessageEvent message(values);
+    if (message.message() != kForwardedInputMessage) return 0;
+    forwarded.push_back(reinterpret_cast<const MSG*>(message.lParam())->message);
+    message.setHandled();
     return ocxAnswer;
 }
 
@@ -190,7 +192,7 @@ TEST_F(MessageLoopTest, InputForAChildOfAnOcxWindowIsOfferedToItFirst) {
 
 constexpr UINT kDestroyWith = WM_APP + 3;
 std::intptr_t destroyOnRequest(HWND window, const EventValues& values) {
-    if (values[0] == kDestroyWith) ::DestroyWindow(window);
+    if (MessageEvent(values).message() == kDestroyWith) ::DestroyWindow(window);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "tests/uikit/windows/kit_fixture.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
 
 namespace zorv {
@@ -160,7 +161,7 @@ TEST_F(UiStaticTest, AnMdiClientRunsThroughTheKitAndTheSystemsMdiProcedure) {
 }
 
 std::intptr_t throwOnMdiGetActive(HWND, const EventValues& values) {
-    if (values[0] == WM_MDIGETACTIVE) throw std::bad_alloc();
+    if (MessageEvent(values).message() == WM_MDIGETACTIVE) throw std::bad_alloc();
     return 0;
 }
 

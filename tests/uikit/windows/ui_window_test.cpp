@@ -9,6 +9,7 @@
 #include "tests/support/case_name.h"
 #include "tests/uikit/windows/kit_fixture.h"
 #include "uikit/core/property_map.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
 
 namespace zorv {
@@ -230,7 +231,7 @@ std::intptr_t startEnding(HWND window, const EventValues&) {
 }
 
 std::intptr_t destroyOnRequest(HWND window, const EventValues& values) {
-    if (values[0] == kEndNow) ::DestroyWindow(window);
+    if (MessageEvent(values).message() == kEndNow) ::DestroyWindow(window);
     return 0;
 }
 
