@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Tokens, JsonParserCases, testing::Values(
     ParseCase{"UnicodeKept", L"[\"x\\u0041\"]", 0, kOk, 0, L"[\"x\\\\u0041\"]"},
     ParseCase{"UnicodeInKey", L"{\"\\u4e2d\":1}", 1, kOk, 0, L"{\"\u4E2D\":1}"},
     ParseCase{"NulEscapeDisappears", L"[\"a\\u0000b\"]", 1, kOk, 0, L"[\"ab\"]"},
-    ParseCase{"LineFeedBecomesCrLf", L"[\"a\\nb\"]", 1, kOk, 0, L"[\"a\\r\\nb\"]"},
-    ParseCase{"CrLfStaysCrLf", L"[\"a\\r\\nb\"]", 1, kOk, 0, L"[\"a\\r\\nb\"]"},
+    ParseCase{"LineFeedBecomesCrLf", L"[\"a\\nb\"]", 1, kOk, 0, L"[\"a\\nb\"]"},
+    ParseCase{"CrLfStaysCrLf", L"[\"a\\r\\nb\"]", 1, kOk, 0, L"[\"a\\nb\"]"},
     ParseCase{"OtherEscapes", L"[\"\\b\\t\\f\\/\\\\\\\"\"]", 1, kOk, 0, L"[\"\\b\\t\\f/\\\\\\\"\"]"},
     ParseCase{"EscapedApostropheKeepsBackslash", L"[\"it\\'s\"]", 1, kOk, 0, L"[\"it\\\\'s\"]"},
     ParseCase{"EscapedQuoteInside", L"[\"a\\\"b\"]", 1, kOk, 0, L"[\"a\\\"b\"]"}),
@@ -137,6 +137,18 @@ TEST(JsonParserText, AUtf16TextEndsAtItsFirstNulOrAtItsEnd) {
     const wchar_t withNul[] = L"[2]\0garbage";
     EXPECT_TRUE(doc.loadW(std::wstring_view(withNul, sizeof withNul / sizeof(wchar_t) - 1)));
     EXPECT_EQ(doc.toJsonW(), L"[2]");
+}
+
+// The writer writes a CR LF pair as "\n", so the units themselves show the reading.
+TEST(JsonParserEscapes, LineFeedGivesCrLfUnlessACrOrNothingPrecedesIt) {
+    JsonDocument doc;
+    ASSERT_TRUE(doc.loadW(L"{\"\\nk\\n\":[\"a\\nb\",\"a\\r\\nb\",\"\\n\",\"a\\n\\nb\",\"\\r\\r\\n\"]}"));
+    EXPECT_EQ(doc.keyNameW(L"[0]"), L"\nk\r\n") << "a key is read without its quotes";
+    EXPECT_EQ(doc.asTextW(L"[0][0]"), L"a\r\nb");
+    EXPECT_EQ(doc.asTextW(L"[0][1]"), L"a\r\nb");
+    EXPECT_EQ(doc.asTextW(L"[0][2]"), L"\r\n") << "a string is read with its opening quote";
+    EXPECT_EQ(doc.asTextW(L"[0][3]"), L"a\r\n\r\nb");
+    EXPECT_EQ(doc.asTextW(L"[0][4]"), L"\r\r\n");
 }
 
 TEST(JsonParserNumbers, KeepTheirTokenAsText) {

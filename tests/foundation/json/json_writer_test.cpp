@@ -72,6 +72,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterEscapes, testing::Values(
     EscapeCase{"AboveAscii", L"\u4E2D\u00E9\x7F", L"\u4E2D\u00E9\x7F", L"\u4E2D\u00E9\x7F"}),
     testing_support::CaseName());
 
+// The parser reads "\n" as CR LF (a lone LF only after a CR or at the start of a key),
+// so a text written, read and written again must give the same bytes whatever its line
+// ends: a CR LF pair is written "\n", a lone CR "\r", a lone LF "\n".
+struct LineEndCase {
+    const char* name;
+    std::wstring text;     // the string, also used as the key
+    std::wstring written;  // its escaped form
+};
+
+class JsonWriterLineEnds : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(JsonWriterLineEnds, WriteParseAndWriteAgainGiveTheSameBytes) {
+    JsonDocument doc;
+    doc.load();
+    const std::wstring& text = GetParam().text;
+    ASSERT_TRUE(putJsonMember(doc.node(), std::wstring_view(text), newJsonStringW(doc.node(), text)));
+    ASSERT_TRUE(putJsonMember(doc.node(), std::wstring_view(L"list"), newJsonArray(doc.node())));
+    ASSERT_TRUE(appendJsonElement(jsonMemberOf(doc.node(), L"list"), newJsonStringW(doc.node(), text)));
+    const std::wstring& w = GetParam().written;
+    const std::wstring first = serializeJsonW(doc.node());
+    ASSERT_EQ(first, L"{\"" + w + L"\":\"" + w + L"\",\"list\":[\"" + w + L"\"]}");
+    std::wstring previous = first;
+    for (int round = 1; round <= 3; ++round) {
+        JsonDocument again;
+        ASSERT_TRUE(again.loadW(previous));
+        const std::wstring next = serializeJsonW(again.node());
+        EXPECT_EQ(next, first) << "round " << round;
+        EXPECT_EQ(again.toJson(), doc.toJson()) << "the 8-bit text too, round " << round;
+        previous = next;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterLineEnds, testing::Values(
+    LineEndCase{"Lf", L"a\nb", L"a\\nb"},
+    LineEndCase{"Cr", L"a\rb", L"a\\rb"},
+    LineEndCase{"CrLf", L"a\r\nb", L"a\\nb"},
+    LineEndCase{"Mixed", L"a\r\nb\nc\rd\r\n", L"a\\nb\\nc\\rd\\n"},
+    LineEndCase{"CrBeforeCrLf", L"a\r\r\nb", L"a\\r\\r\\nb"},
+    LineEndCase{"CrCrLfLf", L"\r\r\n\n", L"\\r\\r\\n\\n"},
+    LineEndCase{"LfCr", L"a\n\rb", L"a\\n\\rb"},
+    LineEndCase{"LeadingLfs", L"\n\nx", L"\\n\\nx"},
+    LineEndCase{"LeadingCrLf", L"\r\nx", L"\\nx"},
+    LineEndCase{"TrailingCr", L"x\r", L"x\\r"}),
+    testing_support::CaseName());
+
 TEST(JsonWriterRaw, WritesStringsAsTheyAreWithoutEscape) {
     JsonDocument doc;
     ASSERT_TRUE(doc.loadW(L"{\"a/\\\"\":\"x\\\"y\"}"));
