@@ -162,25 +162,37 @@ template class JsonTextBuffer<char>;
 
 namespace {
 
-bool isWritableNumberUnit(wchar_t unit) {
-    return (unit >= L'0' && unit <= L'9') || unit == L'.' || unit == L'e' || unit == L'E' || unit == L'+' ||
-           unit == L'-' || unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
+bool isDigitUnit(wchar_t unit) { return unit >= L'0' && unit <= L'9'; }
+
+// Moves past a run of digits; true when there was at least one.
+bool skipDigits(const wchar_t*& text) {
+    const wchar_t* start = text;
+    while (isDigitUnit(*text)) ++text;
+    return text != start;
 }
 
-// A number's text is written when it is made of number characters (with the signs and
-// blanks the parser lets through) and holds a digit; otherwise, and for a number made
-// from NaN or an infinity, what is written is valid JSON made from the value.
+// True when the whole text is a JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(const wchar_t* text) {
+    if (text == nullptr) return false;
+    if (*text == L'-') ++text;
+    if (*text == L'0') ++text;
+    else if (!skipDigits(text)) return false;
+    if (*text == L'.' && !skipDigits(++text)) return false;
+    if (*text == L'e' || *text == L'E') {
+        ++text;
+        if (*text == L'+' || *text == L'-') ++text;
+        if (!skipDigits(text)) return false;
+    }
+    return *text == L'\0';
+}
+
+// A number's text is written when it is a JSON number. The parser also keeps texts
+// that are not ("+5", ".5", "007", or "1 000." with a blank inside); for those, and for
+// a number made from NaN or an infinity, what is written is valid JSON made from the value.
 template <typename Buffer>
 void writeNumber(Buffer& out, const JsonValue* v) {
-    const wchar_t* text = v->numberText;
-    std::size_t length = 0;
-    bool hasDigit = false, writable = text != nullptr;
-    for (; writable && text[length] != L'\0'; ++length) {
-        hasDigit = hasDigit || (text[length] >= L'0' && text[length] <= L'9');
-        writable = isWritableNumberUnit(text[length]);
-    }
-    if (hasDigit && writable) {
-        out.append(std::wstring_view(text, length));
+    if (isJsonNumber(v->numberText)) {
+        out.append(std::wstring_view(v->numberText));
     } else if (v->type == JsonType::Double) {
         if (std::isfinite(v->value.number)) out.append(formatJsonDouble(v->value.number));
         else out.append(L"null");

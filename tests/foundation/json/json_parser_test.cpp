@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Tokens, JsonParserCases, testing::Values(
     ParseCase{"CaseMatters", L"[NULL]", 1, kToken, 1, L"null"},
     ParseCase{"CaseMattersToo", L"[True]", 1, kToken, 1, L"null"},
     ParseCase{"Exponent", L"[1e5]", 1, kOk, 0, L"[1e5]"},
-    ParseCase{"PlusSign", L"[+5]", 1, kOk, 0, L"[+5]"},
-    ParseCase{"LeadingDot", L"[.5]", 1, kOk, 0, L"[.5]"},
-    ParseCase{"LeadingZeros", L"[007]", 1, kOk, 0, L"[007]"},
+    ParseCase{"PlusSign", L"[+5]", 1, kOk, 0, L"[5]"},
+    ParseCase{"LeadingDot", L"[.5]", 1, kOk, 0, L"[0.5]"},
+    ParseCase{"LeadingZeros", L"[007]", 1, kOk, 0, L"[7]"},
     ParseCase{"TwoDots", L"[1.2.3]", 1, kToken, 1, L"null"},
     ParseCase{"TwoExponents", L"[1e5e5]", 1, kToken, 1, L"null"},
     ParseCase{"Hexadecimal", L"[0x10]", 1, kToken, 1, L"null"},
@@ -163,18 +163,25 @@ TEST(JsonParserEscapes, LineFeedGivesCrLfUnlessACrOrNothingPrecedesIt) {
 
 TEST(JsonParserNumbers, KeepTheirTokenAsText) {
     JsonDocument doc;
-    ASSERT_TRUE(doc.loadW(L"[1.50,+5,1e5,-0,12345678901234567890,1e999,.5]"));
+    ASSERT_TRUE(doc.loadW(L"[1.50,+5,1e5,-0,12345678901234567890,1e999,.5,007,1 000.0]"));
     EXPECT_EQ(doc.typeAt("[0]"), JsonType::Double);
     EXPECT_DOUBLE_EQ(doc.asDouble("[0]"), 1.5);
     EXPECT_EQ(doc.numberText("[0]"), "1.50");
     EXPECT_EQ(doc.typeAt("[1]"), JsonType::Integer);
     EXPECT_EQ(doc.asInt64("[1]"), 5);
+    EXPECT_EQ(doc.numberText("[1]"), "+5");
     EXPECT_EQ(doc.typeAt("[2]"), JsonType::Double);
     EXPECT_DOUBLE_EQ(doc.asDouble("[2]"), 1e5);
     EXPECT_EQ(doc.asInt64("[4]"), INT64_MAX) << "beyond 64 bits: the nearest end";
     EXPECT_EQ(doc.numberText("[4]"), "12345678901234567890");
     EXPECT_TRUE(std::isinf(doc.asDouble("[5]")));
     EXPECT_DOUBLE_EQ(doc.asDouble("[6]"), 0.5);
+    EXPECT_EQ(doc.numberText("[6]"), ".5");
+    EXPECT_EQ(doc.asInt64("[7]"), 7);
+    EXPECT_EQ(doc.numberText("[7]"), "007");
+    EXPECT_EQ(doc.typeAt("[8]"), JsonType::Double);
+    EXPECT_DOUBLE_EQ(doc.asDouble("[8]"), 1.0) << "read up to the blank";
+    EXPECT_EQ(doc.numberText("[8]"), "1 000.") << "the units counted from the token's start";
 }
 
 TEST(JsonParserDepth, NestsBeyondTheFirstStack) {
