@@ -110,9 +110,9 @@ void sortJsonNodes(std::span<JsonValue*> entries, JsonValueCompare compare, void
     if (entries.size() < 2 || compare == nullptr) return;
     const Sorter sorter{compare, context};
     JsonValue** e = entries.data();
-    // Ranges still to sort. Of the two sides of a split the smaller is sorted first while
-    // the larger waits here, so each waiting range is more than twice the size of every
-    // range sorted before it: no more wait than the count has bits.
+    // Ranges still to sort. Of the two sides of a split the smaller is sorted next while
+    // the larger waits here; the smaller is at most half the range it came from, so no
+    // more ranges wait at once than the count has bits.
     struct Range {
         std::ptrdiff_t lo, hi;
     };
