@@ -1,6 +1,5 @@
 #include "foundation/text/counted_record.h"
 
-
 namespace zorv {
 
 std::intptr_t CountedRecord::query(CountedRecord*, std::intptr_t, std::intptr_t) { return 1; }
@@ -11,12 +10,8 @@ LONG CountedRecord::addRef(CountedRecord* record) {
 
 LONG CountedRecord::release(CountedRecord* record) {
     if (record == nullptr) return 0;
-    const LONG count = ::InterlockedDecrement(&record->referenceCount);
-    if (count == 0) {
-        callSlot(record, kCleanup);
-        freeRecord(record);
-    }
-    return count;
+    return releaseCounted(
+        record->referenceCount, [record] { callSlot(record, kCleanup); }, [record] { freeRecord(record); });
 }
 
 void CountedRecord::freeRecord(CountedRecord* record) {

@@ -15,6 +15,20 @@
 
 namespace zorv {
 
+// The one release of every counted kind (counted records, native objects, window and
+// graphics objects): an interlocked decrement of the count and, when it reaches 0,
+// the kind's clean-up and then the freeing of the record, each exactly once. Gives
+// the new count. A new counted kind writes its release as one call of this.
+template <typename CleanUp, typename Free>
+LONG releaseCounted(volatile LONG& count, CleanUp&& cleanUp, Free&& free) {
+    const LONG left = ::InterlockedDecrement(&count);
+    if (left == 0) {
+        cleanUp();
+        free();
+    }
+    return left;
+}
+
 struct CountedRecord : SlotRecord {
     enum Slot : std::size_t { kQuery = 0, kAddRef = 1, kRelease = 2, kCleanup = 3, kSharedSlots = 3 };
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <utility>
 
+#include "foundation/text/counted_record.h"
 #include "foundation/text/memory.h"
 #include "uikit/core/property_map.h"
 
@@ -32,6 +33,14 @@ struct UiNativeObject : SlotRecord {
     static LONG addRef(UiNativeObject* native);
     // Interlocked decrement; at 0 frees the object. The new count (0 for null).
     static LONG release(UiNativeObject* native);
+    // The release of every family (releaseCounted): interlocked decrement; at 0 runs
+    // `cleanUp` (the family's clean-up of the data word) and then frees the object.
+    // The new count (0 for null).
+    template <typename CleanUp>
+    static LONG releaseWith(UiNativeObject* native, CleanUp&& cleanUp) {
+        if (native == nullptr) return 0;
+        return releaseCounted(native->referenceCount, cleanUp, [native] { free(native); });
+    }
     // Frees the routine table and then the object; null does nothing.
     static void free(UiNativeObject* native);
     // Puts `routine` at table entry `index` and gives what was there; null for no object

@@ -48,12 +48,7 @@ void GfxObject::installFinalizer(SlotRoutine finalizer) {
 
 std::intptr_t GfxObject::releaseNative(void* record, const SlotValues&) {
     UiNativeObject* native = UiNativeObject::fromRecord(record);
-    const LONG count = ::InterlockedDecrement(&native->referenceCount);
-    if (count == 0) {
-        callSlot(native, kFinalizerSlot);
-        UiNativeObject::free(native);
-    }
-    return count;
+    return UiNativeObject::releaseWith(native, [native] { callSlot(native, kFinalizerSlot); });
 }
 
 std::intptr_t GfxObject::freeHandleBlock(void* record, const SlotValues&) {

@@ -6,12 +6,22 @@
 
 #include <cstring>
 
+#include "foundation/system/c_boundary.h"
+
 namespace zorv {
 namespace {
 
 namespace prop = kit_property;
 
 }  // namespace
+
+std::wstring reportedPropertyName(LPCWSTR name) {
+    if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF) return name;
+    // The listing keeps an atom's name in an item of ten units, the last one a NUL.
+    wchar_t item[kAtomNameItemUnits] = {};
+    ::GetAtomNameW(static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)), item, kAtomNameItemUnits);
+    return item;
+}
 
 void UiControl::acceptFiles(bool accept) { ::DragAcceptFiles(handle(), accept); }
 
@@ -22,10 +32,10 @@ bool UiControl::killTimer(UINT_PTR id) { return ::KillTimer(handle(), id) != 0; 
 bool UiControl::setLayout(UiLayout& layout) {
     UiNativeObject* native = layout.nativeObject();
     if (native == nullptr) return false;
+    // A layout set before keeps the reference that it was given: replacing a layout
+    // does not release it (only the window's end releases "kxLayout").
     addRefInterface(native);
-    const std::intptr_t previous = getProperty(prop::kKxLayout);
     setProperty(prop::kKxLayout, reinterpret_cast<std::intptr_t>(native));
-    releaseInterface(reinterpret_cast<UiNativeObject*>(previous));
     const RECT rect = clientRect();
     // The layout names its rectangle; one that names none gets nothing written.
     if (void* target = reinterpret_cast<void*>(UiNativeObject::getProperty(native, prop::kPRect))) {
@@ -68,22 +78,24 @@ std::intptr_t UiControl::removeWindowPropAnsi(const std::string& name) {
 
 namespace {
 
-// A property's name: a string, or an atom read back whole (atom names have at most 255 units).
-std::wstring propertyName(LPWSTR name) {
-    if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF) return name;
-    wchar_t buffer[256] = {};
-    ::GetAtomNameW(static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)), buffer, 256);
-    return buffer;
+// EnumPropsExW's callbacks: each goes on (TRUE) after adding its item, and stops the
+// listing (FALSE) when the item cannot be added.
+BOOL CALLBACK collectName(HWND, LPWSTR name, HANDLE, ULONG_PTR list) noexcept {
+    return guardedCall(
+        [&] {
+            reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(reportedPropertyName(name));
+            return TRUE;
+        },
+        [] { return FALSE; });
 }
 
-BOOL CALLBACK collectName(HWND, LPWSTR name, HANDLE, ULONG_PTR list) {
-    reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(propertyName(name));
-    return TRUE;
-}
-
-BOOL CALLBACK collectValue(HWND, LPWSTR, HANDLE value, ULONG_PTR list) {
-    reinterpret_cast<std::vector<std::intptr_t>*>(list)->push_back(reinterpret_cast<std::intptr_t>(value));
-    return TRUE;
+BOOL CALLBACK collectValue(HWND, LPWSTR, HANDLE value, ULONG_PTR list) noexcept {
+    return guardedCall(
+        [&] {
+            reinterpret_cast<std::vector<std::intptr_t>*>(list)->push_back(reinterpret_cast<std::intptr_t>(value));
+            return TRUE;
+        },
+        [] { return FALSE; });
 }
 
 template <typename Item>

@@ -21,16 +21,15 @@ MENUITEMINFOW itemInfo(UINT mask) {
     return info;
 }
 
-// Reads the members of the item that `mask` names into `info`; false on failure.
-bool readItem(HMENU menu, UINT item, bool byPosition, UINT mask, MENUITEMINFOW& info) {
-    info = itemInfo(mask);
-    return ::GetMenuItemInfoW(menu, item, byPosition, &info) != FALSE;
-}
-
-// Sets the members of the item that the mask of `info` names; true on success.
-bool writeItem(HMENU menu, UINT item, bool byPosition, const MENUITEMINFOW& info) {
-    return ::SetMenuItemInfoW(menu, item, byPosition, &info) != FALSE;
-}
+class SystemMenuItemCalls final : public MenuItemCalls {
+public:
+    bool read(HMENU menu, UINT item, bool byPosition, MENUITEMINFOW& info) const override {
+        return ::GetMenuItemInfoW(menu, item, byPosition, &info) != FALSE;
+    }
+    bool write(HMENU menu, UINT item, bool byPosition, const MENUITEMINFOW& info) const override {
+        return ::SetMenuItemInfoW(menu, item, byPosition, &info) != FALSE;
+    }
+};
 
 // The menu and, when asked, every sub-menu below it, each once.
 std::vector<HMENU> menuTree(HMENU menu, bool withSubMenus) {
@@ -96,14 +95,30 @@ void deleteItemBitmap(HBITMAP bitmap) {
     if (bitmap != nullptr) ::DeleteObject(bitmap);
 }
 
-// The item's three bitmaps (item, checked, unchecked), deleted when set.
-void deleteBitmapsOf(HMENU menu, UINT item, bool byPosition) {
-    MENUITEMINFOW info;
-    if (!readItem(menu, item, byPosition, MIIM_BITMAP | MIIM_CHECKMARKS, info)) return;
-    for (HBITMAP bitmap : {info.hbmpItem, info.hbmpChecked, info.hbmpUnchecked}) deleteItemBitmap(bitmap);
-}
+// A GDI copy of the image for an item; empty for no image.
+UniqueBitmap gdiCopyOf(const GfxImage* image) { return image != nullptr ? image->toHBitmap() : UniqueBitmap(); }
 
 }  // namespace
+
+const MenuItemCalls& systemMenuItemCalls() {
+    static const SystemMenuItemCalls calls;
+    return calls;
+}
+
+bool MenuRef::readItem(UINT item, bool byPosition, UINT mask, MENUITEMINFOW& info) const {
+    info = itemInfo(mask);
+    return calls_->read(menu_, item, byPosition, info);
+}
+
+bool MenuRef::writeItem(UINT item, bool byPosition, const MENUITEMINFOW& info) const {
+    return calls_->write(menu_, item, byPosition, info);
+}
+
+void MenuRef::deleteBitmapsOf(UINT item, bool byPosition) const {
+    MENUITEMINFOW info;
+    if (!readItem(item, byPosition, MIIM_BITMAP | MIIM_CHECKMARKS, info)) return;
+    for (HBITMAP bitmap : {info.hbmpItem, info.hbmpChecked, info.hbmpUnchecked}) deleteItemBitmap(bitmap);
+}
 
 bool MenuRef::create() { return menu_ == nullptr && attach(::CreateMenu()); }
 
@@ -130,8 +145,9 @@ void MenuRef::destroy() {
 }
 
 void MenuRef::deleteItemBitmaps(HMENU menu) {
+    const MenuRef items(menu);
     const int count = ::GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) deleteBitmapsOf(menu, static_cast<UINT>(i), true);
+    for (int i = 0; i < count; ++i) items.deleteBitmapsOf(static_cast<UINT>(i), true);
 }
 
 bool MenuRef::attach(HMENU menu) {
@@ -175,7 +191,7 @@ bool MenuRef::setBackgroundImage(const GfxImage& image, std::optional<COLORREF> 
     return setBackgrounds(menu_, applyToSubMenus, [&] { return ::CreatePatternBrush(picture.get()); });
 }
 
-MenuRef MenuRef::subMenu(int position) const { return MenuRef(::GetSubMenu(menu_, position)); }
+MenuRef MenuRef::subMenu(int position) const { return MenuRef(::GetSubMenu(menu_, position), *calls_); }
 
 int MenuRef::itemId(int position) const { return static_cast<int>(::GetMenuItemID(menu_, position)); }
 
@@ -223,7 +239,7 @@ std::string MenuRef::itemText(UINT item, bool byPosition) const { return wideToT
 
 UINT MenuRef::itemType(UINT item, bool byPosition) const {
     MENUITEMINFOW info;
-    return readItem(menu_, item, byPosition, MIIM_FTYPE, info) ? info.fType : 0;
+    return readItem(item, byPosition, MIIM_FTYPE, info) ? info.fType : 0;
 }
 
 RECT MenuRef::itemRect(HWND window, UINT position) const {
@@ -234,7 +250,7 @@ RECT MenuRef::itemRect(HWND window, UINT position) const {
 
 ULONG_PTR MenuRef::itemData(UINT item, bool byPosition) const {
     MENUITEMINFOW info;
-    return readItem(menu_, item, byPosition, MIIM_DATA, info) ? info.dwItemData : 0;
+    return readItem(item, byPosition, MIIM_DATA, info) ? info.dwItemData : 0;
 }
 
 int MenuRef::itemCount() const { return ::GetMenuItemCount(menu_); }
@@ -253,47 +269,51 @@ int MenuRef::itemFromPoint(HWND window, int x, int y) const {
 
 bool MenuRef::itemBitmap(UINT item, GfxBitmap& bitmap, bool byPosition) const {
     MENUITEMINFOW info;
-    if (!readItem(menu_, item, byPosition, MIIM_BITMAP, info)) return false;
+    if (!readItem(item, byPosition, MIIM_BITMAP, info)) return false;
     bitmap.fromHBitmap(info.hbmpItem);
     return true;
 }
 
 bool MenuRef::checkmarkBitmaps(UINT item, GfxBitmap& unchecked, GfxBitmap& checked, bool byPosition) const {
     MENUITEMINFOW info;
-    if (!readItem(menu_, item, byPosition, MIIM_CHECKMARKS, info)) return false;
+    if (!readItem(item, byPosition, MIIM_CHECKMARKS, info)) return false;
     if (info.hbmpChecked != nullptr) checked.fromHBitmap(info.hbmpChecked);
     if (info.hbmpUnchecked != nullptr) unchecked.fromHBitmap(info.hbmpUnchecked);
     return true;
 }
 
+// The old bitmaps are deleted only once the item shows the new ones: an item whose
+// change failed must not be left showing a deleted bitmap.
 bool MenuRef::setItemBitmap(UINT item, const GfxImage* image, bool byPosition) {
     MENUITEMINFOW info;
-    if (!readItem(menu_, item, byPosition, MIIM_BITMAP, info)) return false;
-    deleteItemBitmap(info.hbmpItem);
-    UniqueBitmap picture = image != nullptr ? image->toHBitmap() : UniqueBitmap();
+    if (!readItem(item, byPosition, MIIM_BITMAP, info)) return false;
+    const HBITMAP old = info.hbmpItem;
+    UniqueBitmap picture = gdiCopyOf(image);
     info.hbmpItem = picture.get();
-    if (!writeItem(menu_, item, byPosition, info)) return false;
+    if (!writeItem(item, byPosition, info)) return false;
     picture.release();  // the item shows it now
+    deleteItemBitmap(old);
     return true;
 }
 
 bool MenuRef::setCheckmarkBitmaps(UINT item, const GfxImage* unchecked, const GfxImage* checked, bool byPosition) {
     MENUITEMINFOW info;
-    if (!readItem(menu_, item, byPosition, MIIM_CHECKMARKS, info)) return false;
-    deleteItemBitmap(info.hbmpChecked);
-    deleteItemBitmap(info.hbmpUnchecked);
-    UniqueBitmap checkedPicture = checked != nullptr ? checked->toHBitmap() : UniqueBitmap();
-    UniqueBitmap uncheckedPicture = unchecked != nullptr ? unchecked->toHBitmap() : UniqueBitmap();
+    if (!readItem(item, byPosition, MIIM_CHECKMARKS, info)) return false;
+    const HBITMAP oldChecked = info.hbmpChecked, oldUnchecked = info.hbmpUnchecked;
+    UniqueBitmap checkedPicture = gdiCopyOf(checked);
+    UniqueBitmap uncheckedPicture = gdiCopyOf(unchecked);
     info.hbmpChecked = checkedPicture.get();
     info.hbmpUnchecked = uncheckedPicture.get();
-    if (!writeItem(menu_, item, byPosition, info)) return false;
+    if (!writeItem(item, byPosition, info)) return false;
     checkedPicture.release();
     uncheckedPicture.release();
+    deleteItemBitmap(oldChecked);
+    deleteItemBitmap(oldUnchecked);
     return true;
 }
 
 bool MenuRef::removeItem(UINT item, bool byPosition) {
-    deleteBitmapsOf(menu_, item, byPosition);
+    deleteBitmapsOf(item, byPosition);
     return ::RemoveMenu(menu_, item, positionFlag(byPosition)) != FALSE;
 }
 
@@ -311,14 +331,14 @@ bool MenuRef::isChecked(UINT item, bool byPosition) const {
 bool MenuRef::setItemId(UINT item, UINT id, bool byPosition) {
     MENUITEMINFOW info = itemInfo(MIIM_ID);
     info.wID = id;
-    return writeItem(menu_, item, byPosition, info);
+    return writeItem(item, byPosition, info);
 }
 
 bool MenuRef::setItemTextW(UINT item, const std::wstring& text, bool byPosition) {
     MENUITEMINFOW info = itemInfo(MIIM_STRING);
     std::wstring copy = text;  // the call takes a writable buffer
     info.dwTypeData = copy.data();
-    return writeItem(menu_, item, byPosition, info);
+    return writeItem(item, byPosition, info);
 }
 
 bool MenuRef::setItemText(UINT item, std::string_view text, bool byPosition) {
@@ -328,19 +348,19 @@ bool MenuRef::setItemText(UINT item, std::string_view text, bool byPosition) {
 bool MenuRef::setItemType(UINT item, UINT type, bool byPosition) {
     MENUITEMINFOW info = itemInfo(MIIM_FTYPE);
     info.fType = type;
-    return writeItem(menu_, item, byPosition, info);
+    return writeItem(item, byPosition, info);
 }
 
 bool MenuRef::setItemData(UINT item, ULONG_PTR data, bool byPosition) {
     MENUITEMINFOW info = itemInfo(MIIM_DATA);
     info.dwItemData = data;
-    return writeItem(menu_, item, byPosition, info);
+    return writeItem(item, byPosition, info);
 }
 
 bool MenuRef::setItemState(UINT item, UINT state, bool byPosition) {
     MENUITEMINFOW info = itemInfo(MIIM_STATE);
     info.fState = state;
-    return writeItem(menu_, item, byPosition, info);
+    return writeItem(item, byPosition, info);
 }
 
 bool MenuRef::setDefaultItem(UINT item, bool byPosition) {

@@ -15,12 +15,27 @@
 
 namespace zorv {
 
+// The item reads and writes of MenuRef (GetMenuItemInfoW, SetMenuItemInfoW), so that
+// a test can make a write fail; the system's are the default.
+class MenuItemCalls {
+public:
+    virtual ~MenuItemCalls() = default;
+    // Fills the members of `info` that its mask names; false on failure.
+    virtual bool read(HMENU menu, UINT item, bool byPosition, MENUITEMINFOW& info) const = 0;
+    // Sets the members that the mask of `info` names; false on failure.
+    virtual bool write(HMENU menu, UINT item, bool byPosition, const MENUITEMINFOW& info) const = 0;
+};
+
+// The system's item calls.
+const MenuItemCalls& systemMenuItemCalls();
+
 class MenuRef {
 public:
     // An empty handle (no menu).
     MenuRef() = default;
-    // A handle to `menu` (which may be null), as attach() would give.
-    explicit MenuRef(HMENU menu) : menu_(menu) {}
+    // A handle to `menu` (which may be null), as attach() would give; its items are read
+    // and written through `calls`, which must outlive the handle and its sub-menu handles.
+    explicit MenuRef(HMENU menu, const MenuItemCalls& calls = systemMenuItemCalls()) : menu_(menu), calls_(&calls) {}
 
     // A new menu bar / popup menu; false, changing nothing, when a menu is held.
     bool create();
@@ -52,7 +67,8 @@ public:
     bool setToWindow(HWND window) const;
     // A solid background for the menu and, unless told otherwise, all its sub-menus; each
     // gets a brush of its own, and a brush that no menu of the tree shows any more is
-    // deleted. SetMenuInfo's success for the menu itself.
+    // deleted. A menu whose new brush cannot be made or set keeps its old one.
+    // SetMenuInfo's success for the menu itself.
     bool setBackgroundColor(COLORREF colour, bool applyToSubMenus = true);
     // The same with a pattern brush of the image composed on the colour (default the
     // button-face colour).
@@ -99,7 +115,8 @@ public:
     bool itemBitmap(UINT item, GfxBitmap& bitmap, bool byPosition) const;
     bool checkmarkBitmaps(UINT item, GfxBitmap& unchecked, GfxBitmap& checked, bool byPosition) const;
     // Gives the item a GDI copy of the image (null: none) / of the two check mark images,
-    // deleting the bitmaps it had; true on success.
+    // deleting the bitmaps it had; true on success. When the item cannot be changed it
+    // keeps its bitmaps and the copies are deleted.
     bool setItemBitmap(UINT item, const GfxImage* image, bool byPosition);
     bool setCheckmarkBitmaps(UINT item, const GfxImage* unchecked, const GfxImage* checked, bool byPosition);
 
@@ -119,7 +136,13 @@ public:
     bool setDefaultItem(UINT item, bool byPosition = false);
 
 private:
+    bool readItem(UINT item, bool byPosition, UINT mask, MENUITEMINFOW& info) const;
+    bool writeItem(UINT item, bool byPosition, const MENUITEMINFOW& info) const;
+    // Deletes the item's three bitmaps (item, checked, unchecked), each when set.
+    void deleteBitmapsOf(UINT item, bool byPosition) const;
+
     HMENU menu_ = nullptr;
+    const MenuItemCalls* calls_ = &systemMenuItemCalls();
 };
 
 }  // namespace zorv

@@ -16,6 +16,7 @@
 #include "uikit/graphics/gfx_font.h"
 #include "uikit/graphics/gfx_icon.h"
 #include "uikit/windows/event_dispatch.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
 #include "uikit/windows/ui_object.h"
 
@@ -30,6 +31,10 @@ public:
     virtual UiNativeObject* nativeObject() const = 0;
     virtual void arrange() = 0;
 };
+
+// Where UiControl::setZOrder puts a window, by the numbers that callers and window
+// descriptions use.
+enum class ZOrder : int { kTop = 1, kBottom = 2, kTopmost = 3, kNotTopmost = 4 };
 
 class UiControl : public UiObject {
 public:
@@ -131,8 +136,8 @@ public:
     int width(int value, bool repaint = true);
     int height() const;
     int height(int value, bool repaint = true);
-    // 1 top, 2 bottom, 3 topmost, 4 not topmost; any other kind is 1.
-    void setZOrder(int kind = 1);
+    // Puts the window at the position; a value outside the four is the top.
+    void setZOrder(ZOrder position = ZOrder::kTop);
     // SetParent: the previous parent.
     HWND setParent(HWND parent);
     HWND parent() const;
@@ -179,7 +184,7 @@ public:
     bool setTimer(UINT period, UINT_PTR id = 1);
     bool killTimer(UINT_PTR id = 1);
     // Makes the layout lay this window out (one counted reference to its native object;
-    // a previous layout is released); false when it has no native object.
+    // a layout set before is not released); false when it has no native object.
     bool setLayout(UiLayout& layout);
     // The procedure that the kit replaced, else the default one.
     LRESULT defaultProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -190,7 +195,7 @@ public:
     // The value that was removed, 0 when none.
     std::intptr_t removeWindowProp(const std::wstring& name);
     std::intptr_t removeWindowPropAnsi(const std::string& name);
-    // The names (atoms by their names) or values of the system properties into the
+    // The names (reportedPropertyName) or values of the system properties into the
     // list; their number. With none, 0 and the list is left alone.
     int propNames(std::vector<std::wstring>& names) const;
     int propValues(std::vector<std::intptr_t>& values) const;
@@ -259,6 +264,12 @@ private:
     INT_PTR dialogFromTemplate(bool modal, HWND parent, const std::wstring& title, IntPair position, IntPair size,
                                DWORD style, DWORD exStyle, const std::wstring& className);
 };
+
+// A system window property's name as EnumPropsExW reports it: the text itself, or for
+// an atom (high word 0) its name read into an item of kAtomNameItemUnits units, so at
+// most nine units ("" when the atom has no name in the local table).
+inline constexpr int kAtomNameItemUnits = 10;
+std::wstring reportedPropertyName(LPCWSTR name);
 
 // The window's class name; "" when GetClassNameW fails.
 std::wstring windowClassNameOf(HWND window);

@@ -84,13 +84,11 @@ void UiObject::onDestroy(UiNativeObject* native) {
 
 std::intptr_t UiObject::releaseNative(void* record, const SlotValues&) {
     UiNativeObject* native = UiNativeObject::fromRecord(record);
-    const LONG count = ::InterlockedDecrement(&native->referenceCount);
-    if (count != 0) return count;
-    callSlot(native, kOnDestroySlot);
-    PropertyMap::destroy(UiNativeObject::propertyMap(native));
-    native->data = 0;
-    UiNativeObject::free(native);
-    return 0;
+    return UiNativeObject::releaseWith(native, [native] {
+        callSlot(native, kOnDestroySlot);
+        PropertyMap::destroy(UiNativeObject::propertyMap(native));
+        native->data = 0;
+    });
 }
 
 void unbindWindow(UiNativeObject* native) {

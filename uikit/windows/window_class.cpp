@@ -33,15 +33,20 @@ ATOM registerWindowClass(HINSTANCE instance, const std::wstring& className, WNDP
     return ::RegisterClassExW(&wc);
 }
 
-LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        if (UiNativeObject* native = creationNative(lParam)) {
-            bindWindow(window, native);
-            setWindowProc(window, &classWindowProc);
-        }
-    }
-    return dispatchToBoundObject(window, message, wParam, lParam,
-                                 [&](UiNativeObject*) { return ::DefWindowProcW(window, message, wParam, lParam); });
+LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    const auto byDefault = [&] { return ::DefWindowProcW(window, message, wParam, lParam); };
+    return guardedWindowMessage(
+        window, message,
+        [&] {
+            if (message == WM_NCCREATE) {
+                if (UiNativeObject* native = creationNative(lParam)) {
+                    bindWindow(window, native);
+                    setWindowProc(window, &classWindowProc);
+                }
+            }
+            return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) { return byDefault(); });
+        },
+        byDefault);
 }
 
 bool setWindowProc(HWND window, WNDPROC procedure) {

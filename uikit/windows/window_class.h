@@ -15,8 +15,9 @@ inline constexpr UINT kKitClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
 // for what is null); 0 when it exists already or registration fails.
 ATOM registerWindowClass(HINSTANCE instance, const std::wstring& className, WNDPROC procedure = nullptr,
                          HICON icon = nullptr, UINT classStyle = kKitClassStyle);
-// The system's window procedure of the kit's classes.
-LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The system's window procedure of the kit's classes; what the chain throws ends here,
+// and the message is then answered by the default procedure.
+LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 // Makes `procedure` the window's procedure; false when it is already.
 bool setWindowProc(HWND window, WNDPROC procedure);
 

@@ -14,41 +14,73 @@ void bindDialog(HWND window, LPARAM native) {
     bindWindow(window, reinterpret_cast<UiNativeObject*>(native));
 }
 
+// A dialog's message: an unhandled WM_CLOSE goes to `onClose` with the dialog's
+// native object (null when it is not bound); every other unhandled message answers
+// FALSE, leaving it to the dialog manager.
 template <typename OnClose>
-INT_PTR dialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, OnClose onClose) {
-    if (message == WM_INITDIALOG) bindDialog(window, lParam);
-    return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject* native) -> LRESULT {
+INT_PTR dialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, OnClose onClose) noexcept {
+    const auto unhandled = [&](UiNativeObject* native) -> LRESULT {
         if (message == WM_CLOSE) onClose(native);
-        return 0;
-    });
+        return FALSE;
+    };
+    return guardedWindowMessage(
+        window, message,
+        [&] {
+            if (message == WM_INITDIALOG) bindDialog(window, lParam);
+            return dispatchToBoundObject(
+                window, message, wParam, lParam,
+                [&](LRESULT result) { return handledDialogAnswer(window, message, result); }, unhandled);
+        },
+        [&] { return unhandled(registeredNative(window)); });
+}
+
+bool answeredAsItStands(UINT message) {
+    switch (message) {
+    case WM_INITDIALOG:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON: return true;
+    default: return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+    }
 }
 
 }  // namespace
+
+INT_PTR handledDialogAnswer(HWND dialog, UINT message, LRESULT result) {
+    if (answeredAsItStands(message)) return result;
+    ::SetWindowLongPtrW(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
 
 void bindWindow(HWND window, UiNativeObject* native) {
     UiNativeObject::setProperty(native, prop::kHWnd, reinterpret_cast<std::intptr_t>(window));
     registerWindow(window, native);
 }
 
-INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     return dialogMessage(window, message, wParam, lParam, [window](UiNativeObject*) { ::DestroyWindow(window); });
 }
 
-INT_PTR CALLBACK modalDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK modalDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     return dialogMessage(window, message, wParam, lParam, [window](UiNativeObject* native) {
         ::EndDialog(window, UiNativeObject::getProperty(native, prop::kDialogResult));
     });
 }
 
-LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     // The earlier procedure is read before the chain runs: at WM_NCDESTROY the chain
     // restores and forgets it, and the window's own clean-up must still run there.
     const auto previous =
         reinterpret_cast<WNDPROC>(UiNativeObject::getProperty(registeredNative(window), prop::kOldWndProp));
-    return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) {
+    const auto byPrevious = [&] {
         return previous != nullptr ? ::CallWindowProcW(previous, window, message, wParam, lParam)
                                    : ::DefWindowProcW(window, message, wParam, lParam);
-    });
+    };
+    return guardedWindowMessage(
+        window, message,
+        [&] { return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) { return byPrevious(); }); },
+        byPrevious);
 }
 
 }  // namespace zorv

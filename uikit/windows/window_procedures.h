@@ -4,36 +4,71 @@
 
 #include <windows.h>
 
+#include "foundation/system/c_boundary.h"
 #include "uikit/core/native_object.h"
 #include "uikit/core/window_registry.h"
 #include "uikit/windows/event_dispatch.h"
+#include "uikit/windows/ui_object.h"
 
 namespace zorv {
 
+// Every one of these procedures is noexcept: what the chain throws ends at the
+// procedure, which then answers as for a message that no level handled.
+
 // Modeless dialogs: binds the dialog at WM_INITDIALOG (lParam is the native object);
-// an unhandled WM_CLOSE destroys it.
-INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// a handled message is answered as handledDialogAnswer says, an unhandled one with
+// FALSE (the dialog manager's own processing), and an unhandled WM_CLOSE destroys it.
+INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 // Modal dialogs: the same, but an unhandled WM_CLOSE ends the dialog with "DialogResult".
-INT_PTR CALLBACK modalDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK modalDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 // Windows that UiControl::attachHandle took over: what the chain leaves goes to the
 // procedure that the window had before.
-LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
 // Binds the window to the native object: "hWnd" and the registry.
 void bindWindow(HWND window, UiNativeObject* native);
 
 // Hands the message to the chain of the object bound to the window, holding a
-// reference for the whole call. When no level handles it, `unhandled(native)` answers
-// while the object is still held (native null when the window is not bound).
-template <typename Unhandled>
-LRESULT dispatchToBoundObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Unhandled unhandled) {
+// reference for the whole call. When a level handles it, `handledAnswer(result)`
+// answers; when none does, `unhandled(native)` answers while the object is still held
+// (native null when the window is not bound).
+template <typename HandledAnswer, typename Unhandled>
+LRESULT dispatchToBoundObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HandledAnswer handledAnswer,
+                              Unhandled unhandled) {
     const NativeHolder held = holdForDispatch(registeredNative(window));
     if (held) {
         int handled = 0;
         const LRESULT result = callWindowSlot(held.get(), kWindowProcedureSlot, window, message, wParam, lParam, &handled);
-        if (handled != 0) return result;
+        if (handled != 0) return handledAnswer(result);
     }
     return unhandled(held.get());
 }
+
+// The same for a window procedure, which answers a handled message with the result itself.
+template <typename Unhandled>
+LRESULT dispatchToBoundObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Unhandled unhandled) {
+    return dispatchToBoundObject(
+        window, message, wParam, lParam, [](LRESULT result) { return result; }, unhandled);
+}
+
+// The body of every procedure through which the system hands the kit a window's
+// message (write the procedure noexcept, its body one call of this): `dispatch()`
+// runs the message through the chain; when anything in there throws, the message is
+// answered as one that no level handled, by `unhandled()`, and at WM_NCDESTROY the
+// window is unbound first, so that no destroyed window stays in the registry.
+template <typename Dispatch, typename Unhandled>
+auto guardedWindowMessage(HWND window, UINT message, Dispatch dispatch, Unhandled unhandled) noexcept {
+    return guardedCall(dispatch, [&] {
+        if (message == WM_NCDESTROY) unbindWindow(registeredNative(window));
+        return unhandled();
+    });
+}
+
+// What a dialog procedure answers for a message that it handled with `result`: the
+// result itself for the messages whose answer the dialog manager passes on as it
+// stands (WM_INITDIALOG, the WM_CTLCOLOR messages, WM_COMPAREITEM, WM_VKEYTOITEM,
+// WM_CHARTOITEM, WM_QUERYDRAGICON); for every other message TRUE, with the result
+// stored as DWLP_MSGRESULT, which the dialog manager then answers.
+INT_PTR handledDialogAnswer(HWND dialog, UINT message, LRESULT result);
 
 }  // namespace zorv

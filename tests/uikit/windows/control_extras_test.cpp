@@ -55,21 +55,39 @@ TEST_F(ControlExtrasTest, SystemWindowPropertiesInBothFormsAndTheirListing) {
     EXPECT_EQ(child.windowPropAnsi("wide"), 11);
     const ATOM atom = ::GlobalAddAtomW(L"AnAtomNameLongerThanNine");
     ASSERT_TRUE(::SetPropW(child.handle(), MAKEINTATOM(atom), reinterpret_cast<HANDLE>(33)));
+    ASSERT_TRUE(::SetPropW(child.handle(), MAKEINTATOM(1234), reinterpret_cast<HANDLE>(44)));
 
-    ASSERT_EQ(child.propNames(names), 3) << testing::PrintToString(names);
+    ASSERT_EQ(child.propNames(names), 4) << testing::PrintToString(names);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"AnAtomNameLongerThanNine", L"narrow", L"wide"}))
-        << "atoms come back by their whole names";
+    // Wine reports every name as a string, a string atom's whole; Windows reports an
+    // integer atom as the atom, which the listing reads back as "#1234" (see below).
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"#1234", L"AnAtomNameLongerThanNine", L"narrow", L"wide"}));
     std::vector<std::intptr_t> values;
-    ASSERT_EQ(child.propValues(values), 3);
+    ASSERT_EQ(child.propValues(values), 4);
     std::sort(values.begin(), values.end());
-    EXPECT_EQ(values, (std::vector<std::intptr_t>{11, 22, 33}));
+    EXPECT_EQ(values, (std::vector<std::intptr_t>{11, 22, 33, 44}));
 
     EXPECT_EQ(child.removeWindowProp(L"wide"), 11);
     EXPECT_EQ(child.removeWindowProp(L"wide"), 0);
     EXPECT_EQ(child.removeWindowPropAnsi("narrow"), 22);
     ::RemovePropW(child.handle(), MAKEINTATOM(atom));
+    ::RemovePropW(child.handle(), MAKEINTATOM(1234));
     ::GlobalDeleteAtom(atom);
+}
+
+// Wine's EnumPropsExW hands its callback every name as a string, so under Wine the
+// listing never meets an atom; the name reading is run here with what Windows hands
+// it: a pointer whose high word is 0.
+TEST(SystemPropertyNames, AnAtomIsReadBackIntoAnItemOfTenUnits) {
+    EXPECT_EQ(reportedPropertyName(L"a name longer than nine units"), L"a name longer than nine units");
+    EXPECT_EQ(reportedPropertyName(MAKEINTATOM(1234)), L"#1234");
+    const ATOM local = ::AddAtomW(L"AnAtomNameLongerThanNine");
+    ASSERT_NE(local, 0);
+    EXPECT_EQ(reportedPropertyName(MAKEINTATOM(local)), L"AnAtomNam") << "nine units and the NUL";
+    const ATOM shortName = ::AddAtomW(L"Short");
+    EXPECT_EQ(reportedPropertyName(MAKEINTATOM(shortName)), L"Short");
+    ::DeleteAtom(shortName);
+    ::DeleteAtom(local);
 }
 
 TEST_F(ControlExtrasTest, TheBorderGivesThePreviousValueAndRestylesTheWindow) {
@@ -126,11 +144,13 @@ TEST_F(ControlExtrasTest, ALayoutGetsTheClientRectangleAndOneReference) {
     TestLayout second(false);
     ASSERT_TRUE(window_.setLayout(second)) << "a layout that names no rectangle gets nothing written";
     EXPECT_EQ(second.arranged, 1);
-    EXPECT_EQ(first.referenceCount(), 1) << "the layout that it replaced is released";
+    EXPECT_EQ(first.referenceCount(), 2) << "the layout that it replaced is not released";
     EXPECT_EQ(second.referenceCount(), 2);
     ::DestroyWindow(hwnd_);
     EXPECT_EQ(second.referenceCount(), 1) << "released when the window goes";
+    EXPECT_EQ(first.referenceCount(), 2);
     EXPECT_EQ(window_.getProperty(prop::kKxLayout), 0);
+    releaseInterface(first.nativeObject());  // the reference that replacing left to the test
 }
 
 struct SetterCase {

@@ -160,6 +160,34 @@ TEST_F(CreationTest, AModelessDialogIsBoundAndAnUnhandledCloseDestroysIt) {
     EXPECT_EQ(dialog.handle(), nullptr);
 }
 
+// Handles three messages of a dialog: WM_SETTEXT with the result 0, WM_APP with 5 and
+// WM_CTLCOLORDLG with a brush.
+std::intptr_t answerDialogMessages(HWND, const EventValues& values) {
+    auto* handled = reinterpret_cast<int*>(values[3]);
+    switch (values[0]) {
+    case WM_SETTEXT: *handled = 1; return 0;
+    case WM_APP: *handled = 1; return 5;
+    case WM_CTLCOLORDLG: *handled = 1; return reinterpret_cast<std::intptr_t>(::GetStockObject(WHITE_BRUSH));
+    default: return 0;
+    }
+}
+
+TEST_F(CreationTest, ADialogAnswersTheMessagesItHandledWithTheirResults) {
+    UiControl dialog;
+    dialog.setOnWndMsg(&answerDialogMessages);
+    ASSERT_TRUE(dialog.createDialogFromTemplate(nullptr, L"kept", {0, 0}, {80, 40}, WS_POPUP | WS_CAPTION, 0, L""));
+    const HWND window = own(dialog.handle());
+    EXPECT_EQ(::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"changed")), 0);
+    EXPECT_EQ(dialog.text(), L"kept") << "handled with the result 0 is handled all the same";
+    EXPECT_EQ(::SendMessageW(window, WM_APP, 0, 0), 5) << "the result reaches the sender";
+    EXPECT_EQ(::SendMessageW(window, WM_CTLCOLORDLG, 0, reinterpret_cast<LPARAM>(window)),
+              reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH)))
+        << "a colour message's answer is the brush itself";
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 1, 0, 0), 0) << "not handled: the dialog manager's answer";
+    EXPECT_EQ(handledDialogAnswer(window, WM_INITDIALOG, 0), 0) << "no default focus: the answer as it stands";
+    ::DestroyWindow(window);
+}
+
 TEST_F(CreationTest, ADialogWithAClassNameGetsACopyOfTheSystemDialogClass) {
     UiControl dialog;
     ASSERT_TRUE(dialog.createDialogFromTemplate(nullptr, L"Titled", {0, 0}, {80, 40}, WS_POPUP | WS_CAPTION, 0,

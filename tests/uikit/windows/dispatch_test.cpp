@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "tests/support/case_name.h"
 #include "tests/uikit/windows/kit_fixture.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
 
 namespace zorv {
@@ -103,6 +105,117 @@ TEST_P(RootEvents, ReachTheHandlerStoredUnderTheirNameWithTheirValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, RootEvents, testing::ValuesIn(kEvents), testing_support::CaseName());
+
+// What a handler reads through its event's view, as a text; the case's reader is
+// called by the stored handler.
+using ViewReader = std::string (*)(const EventValues& values);
+ViewReader currentReader = nullptr;
+std::string readThroughView;
+std::intptr_t readingHandler(HWND, const EventValues& values) {
+    readThroughView = currentReader(values);
+    return 0;
+}
+
+std::string readMouse(const EventValues& values) {
+    const MouseEvent event(values);
+    const POINT point = event.point();
+    return "x=" + std::to_string(event.x()) + " y=" + std::to_string(event.y()) + " keys=" +
+           std::to_string(event.keys()) + " point=" + std::to_string(point.x) + "," + std::to_string(point.y);
+}
+std::string readWheel(const EventValues& values) {
+    const WheelEvent event(values);
+    return "delta=" + std::to_string(event.delta()) + " keys=" + std::to_string(event.keys());
+}
+std::string readKey(const EventValues& values) {
+    const KeyEvent event(values);
+    return "key=" + std::to_string(event.virtualKey()) + " keys=" + std::to_string(event.keys());
+}
+std::string readMessage(const EventValues& values) {
+    const MessageEvent event(values);
+    const bool before = event.handled();
+    if (event.message() == WM_APP) event.setHandled();
+    return "message=" + std::to_string(event.message()) + " wParam=" + std::to_string(event.wParam()) +
+           " lParam=" + std::to_string(event.lParam()) + " handled=" + std::to_string(before) + "," +
+           std::to_string(event.handled());
+}
+std::string readNotify(const EventValues& values) {
+    const NotifyEvent event(values);
+    if (event.message() != WM_NOTIFY) return readThroughView;  // only the notification itself
+    return "code=" + std::to_string(event.code()) + " id=" + std::to_string(event.controlId()) +
+           " from=" + std::to_string(reinterpret_cast<std::uintptr_t>(event.from()));
+}
+
+// One event and its view: the message, its parameters and what the view must read.
+struct ViewCase {
+    const char* name;
+    const char* event;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    ViewReader reader;
+    std::string read;
+    int handled;
+};
+
+void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
+
+const NMHDR kClickHeader{reinterpret_cast<HWND>(0x1234), 12, static_cast<UINT>(NM_CLICK)};
+
+const ViewCase kViews[] = {
+    {"MouseButton", event::kOnRButtonDown, WM_RBUTTONDOWN, 0, kMinus5And7, &readMouse,
+     "x=-5 y=7 keys=0 point=-5,7", 0},
+    {"MouseMove", event::kOnMouseMove, WM_MOUSEMOVE, 0, MAKELPARAM(300, static_cast<WORD>(-2)), &readMouse,
+     "x=300 y=-2 keys=0 point=300,-2", 0},
+    {"Wheel", event::kOnMouseWheel, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0, &readWheel,
+     "delta=-240 keys=0", 0},
+    {"Key", event::kOnKeyUp, WM_KEYUP, VK_RETURN, 0, &readKey, "key=13 keys=0", 0},
+    {"MessageTakenByTheHandler", event::kOnWndMsg, WM_APP, 3, -4, &readMessage,
+     "message=32768 wParam=3 lParam=-4 handled=0,1", 1},
+    {"Notify", event::kOnWndMsg, WM_NOTIFY, 12, reinterpret_cast<LPARAM>(&kClickHeader), &readNotify,
+     "code=-2 id=12 from=4660", 0},
+};
+
+class EventViews : public DispatchTest, public testing::WithParamInterface<ViewCase> {};
+
+TEST_P(EventViews, ReadWhatTheMessageCarried) {
+    const ViewCase& c = GetParam();
+    currentReader = c.reader;
+    readThroughView.clear();
+    window_.setProperty(c.event, handlerWord(&readingHandler));
+    int handled = -1;
+    dispatch(c.message, c.wParam, c.lParam, &handled);
+    EXPECT_EQ(readThroughView, c.read);
+    EXPECT_EQ(handled, c.handled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, EventViews, testing::ValuesIn(kViews), testing_support::CaseName());
+
+RECT paintedArea{};
+HDC paintedDc = nullptr;
+std::intptr_t readPaint(HWND, const EventValues& values) {
+    const PaintEvent event(values);
+    paintedDc = event.dc();
+    paintedArea = event.paintRect();
+    return 0;
+}
+
+TEST_F(DispatchTest, ThePaintViewReadsTheDeviceContextAndTheArea) {
+    window_.setOnPaint(&readPaint);
+    testing_support::showWithoutActivating(hwnd_);
+    ::ValidateRect(hwnd_, nullptr);
+    const RECT part{2, 3, 50, 40};
+    ::InvalidateRect(hwnd_, &part, FALSE);
+    paintedDc = nullptr;
+    ::UpdateWindow(hwnd_);
+    EXPECT_EQ(::GetObjectType(paintedDc), static_cast<DWORD>(OBJ_DC)) << "the context BeginPaint gave";
+    EXPECT_EQ(paintedArea, part);
+}
+
+std::wstring droppedThroughView;
+std::intptr_t readDrop(HWND, const EventValues& values) {
+    droppedThroughView = std::wstring(DropFilesEvent(values).paths());
+    return 0;
+}
 
 // A class level above the control level, which notes every message it passes down.
 std::vector<UINT> topLevelMessages;
@@ -266,6 +379,33 @@ TEST_F(DispatchTest, DroppedPathsArriveJoinedByLineBreaksWhateverTheirLength) {
     EXPECT_EQ(dispatch(WM_DROPFILES, reinterpret_cast<WPARAM>(makeDrop({L"C:\\a.txt", longPath})), 0, &handled), 0);
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(droppedText, L"C:\\a.txt\r\n" + longPath) << "no line break after the last path, nothing cut";
+}
+
+TEST_F(DispatchTest, TheDropViewReadsThePaths) {
+    window_.setOnDropFiles(&readDrop);
+    droppedThroughView.clear();
+    int handled = 0;
+    dispatch(WM_DROPFILES, reinterpret_cast<WPARAM>(makeDrop({L"C:\\a.txt", L"D:\\b"})), 0, &handled);
+    EXPECT_EQ(droppedThroughView, L"C:\\a.txt\r\nD:\\b");
+}
+
+// The form level's events carry their values in the event table's order; their views
+// read them from there.
+TEST(FormEventViews, ReadTheValuesInTheEventTablesOrder) {
+    const EventValues size{800, -1};
+    EXPECT_EQ(SizeEvent(size).width(), 800);
+    EXPECT_EQ(SizeEvent(size).height(), -1);
+    const EventValues command{-3};
+    EXPECT_EQ(CommandEvent(command).id(), -3);
+    const EventValues tray{3};
+    EXPECT_EQ(TrayEvent(tray).code(), TrayCode::kLeftDoubleClick);
+    EXPECT_EQ(static_cast<int>(TrayCode::kBalloonClicked), 8);
+    const EventValues none{};
+    EXPECT_EQ(DropFilesEvent(none).paths(), L"");
+    EXPECT_FALSE(MessageEvent(none).handled());
+    MessageEvent(none).setHandled();  // no flag to set: nothing happens
+    EXPECT_EQ(NotifyEvent(none).header(), nullptr);
+    EXPECT_EQ(NotifyEvent(none).code(), 0);
 }
 
 TEST_F(DispatchTest, DroppedFilesWithoutAHandlerAreLeftToTheSystem) {

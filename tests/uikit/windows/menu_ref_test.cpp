@@ -318,6 +318,60 @@ TEST(MenuRefTest, ABackgroundImageIsComposedOnTheButtonFaceUnlessAColourIsGiven)
     menu.destroy();
 }
 
+TEST(MenuRefTest, ABackgroundThatCannotBecomeABrushKeepsTheOldOne) {
+    auto [menu, sub] = MenuWithSubMenu();
+    ASSERT_TRUE(menu.setBackgroundColor(RGB(255, 0, 0)));
+    const HBRUSH menuBackground = menuBrush(menu);
+    const HBRUSH subBackground = menuBrush(sub);
+    const GfxBitmap empty;  // no image, so no bitmap for a pattern brush
+    EXPECT_FALSE(menu.setBackgroundImage(empty));
+    EXPECT_EQ(menuBrush(menu), menuBackground);
+    EXPECT_EQ(menuBrush(sub), subBackground);
+    EXPECT_TRUE(isLiveBrush(menuBackground));
+    EXPECT_TRUE(isLiveBrush(subBackground));
+    EXPECT_EQ(brushColour(menuBackground), RGB(255, 0, 0));
+    menu.destroy();
+}
+
+// Item calls that read as the system does and refuse every write, noting the bitmaps
+// that each write offered the item.
+class RefusedWrites final : public MenuItemCalls {
+public:
+    bool read(HMENU menu, UINT item, bool byPosition, MENUITEMINFOW& info) const override {
+        return systemMenuItemCalls().read(menu, item, byPosition, info);
+    }
+    bool write(HMENU, UINT, bool, const MENUITEMINFOW& info) const override {
+        if ((info.fMask & MIIM_BITMAP) != 0) offered.push_back(info.hbmpItem);
+        if ((info.fMask & MIIM_CHECKMARKS) != 0) {
+            offered.push_back(info.hbmpChecked);
+            offered.push_back(info.hbmpUnchecked);
+        }
+        return false;
+    }
+    mutable std::vector<HBITMAP> offered;
+};
+
+TEST(MenuRefTest, AnItemThatCannotBeChangedKeepsItsBitmapsAndTheNewCopiesAreFreed) {
+    MenuRef built = threeItemPopup();
+    const std::vector<HBITMAP> kept = giveItemBitmaps(built, 0);
+    RefusedWrites calls;
+    MenuRef menu(built.handle(), calls);
+    GfxBitmap picture = testing_support::solidBitmap(4, 4, 0xFF00FF00);
+    EXPECT_FALSE(menu.setItemBitmap(0, &picture, true));
+    EXPECT_FALSE(menu.setCheckmarkBitmaps(101, &picture, &picture, false));
+    ASSERT_EQ(calls.offered.size(), 3u);
+    for (HBITMAP offered : calls.offered) ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(liveBitmaps(calls.offered), 0) << "the copies made for the item are freed";
+    EXPECT_EQ(liveBitmaps(kept), 3) << "the item's own bitmaps are not deleted";
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
+    ASSERT_TRUE(::GetMenuItemInfoW(built.handle(), 0, TRUE, &info));
+    EXPECT_EQ((std::vector<HBITMAP>{info.hbmpItem, info.hbmpChecked, info.hbmpUnchecked}), kept);
+    built.destroy();
+    EXPECT_EQ(liveBitmaps(kept), 0);
+}
+
 TEST(MenuRefTest, ItemBitmapsAreGivenReadBackAndReplaced) {
     MenuRef menu = threeItemPopup();
     GfxBitmap small = testing_support::solidBitmap(8, 6, 0xFF00FF00);
