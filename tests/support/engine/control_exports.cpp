@@ -31,10 +31,6 @@ std::uintptr_t handleOf(View view) { return reinterpret_cast<std::uintptr_t>(vie
 
 // The view of that handle, live or not; null for no view.
 ViewRecord* anyView(View view) { return engineState().findView(handleOf(view)); }
-ViewRecord* liveView(View view) {
-    ViewRecord* record = anyView(view);
-    return record != nullptr && record->alive ? record : nullptr;
-}
 
 std::optional<ViewString> viewStringOf(int which) {
     switch (which) {

@@ -34,12 +34,10 @@ class StandInEngine {
 public:
     StandInEngine() : module_(::LoadLibraryW(besideProgram(L"mb.dll").c_str())) {
         if (module_ == nullptr) return;
-#define ZORV_STANDIN_BIND(name, result, params) \
-    api_.name = reinterpret_cast<engine::Routines::name>(::GetProcAddress(module_, #name));
+#define ZORV_STANDIN_BIND(name, result, params) bind(api_.name, #name);
         ZORV_ENGINE_EXPORTS(ZORV_STANDIN_BIND)
 #undef ZORV_STANDIN_BIND
-#define ZORV_STANDIN_BIND_CONTROL(name, result, params) \
-    control_.name = reinterpret_cast<engine_standin::ControlRoutines::name>(::GetProcAddress(module_, #name));
+#define ZORV_STANDIN_BIND_CONTROL(name, result, params) bind(control_.name, #name);
         ZORV_STANDIN_CONTROLS(ZORV_STANDIN_BIND_CONTROL)
 #undef ZORV_STANDIN_BIND_CONTROL
     }
@@ -101,6 +99,13 @@ public:
     }
 
 private:
+    // The export of that name as the entry's declared type (through the generic
+    // routine type, which is what a FARPROC stands for).
+    template <typename Routine>
+    void bind(Routine& entry, const char* name) const {
+        entry = reinterpret_cast<Routine>(reinterpret_cast<void (*)()>(::GetProcAddress(module_, name)));
+    }
+
     HMODULE module_ = nullptr;
     engine::EngineApi api_{};
     StandInControls control_{};

@@ -737,7 +737,7 @@ extern "C" void ZORV_ENGINE_CALL wkeNetSetData(NetJob job, const void* data, int
         EngineState& state = engineState();
         const EngineState::Lock held = state.lock();
         record("wkeNetSetData", job, data, length);
-        NetJob* request = state.useJob("wkeNetSetData", job);
+        RequestJob* request = state.useJob("wkeNetSetData", job);
         if (request == nullptr) return;
         if (length < 0 || (data == nullptr && length > 0)) {
             state.journal().violation("wkeNetSetData: " + std::to_string(length) + " bytes at " + addressText(data));

@@ -2,6 +2,7 @@
 // name, and the rules it watches (threads, views, start-up, the settings block).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include "tests/support/engine/standin_fixture.h"

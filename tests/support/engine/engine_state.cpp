@@ -90,7 +90,7 @@ EngineStringRecord* EngineState::useString(const char* function, engine::EngineS
     return &found->second;
 }
 
-NetJob* EngineState::useJob(const char* function, engine::NetJob job) {
+RequestJob* EngineState::useJob(const char* function, engine::NetJob job) {
     const auto found = jobs.find(reinterpret_cast<std::uintptr_t>(job));
     if (found == jobs.end()) {
         violation(function, "called with " + addressText(job) + ", which is no request");

@@ -94,7 +94,7 @@ struct ScriptFrame {
 };
 
 // A request in flight: open only during the load-URL-begin callback.
-struct NetJob {
+struct RequestJob {
     std::uintptr_t view = 0;
     bool open = true;
     bool answered = false;
@@ -142,7 +142,7 @@ public:
     ViewRecord* useView(const char* function, engine::View view);
     ScriptFrame* useState(const char* function, engine::ScriptState state);
     EngineStringRecord* useString(const char* function, engine::EngineString text);
-    NetJob* useJob(const char* function, engine::NetJob job);
+    RequestJob* useJob(const char* function, engine::NetJob job);
     // Calls that name no view: the engine must be initialised and used on its thread.
     void useEngine(const char* function);
 
@@ -165,7 +165,7 @@ public:
     ScriptValues values;
     std::map<std::uintptr_t, ScriptFrame> frames;
     std::map<std::uintptr_t, EngineStringRecord> strings;
-    std::map<std::uintptr_t, NetJob> jobs;
+    std::map<std::uintptr_t, RequestJob> jobs;
     std::vector<ScriptRun> scriptRuns;
     std::vector<ServedLoad> servedLoads;
 

@@ -1,8 +1,6 @@
 #include "tests/support/engine/page_action_runner.h"
 
-#include <cstdlib>
-
-#include "foundation/system/unique_handle.h"
+#include "foundation/system/whole_file.h"
 #include "foundation/text/conversions.h"
 #include "tests/support/engine/engine_state.h"
 #include "tests/support/engine/page_events.h"
@@ -17,19 +15,6 @@ std::wstring environment(const wchar_t* name) {
     std::wstring value(size, L'\0');
     value.resize(::GetEnvironmentVariableW(name, value.data(), size));
     return value;
-}
-
-std::string readWholeFile(const std::wstring& path, bool& ok) {
-    ok = false;
-    const UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return {};
-    std::string text;
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
-    ok = true;
-    return text;
 }
 
 // A reply as the report shows it.
@@ -69,14 +54,13 @@ void PageActionRunner::viewMade(std::uintptr_t view) {
     if (path.empty()) return;
     std::wstring reportPath = environment(L"ZORV_ENGINE_REPORT");
     if (reportPath.empty()) reportPath = path + L".report";
-    bool read = false;
-    const std::string script = readWholeFile(path, read);
-    if (!read) {
+    const std::optional<Bytes> script = readWholeFile(path);
+    if (!script) {
         ::DeleteFileW(reportPath.c_str());
         appendLine(reportPath, "error the actions file " + wideToUtf8(path) + " cannot be read");
         return;
     }
-    start(script, reportPath);
+    start(std::string(script->begin(), script->end()), reportPath);
 }
 
 void PageActionRunner::start(const std::string& script, const std::wstring& reportPath) {

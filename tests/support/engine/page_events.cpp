@@ -69,7 +69,7 @@ RequestOutcome requestUrl(std::uintptr_t handle, const std::string& url) {
         routine = view->loadUrlBegin;
         param = paramOf(*view, engine::CallbackKind::LoadUrlBegin);
         job = state.newHandle();
-        state.jobs[job] = NetJob{handle};
+        state.jobs[job] = RequestJob{handle, true, false, {}};
     }
     outcome.handler = true;
     outcome.answered = routine(asView(handle), param, url.c_str(), reinterpret_cast<engine::NetJob>(job));

@@ -1,9 +1,9 @@
 // Loads and requests through the load-URL-begin callback, and the page-actions runner.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 
+#include "foundation/system/whole_file.h"
 #include "tests/support/engine/standin_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -165,12 +165,14 @@ protected:
         return lines;
     }
     static std::vector<std::string> readLines(const std::wstring& path) {
-        std::ifstream file(path, std::ios::binary);
+        const std::optional<Bytes> bytes = readWholeFile(path);
         std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
+        if (!bytes) return lines;
+        const std::string text(bytes->begin(), bytes->end());
+        for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
+            end = text.find("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(text.substr(start, end - start));
         }
         return lines;
     }

@@ -11,8 +11,6 @@ namespace {
 
 using engine::View;
 
-const engine::EngineApi& engineApi() { return standInEngine().api(); }
-
 // What the paint callback saw.
 struct PaintSeen {
     int calls = 0;
