@@ -203,6 +203,21 @@ TEST_F(HostViewTest, DragFilesWithAnEmptyListPassACountOfZero) {
     EXPECT_EQ(onlyCall("wkeSetDragFiles"), (Strings{StandInEngine::handleText(view()), "1,2", "3,4", "0x0", "0"}));
 }
 
+TEST_F(HostViewTest, DragFilesWrapEachTextWithTwiceItsCharacterCount) {
+    host_.setDragFiles(5, 6, 105, 206, {"a.txt", "\xD6\xD0"});
+    const auto strings = callsOf("wkeCreateStringW");
+    ASSERT_EQ(strings.size(), 2u);
+    EXPECT_EQ(strings[0].arguments[0], "a.txt");
+    EXPECT_EQ(strings[0].arguments[1], "10");
+    EXPECT_EQ(strings[1].arguments[0], "\xE4\xB8\xAD");
+    EXPECT_EQ(strings[1].arguments[1], "2");
+    const Strings drag = onlyCall("wkeSetDragFiles");
+    ASSERT_EQ(drag.size(), 5u);
+    EXPECT_EQ(drag[1], "5,6");
+    EXPECT_EQ(drag[2], "105,206");
+    EXPECT_EQ(drag[4], "2");
+}
+
 TEST_F(HostViewTest, EditorCommandsReachTheEngineInTheirOrder) {
     host_.editorSelectAll();
     host_.editorDelete();

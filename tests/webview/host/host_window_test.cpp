@@ -90,6 +90,9 @@ TEST_F(HostTest, WmDestroyRunsTheEarlierProcedureFirstThenFreesEverything) {
     EXPECT_TRUE(violations().empty());
 }
 
+// A copy would destroy the same view and free the same adapters a second time.
+static_assert(!std::is_copy_constructible_v<WebViewHost> && !std::is_copy_assignable_v<WebViewHost>);
+
 TEST_F(HostTest, AWindowWithoutTheHostPropertyGetsTheDefaultAnswer) {
     EXPECT_EQ(WebViewHost::hostWindowProc(window_, WM_NCHITTEST, 0, MAKELPARAM(-10000, -10000)), HTNOWHERE);
 }
@@ -315,6 +318,16 @@ TEST_P(HostHitTest, AnswersTheBorderOfAClientPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Borders, HostHitTest, testing::ValuesIn(kHitCases), CaseName());
+
+TEST_F(HostTest, AMaximizedHostIsClientEverywhere) {
+    createAndProbe();
+    host_.setBorderHitTest(true);
+    // The maximized state without asking a window manager that the test display lacks.
+    ::SetWindowLongW(window_, GWL_STYLE, ::GetWindowLongW(window_, GWL_STYLE) | WS_MAXIMIZE);
+    ASSERT_TRUE(::IsZoomed(window_));
+    const POINT screen = toScreen(window_, 2, 2);
+    EXPECT_EQ(::SendMessageW(window_, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)), HTCLIENT);
+}
 
 TEST_F(HostTest, WithoutTheBorderHitTestTheEarlierProcedureAnswers) {
     createAndProbe();
