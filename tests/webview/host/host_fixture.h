@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/engine/engine_control.h"
+#include "tests/uikit/windows/kit_fixture.h"  // pumpMessages, pumpUntil
 #include "webview/host/web_view_host.h"
 
 namespace zorv::testing_support {
@@ -59,24 +59,6 @@ inline void registerRecordingClass() {
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kRecordingClass;
     ::RegisterClassW(&windowClass);
-}
-
-inline void pumpMessages() {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
-// Runs messages until the condition holds or about two seconds have passed.
-inline bool pumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-        pumpMessages();
-        if (done()) return true;
-        ::Sleep(5);
-    }
-    return done();
 }
 
 // A shown popup (never activated: the test display has no window manager to ask) and,
