@@ -6,12 +6,23 @@
 #include "foundation/text/conversions.h"
 
 namespace zorv::engine_standin {
+namespace {
 
-void CallJournal::record(CallRecord call) {
+constexpr std::size_t kMaxCalls = 200000;
+
+std::string lineOf(const CallRecord& call) {
     std::string line = "call\t" + std::to_string(call.thread) + '\t' + call.name;
     for (const std::string& argument : call.arguments) line += '\t' + argument;
+    return line;
+}
+
+}  // namespace
+
+void CallJournal::record(CallRecord call) {
     const std::lock_guard guard(lock_);
-    appendLine(callFile_, line);
+    appendLine(callFile_, lineOf(call));
+    // A long demo run must not grow without end: the older half goes.
+    if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxCalls / 2);
     calls_.push_back(std::move(call));
 }
 
@@ -38,9 +49,11 @@ std::vector<std::string> CallJournal::violations() const {
     return violations_;
 }
 
+// The calls made before the file was named go to it first, so that it holds the whole run.
 void CallJournal::writeCallsTo(const std::wstring& path) {
     const std::lock_guard guard(lock_);
     callFile_ = path;
+    for (const CallRecord& call : calls_) appendLine(callFile_, lineOf(call));
 }
 
 void CallJournal::writeViolationsTo(const std::wstring& path) {

@@ -1,6 +1,7 @@
 // The stand-in engine's record of what the program did to it: every call into an
 // engine function (name, arguments as texts, calling thread) and every rule it broke
-// (a violation). Safe to use from any thread. With a file given, each entry is also
+// (a violation). Safe to use from any thread. It keeps the last 100,000 to 200,000
+// calls (older ones go in halves) and every violation. With a file given, each entry is also
 // appended to it as one line the moment it is made, so an end-to-end run leaves a
 // trace even when the program is ended from outside.
 #pragma once
@@ -33,9 +34,9 @@ public:
     std::vector<CallRecord> calls() const;
     std::vector<std::string> violations() const;
 
-    // Appends every later entry to the file (UTF-8 lines: "call", the thread, the name
-    // and the arguments separated by tabs, or "violation" and its text); an empty path
-    // stops that.
+    // Appends every call kept so far and every later entry to the file (UTF-8 lines:
+    // "call", the thread, the name and the arguments separated by tabs, or "violation"
+    // and its text); an empty path stops that.
     void writeCallsTo(const std::wstring& path);
     // Appends every later violation to the file ("violation" and its text).
     void writeViolationsTo(const std::wstring& path);

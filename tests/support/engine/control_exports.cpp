@@ -116,7 +116,7 @@ extern "C" void ZORV_ENGINE_CALL stubSetPaintPattern(View view, bool pattern) {
         const EngineState::Lock held = engineState().lock();
         if (ViewRecord* record = anyView(view)) {
             record->pattern = pattern;
-            record->dirty = true;
+            record->changed();
         }
     });
 }
@@ -135,7 +135,7 @@ extern "C" void ZORV_ENGINE_CALL stubSetViewString(View view, int which, const c
         const std::optional<ViewString> field = viewStringOf(which);
         if (record == nullptr || !field) return;
         record->overrides[*field] = text != nullptr ? std::optional<std::string>(text) : std::nullopt;
-        record->dirty = true;
+        record->changed();
     });
 }
 
@@ -146,7 +146,7 @@ extern "C" void ZORV_ENGINE_CALL stubClearViewString(View view, int which) {
         const std::optional<ViewString> field = viewStringOf(which);
         if (record == nullptr || !field) return;
         record->overrides.erase(*field);
-        record->dirty = true;
+        record->changed();
     });
 }
 

@@ -321,7 +321,7 @@ extern "C" void ZORV_ENGINE_CALL wkeResize(View view, int width, int height) {
         const ViewCall call = enterView("wkeResize", view, width, height);
         if (call.view == nullptr) return;
         call.view->canvas.resize(width, height);
-        call.view->dirty = true;
+        call.view->changed();
     });
 }
 

@@ -123,8 +123,8 @@ ViewRecord* EngineState::findView(std::uintptr_t handle) {
 }
 
 void EngineState::render(ViewRecord& view) {
-    if (!view.dirty) return;
-    view.dirty = false;
+    if (!view.stale) return;
+    view.stale = false;
     if (view.pattern) {
         view.canvas.paintPattern();
         return;

@@ -45,8 +45,9 @@ struct ViewRecord {
     HWND host = nullptr;
 
     PageCanvas canvas;
-    bool dirty = true;     // the pixels no longer show the view's state
-    bool pattern = false;  // show the fixed pattern instead of the page
+    bool stale = true;        // the pixels no longer show the view's state
+    bool unannounced = true;  // the paint callback has not been told of the last change
+    bool pattern = false;     // show the fixed pattern instead of the page
 
     std::array<Registration, engine::kCallbackKindCount> registrations{};
     engine::PaintUpdatedCallback paint = nullptr;
@@ -82,6 +83,9 @@ struct ViewRecord {
     std::string returnedSource, returnedName, returnedUrl, returnedCookie;
     std::wstring returnedTitle, returnedCookieW;
 
+    // Something the pixels show changed: they are drawn again when next used, and the
+    // next wkeRepaintIfNeeded tells the paint callback.
+    void changed() { stale = unannounced = true; }
     int width() const { return canvas.width(); }
     int height() const { return canvas.height(); }
 };

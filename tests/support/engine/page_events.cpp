@@ -47,7 +47,7 @@ void finishNavigation(std::uintptr_t handle, unsigned number, const std::string&
         view->document = std::move(outcome.data);
         view->page = outcome.dataSet ? readPageText(decodeDocument(view->document)) : PageText{};
         view->load = outcome.dataSet ? LoadState::Succeeded : LoadState::Failed;
-        view->dirty = true;
+        view->changed();
         if (outcome.dataSet) state.servedLoads.push_back({handle, url});
     }
     pageActions().hear();
@@ -94,7 +94,7 @@ void startNavigation(std::uintptr_t handle, std::string url, std::optional<std::
     const unsigned number = ++view->navigation;
     view->url = url;
     view->load = LoadState::Loading;
-    view->dirty = true;
+    view->changed();
     const bool posted = mailbox().post(view->thread, [handle, number, url = std::move(url), html = std::move(html)] {
         finishNavigation(handle, number, url, html);
     });
@@ -111,7 +111,8 @@ void repaintIfNeeded(std::uintptr_t handle) {
     {
         const EngineState::Lock held = state.lock();
         ViewRecord* view = liveView(state, handle);
-        if (view == nullptr || !view->dirty) return;
+        if (view == nullptr || !view->unannounced) return;
+        view->unannounced = false;
         state.render(*view);
         routine = view->paint;
         param = paramOf(*view, engine::CallbackKind::PaintUpdated);

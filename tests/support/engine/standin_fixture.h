@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/system/whole_file.h"
 #include "foundation/text/conversions.h"
 #include "tests/support/engine/engine_control.h"
 
@@ -46,6 +47,21 @@ protected:
     const engine::EngineApi& api = standIn.api();
     const StandInControls& control = standIn.control();
 };
+
+// The lines of a report or log file the stand-in wrote (CR LF ends each); none when
+// there is no file.
+inline std::vector<std::string> fileLines(const std::wstring& path) {
+    const std::optional<Bytes> bytes = readWholeFile(path);
+    std::vector<std::string> lines;
+    if (!bytes) return lines;
+    const std::string text(bytes->begin(), bytes->end());
+    for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
+        end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
 
 // True when some violation holds the text.
 inline bool anyHolds(const std::vector<std::string>& texts, const std::string& part) {

@@ -105,6 +105,14 @@ TEST_F(StandInPaintTest, RepaintCallsThePaintCallbackOnceAfterAChange) {
     EXPECT_EQ(seen.bitmap.cx, 50);
 }
 
+TEST_F(StandInPaintTest, ReadingTheDcFirstStillLeavesTheChangeToAnnounce) {
+    PaintSeen seen;
+    api.wkeOnPaintUpdated(view_, &onPaint, &seen);
+    api.wkeGetViewDC(view_);  // draws the pixels
+    api.wkeRepaintIfNeeded(view_);
+    EXPECT_EQ(seen.calls, 1);
+}
+
 TEST_F(StandInPaintTest, ServedPageIsPaintedThroughTheCallback) {
     PaintSeen seen;
     api.wkeOnPaintUpdated(view_, &onPaint, &seen);
