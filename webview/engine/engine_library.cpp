@@ -17,7 +17,6 @@ void bindExport(HMODULE module, const char* name, Routine& entry) {
 EngineLibrary::EngineLibrary(std::wstring dllPath) : dllPath_(std::move(dllPath)) {}
 
 void EngineLibrary::bindLocked(const std::wstring& dllPath) const {
-    bound_ = true;
     dllPath_ = dllPath;
     // A full path with the altered search order: the engine's own dependencies are
     // looked for beside it first.
@@ -25,17 +24,19 @@ void EngineLibrary::bindLocked(const std::wstring& dllPath) const {
 #define ZORV_BIND_EXPORT(name, result, params) bindExport(module_, #name, api_.name);
     ZORV_ENGINE_EXPORTS(ZORV_BIND_EXPORT)
 #undef ZORV_BIND_EXPORT
+    bound_.store(true, std::memory_order_release);  // the table is complete before anyone reads it
 }
 
 const engine::EngineApi& EngineLibrary::api() const {
+    if (bound_.load(std::memory_order_acquire)) return api_;
     std::lock_guard lock(mutex_);
-    if (!bound_) bindLocked(dllPath_);
+    if (!bound_.load(std::memory_order_relaxed)) bindLocked(dllPath_);
     return api_;
 }
 
 bool EngineLibrary::bindFrom(const std::wstring& dllPath) const {
     std::lock_guard lock(mutex_);
-    if (bound_) return module_ != nullptr && dllPath == dllPath_;
+    if (bound_.load(std::memory_order_relaxed)) return module_ != nullptr && dllPath == dllPath_;
     if (::GetFileAttributesW(dllPath.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     bindLocked(dllPath);
     return module_ != nullptr;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -37,9 +38,9 @@ public:
 private:
     void bindLocked(const std::wstring& dllPath) const;
 
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;  // held while binding; the table is read freely once bound
     mutable std::wstring dllPath_;
-    mutable bool bound_ = false;
+    mutable std::atomic<bool> bound_{false};
     mutable HMODULE module_ = nullptr;
     mutable engine::EngineApi api_{};
 };
