@@ -129,7 +129,7 @@ TEST_F(StandInScriptTest, AnyStateReadsAnyValueAndUnknownValuesHaveNoString) {
     EXPECT_STREQ(api.jsToStringW(global, api.jsFalse()), L"false");
     EXPECT_STREQ(api.jsToStringW(global, api.jsArg(global, 0)), L"undefined");
     EXPECT_EQ(api.jsToStringW(global, 0), nullptr);
-    EXPECT_EQ(api.jsToStringW(global, 0x500000001LL), nullptr);  // a string the engine never made
+    EXPECT_EQ(api.jsToStringW(global, (5LL << 32) | 0x7FFFFFF0), nullptr);  // a string the engine never made
     EXPECT_TRUE(violations().empty());
 }
 

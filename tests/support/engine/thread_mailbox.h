@@ -2,7 +2,8 @@
 // finishes a load after the call that started it has returned: each thread that makes
 // views gets a hidden message-only window, and work for it is queued and announced
 // with a posted message, so the thread's own message loop (or any modal loop) runs
-// it. A test without a loop runs the queue itself with runPending.
+// it. A test without a loop runs the queue itself with runPending. The windows live as
+// long as their threads: the engine, like the real one, is never unloaded.
 #pragma once
 
 #include <windows.h>
