@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text/memory.h"
 #include "uikit/graphics/gfx_image.h"
 
 namespace zorv {
@@ -38,9 +39,10 @@ public:
     bool fromHBitmapWithAlpha(HBITMAP bitmap);
     // GDI+'s copy of an icon; true when Ok.
     bool fromIcon(HICON icon);
-    // A premultiplied-ARGB copy of an icon that keeps its alpha channel, or takes the
-    // icon's mask as alpha when it has none; true on success.
-    bool fromIconWithAlpha(HICON icon);
+    // A premultiplied-ARGB copy of an icon drawn at `size` (its picture's own size when
+    // not given: for a monochrome icon half its mask's height) that keeps its alpha
+    // channel, or takes the icon's mask as alpha when it has none; true on success.
+    bool fromIconWithAlpha(HICON icon, std::optional<IntPair> size = {});
     // The bitmap resource of the program's module (a name or a MAKEINTRESOURCE id); true when Ok.
     bool fromResource(const wchar_t* name);
     // A new bitmap holding a copy of the area; empty when cloning fails.

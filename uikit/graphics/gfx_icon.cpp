@@ -6,6 +6,7 @@
 
 #include "uikit/core/window_registry.h"
 #include "uikit/graphics/gfx_create.h"
+#include "uikit/graphics/gfx_icon_info.h"
 
 namespace zorv {
 
@@ -57,45 +58,6 @@ std::optional<IcoImage> findIcoImage(ByteView bytes, int index) {
         return std::nullopt;
     }
     return IcoImage{static_cast<std::int16_t>(header.type), bytes.subspan(entry.imageOffset, entry.imageSize)};
-}
-
-// GetIconInfo of a handle; the two bitmap copies it makes go with the object.
-class IconInfo {
-public:
-    explicit IconInfo(HICON icon) : valid_(icon != nullptr && ::GetIconInfo(icon, &info_) != FALSE) {
-        if (!valid_) return;
-        color_.reset(info_.hbmColor);
-        mask_.reset(info_.hbmMask);
-    }
-    bool valid() const { return valid_; }
-    bool isIcon() const { return valid_ && info_.fIcon != FALSE; }
-    IntPair hotspot() const {
-        if (!valid_) return {};
-        return makeIntPair(static_cast<std::int32_t>(info_.xHotspot), static_cast<std::int32_t>(info_.yHotspot));
-    }
-    IntPair maskSize() const {
-        BITMAP mask{};
-        if (!valid_ || ::GetObjectW(mask_.get(), sizeof mask, &mask) == 0) return {};
-        return makeIntPair(mask.bmWidth, mask.bmHeight);
-    }
-
-private:
-    ICONINFO info_{};
-    bool valid_;
-    UniqueBitmap color_;
-    UniqueBitmap mask_;
-};
-
-// A 32-bit DIB section with rows bottom-up (positive height); empty when it cannot be made.
-UniqueBitmap createDibSection(HDC dc, IntPair size, void** bits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.first;
-    info.bmiHeader.biHeight = size.second;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return UniqueBitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }
 
 }  // namespace
@@ -221,7 +183,7 @@ UniqueBitmap GfxIcon::toDibSection(IntPair& size, bool useGivenSize) const {
     UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
     if (!memory) return {};
     void* bits = nullptr;
-    UniqueBitmap dib = createDibSection(memory.get(), size, &bits);
+    UniqueBitmap dib = createDibSection32(memory.get(), size.first, size.second, &bits);
     if (!dib) return {};
     const ScopedSelection selected(memory.get(), dib.get());
     ::DrawIconEx(memory.get(), 0, 0, handle(), size.first, size.second, 0, nullptr, DI_NORMAL);
@@ -230,8 +192,10 @@ UniqueBitmap GfxIcon::toDibSection(IntPair& size, bool useGivenSize) const {
 
 GfxBitmap GfxIcon::toBitmap(IntPair& size, bool useGivenSize) const {
     GfxBitmap bitmap;
-    // The section's pixels are drawn premultiplied; the bitmap takes them as they are.
-    if (UniqueBitmap dib = toDibSection(size, useGivenSize)) bitmap.fromHBitmapWithAlpha(dib.get());
+    const IconInfo info(handle());
+    if (!info.valid()) return bitmap;
+    if (!useGivenSize) size = info.pictureSize();
+    bitmap.fromIconWithAlpha(handle(), size);
     return bitmap;
 }
 

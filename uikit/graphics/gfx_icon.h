@@ -73,8 +73,10 @@ public:
     // The icon drawn into a new 32-bit bottom-up DIB section; its size is `size` when
     // `useGivenSize` is set, else the mask's size, written to `size`. Empty on failure.
     UniqueBitmap toDibSection(IntPair& size, bool useGivenSize = false) const;
-    // The same picture as a new premultiplied-ARGB bitmap whose top row is the icon's
-    // top row; empty on failure.
+    // The icon as a new premultiplied-ARGB bitmap whose top row is the icon's top row,
+    // converted as GfxBitmap::fromIconWithAlpha does; its size is `size` when
+    // `useGivenSize` is set, else the picture's own (half the mask's height for a
+    // monochrome icon), written to `size`. Empty on failure.
     GfxBitmap toBitmap(IntPair& size, bool useGivenSize = false) const;
     // DrawIconEx at x, y, `size` wide and high (0: the icon's own size); true on success.
     bool draw(HDC dc, int x, int y, int size = 0, UINT flags = DI_NORMAL) const;

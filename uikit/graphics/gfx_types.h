@@ -40,6 +40,25 @@ private:
     HGDIOBJ previous_;
 };
 
+// The header of a 32-bit BI_RGB DIB of the size; rows bottom-up for a positive height.
+inline BITMAPINFO dibHeader32(int width, int height, WORD planes = 1) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = planes;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// A 32-bit DIB section of the size made with `dc`, its pixels (all zero) at *bits;
+// empty when the system cannot make it.
+inline UniqueBitmap createDibSection32(HDC dc, int width, int height, void** bits) {
+    const BITMAPINFO info = dibHeader32(width, height);
+    return UniqueBitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+}
+
 // A class finaliser: `release` frees the handles of the block (when there is one),
 // then the block itself goes, as every wrapper class's finaliser ends.
 template <void (*Release)(GfxHandleBlock&)>

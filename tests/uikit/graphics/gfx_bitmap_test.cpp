@@ -166,6 +166,43 @@ TEST(GfxBitmapWithAlpha, AnIconWithoutAlphaTakesItsMaskAsAlpha) {
     EXPECT_FALSE(bitmap.fromIconWithAlpha(nullptr));
 }
 
+TEST(GfxBitmapWithAlpha, AMonochromeIconHasHalfItsMasksHeight) {
+    // The mask's upper half (AND) keeps the left two columns opaque, the lower half
+    // (XOR) draws them white.
+    constexpr int kWidth = 8;
+    constexpr int kHeight = 4;
+    const int stride = ((kWidth + 15) / 16) * 2;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * kHeight * 2, 0);
+    for (int y = 0; y < kHeight; ++y) rows[static_cast<std::size_t>(y) * stride] = 0x3F;
+    for (int y = kHeight; y < 2 * kHeight; ++y) rows[static_cast<std::size_t>(y) * stride] = 0xC0;
+    UniqueBitmap mask(::CreateBitmap(kWidth, kHeight * 2, 1, 1, rows.data()));
+    UniqueIcon icon = iconOf(nullptr, mask.get());
+    ASSERT_TRUE(icon);
+    GfxBitmap bitmap;
+    ASSERT_TRUE(bitmap.fromIconWithAlpha(icon.get()));
+    EXPECT_EQ(bitmap.width(), kWidth);
+    ASSERT_EQ(bitmap.height(), kHeight);
+    const std::vector<std::uint32_t> pixels = pixelsOf(bitmap, PixelFormat32bppPARGB);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth * kHeight));
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[kWidth * (kHeight - 1) + 1], 0xFFFFFFFFu) << "the last row is the picture's, not stretched";
+    EXPECT_EQ(pixels[2], 0u);
+}
+
+TEST(GfxBitmapWithAlpha, AGivenSizeScalesTheIconAndItsMask) {
+    UniqueBitmap color = dibSection(6, 4, [](int, int) { return 0x0000FF00u; }, 24);
+    UniqueBitmap mask = maskBitmap(6, 4, 3);
+    UniqueIcon icon = iconOf(color.get(), mask.get());
+    GfxBitmap bitmap;
+    ASSERT_TRUE(bitmap.fromIconWithAlpha(icon.get(), makeIntPair(12, 8)));
+    EXPECT_EQ(bitmap.width(), 12);
+    ASSERT_EQ(bitmap.height(), 8);
+    const std::vector<std::uint32_t> pixels = pixelsOf(bitmap, PixelFormat32bppPARGB);
+    EXPECT_EQ(pixels[5 + 12 * 7], 0xFF00FF00u);
+    EXPECT_EQ(pixels[6 + 12 * 7], 0u);
+    EXPECT_FALSE(bitmap.fromIconWithAlpha(icon.get(), makeIntPair(0, 8)));
+}
+
 TEST(GfxBitmapWithAlpha, GdiplusOwnIconCopyIsMadeToo) {
     UniqueBitmap color = dibSection(4, 4, [](int, int) { return 0xFF0000FFu; });
     UniqueBitmap mask = maskBitmap(4, 4, 4);

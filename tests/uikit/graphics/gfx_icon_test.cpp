@@ -467,14 +467,62 @@ TEST_F(IconTest, ABitmapOfAnIconKeepsItsAlphaPremultipliedAndItsTopRowOnTop) {
     EXPECT_EQ(pixels[47 * 48 + 47], kHalfRedPremultiplied);
 }
 
-TEST_F(IconTest, ABitmapOfAMonochromeIconTakesTheMasksSize) {
+TEST_F(IconTest, ABitmapOfAMonochromeIconHasThePicturesHeightNotTheMasks) {
     GfxIcon icon;
     ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 3));
+    ASSERT_EQ(icon.height(), 64) << "the mask holds both halves";
     IntPair size;
     GfxBitmap bitmap = icon.toBitmap(size);
-    EXPECT_EQ(size, makeIntPair(32, 64));
-    EXPECT_EQ(bitmap.width(), 32);
-    EXPECT_EQ(bitmap.height(), 64);
+    EXPECT_EQ(size, makeIntPair(32, 32));
+    ASSERT_EQ(bitmap.width(), 32);
+    ASSERT_EQ(bitmap.height(), 32);
+    const std::vector<std::uint32_t> pixels = testing_support::pixelsOf(bitmap, PixelFormat32bppPARGB);
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu) << "white left half, opaque";
+    EXPECT_EQ(pixels[31], 0xFF000000u) << "black right half, opaque";
+    EXPECT_EQ(pixels[31 * 32], 0xFFFFFFFFu) << "not stretched: the bottom row is the icon's bottom row";
+}
+
+// The 8-bit image: green on the left half, the masked-out right half transparent.
+void expectMaskedGreen(GfxBitmap& bitmap, int side) {
+    ASSERT_EQ(bitmap.width(), side);
+    ASSERT_EQ(bitmap.height(), side);
+    const std::vector<std::uint32_t> pixels = testing_support::pixelsOf(bitmap, PixelFormat32bppPARGB);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(side) * side);
+    for (const int y : {0, side - 1}) {
+        const std::size_t row = static_cast<std::size_t>(y) * side;
+        EXPECT_EQ(pixels[row], 0xFF000000u | kPaletteGreen) << "row " << y << ": opaque where the mask draws";
+        EXPECT_EQ(pixels[row + side / 2 - 1], 0xFF000000u | kPaletteGreen) << "row " << y;
+        EXPECT_EQ(pixels[row + side / 2], 0u) << "row " << y << ": transparent where it keeps the background";
+        EXPECT_EQ(pixels[row + side - 1], 0u) << "row " << y;
+    }
+}
+
+TEST_F(IconTest, ABitmapOfAnIconWithoutAlphaTakesItsMaskAsAlpha) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 1));
+    IntPair size;
+    GfxBitmap bitmap = icon.toBitmap(size);
+    EXPECT_EQ(size, makeIntPair(32, 32));
+    expectMaskedGreen(bitmap, 32);
+
+    IntPair given = makeIntPair(16, 16);
+    GfxBitmap smaller = icon.toBitmap(given, true);
+    EXPECT_EQ(given, makeIntPair(16, 16));
+    expectMaskedGreen(smaller, 16);
+}
+
+TEST_F(IconTest, ABitmapOfAnIconIsTheBitmapsOwnIconConversion) {
+    for (const int index : {1, 2, 3}) {
+        GfxIcon icon;
+        ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), index));
+        IntPair size;
+        GfxBitmap fromIcon = icon.toBitmap(size);
+        GfxBitmap converted;
+        ASSERT_TRUE(converted.fromIconWithAlpha(icon.handle()));
+        EXPECT_EQ(testing_support::pixelsOf(fromIcon, PixelFormat32bppPARGB),
+                  testing_support::pixelsOf(converted, PixelFormat32bppPARGB))
+            << "entry " << index;
+    }
 }
 
 TEST_F(IconTest, ABitmapThatCannotBeMadeIsEmpty) {
