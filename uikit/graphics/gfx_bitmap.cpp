@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "uikit/core/window_registry.h"
 #include "uikit/graphics/gfx_graphics.h"
 #include "uikit/graphics/gfx_icon_info.h"
 
@@ -175,7 +176,7 @@ bool GfxBitmap::holdPremultipliedCopy(const std::uint8_t* dibRows, int width, in
 bool GfxBitmap::fromResource(const wchar_t* name) {
     dispose();
     GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromResource(::GetModuleHandleW(nullptr), name, &made);
+    const Status status = GdipCreateBitmapFromResource(moduleInstance(), name, &made);
     return keep(status, made);
 }
 
@@ -187,15 +188,20 @@ GfxBitmap GfxBitmap::cloneArea(const RectF& area, PixelFormat format) const {
     return copy;
 }
 
-bool GfxBitmap::lockBits(BitmapData& data, std::optional<Rect> area, std::optional<PixelFormat> format) {
-    if (!area) {
+bool GfxBitmap::lockBits(BitmapData& data, Rect& area, bool areaGiven, std::optional<PixelFormat> format) {
+    if (!areaGiven) {
         RectF bounds(0, 0, 0, 0);
         Unit unit = UnitPixel;
         GdipGetImageBounds(handle(), &bounds, &unit);
         area = Rect(static_cast<INT>(bounds.X), static_cast<INT>(bounds.Y), static_cast<INT>(bounds.Width),
                     static_cast<INT>(bounds.Height));
     }
-    return gdipOk(GdipBitmapLockBits(bitmap(), &*area, kReadWrite, format.value_or(pixelFormat()), &data));
+    return gdipOk(GdipBitmapLockBits(bitmap(), &area, kReadWrite, format.value_or(pixelFormat()), &data));
+}
+
+bool GfxBitmap::lockBits(BitmapData& data, std::optional<Rect> area, std::optional<PixelFormat> format) {
+    Rect record = area.value_or(Rect());
+    return lockBits(data, record, area.has_value(), format);
 }
 
 bool GfxBitmap::unlockBits(BitmapData& data) { return gdipOk(GdipBitmapUnlockBits(bitmap(), &data)); }

@@ -6,6 +6,7 @@
 
 #include "tests/support/case_name.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
+#include "uikit/core/window_registry.h"
 
 namespace zorv {
 namespace {
@@ -83,6 +84,48 @@ TEST(GfxBitmapLock, LeftOutAreaLocksTheWholeBitmapForReadingAndWriting) {
     EXPECT_TRUE(bitmap.unlockBits(data));
     GfxBitmap empty;
     EXPECT_FALSE(empty.lockBits(data));
+}
+
+bool sameRect(const Rect& a, const Rect& b) {
+    return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
+}
+
+TEST(GfxBitmapLock, TheCallersRecordReceivesTheBoundsOnlyWhenNoAreaIsGiven) {
+    GfxBitmap bitmap = solidBitmap(5, 4, 0xFF102030);
+    BitmapData data{};
+    Rect area(7, 7, 7, 7);
+    ASSERT_TRUE(bitmap.lockBits(data, area));
+    EXPECT_TRUE(sameRect(area, Rect(0, 0, 5, 4)));
+    EXPECT_EQ(data.Height, 4u);
+    ASSERT_TRUE(bitmap.unlockBits(data));
+
+    area = Rect(1, 2, 3, 2);
+    ASSERT_TRUE(bitmap.lockBits(data, area, true, PixelFormat32bppARGB));
+    EXPECT_TRUE(sameRect(area, Rect(1, 2, 3, 2))) << "a given area stays as it was";
+    EXPECT_EQ(data.Width, 3u);
+    EXPECT_TRUE(bitmap.unlockBits(data));
+}
+
+// The kit's module set to user32 for one test: it carries the system's bitmaps.
+class KitModuleBitmapTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = moduleInstance();
+        setModuleInstance(::GetModuleHandleW(L"user32.dll"));
+    }
+    void TearDown() override { setModuleInstance(saved_); }
+
+private:
+    HINSTANCE saved_ = nullptr;
+};
+
+TEST_F(KitModuleBitmapTest, AResourceComesFromTheKitsModule) {
+    constexpr int kCloseBox = 32754;  // OBM_CLOSE, a bitmap of user32 and not of this program
+    GfxBitmap bitmap;
+    ASSERT_TRUE(bitmap.fromResource(MAKEINTRESOURCEW(kCloseBox)));
+    EXPECT_GT(bitmap.width(), 0);
+    EXPECT_FALSE(bitmap.fromResource(MAKEINTRESOURCEW(1))) << "no such resource";
+    EXPECT_EQ(bitmap.handle(), nullptr);
 }
 
 TEST(GfxBitmapSources, FilesBytesGraphicsDibsAndGdiBitmaps) {
