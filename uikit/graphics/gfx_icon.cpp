@@ -1,6 +1,9 @@
 #include "uikit/graphics/gfx_icon.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -35,19 +38,59 @@ static_assert(sizeof(IcoDirectoryEntry) == 16);
 static_assert(offsetof(IcoDirectoryEntry, imageSize) == 8 && offsetof(IcoDirectoryEntry, imageOffset) == 12);
 
 constexpr DWORD kIconResourceVersion = 0x30000;
+constexpr std::uint16_t kIconType = 1;
+constexpr std::uint16_t kCursorType = 2;
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 struct IcoImage {
-    BOOL iconFlag;  // the file's type word, sign-extended: any non-zero value builds an icon
+    BOOL iconFlag;  // the file's type word, 1 or 2: either builds an icon
     ByteView bytes;
 };
 
-// The image of directory entry `index`; nothing when the index is outside the
-// directory or the entry or its image lies outside the bytes (sizes are compared,
-// never summed, so no offset can wrap around).
+bool isPng(ByteView image) {
+    return image.size() >= sizeof kPngSignature && std::memcmp(image.data(), kPngSignature, sizeof kPngSignature) == 0;
+}
+
+// The bytes the system reads of a bitmap image as its own header describes it: the
+// header (with the three masks of BI_BITFIELDS), the colour table, then colour rows
+// and mask rows for half the header's height (the other half is the mask's). Computed
+// in 64 bits from fields that may be anything; none when the image is too short for
+// the header or the header is not the 40-byte kind or a larger one.
+std::optional<std::uint64_t> bitmapImageBytes(ByteView image) {
+    BITMAPINFOHEADER header;
+    if (image.size() < sizeof header) return std::nullopt;
+    std::memcpy(&header, image.data(), sizeof header);
+    if (header.biSize < sizeof header) return std::nullopt;
+    const std::uint64_t masks = header.biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
+    const std::uint64_t headerBytes = std::max<std::uint64_t>(header.biSize, sizeof header + masks);
+    const std::uint64_t bits = header.biBitCount;
+    const std::uint64_t colours = header.biClrUsed != 0 ? header.biClrUsed : (bits <= 8 ? 1ull << bits : 0);
+    const std::uint64_t width = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biWidth)));
+    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biHeight))) / 2;
+    const auto rowBytes = [width](std::uint64_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; };
+    return headerBytes + colours * sizeof(RGBQUAD) + (rowBytes(bits) + rowBytes(1)) * rows;
+}
+
+// Whether the system can read the image within its bytes: a PNG image is decoded
+// within its size; a bitmap image must hold all that its header describes.
+bool imageHoldsItsHeader(ByteView image) {
+    if (isPng(image)) return true;
+    const std::optional<std::uint64_t> needed = bitmapImageBytes(image);
+    return needed && *needed <= image.size();
+}
+
+// The image of directory entry `index`; nothing when the file is no icon or cursor
+// file, the index is outside the directory, the entry or its image lies outside the
+// bytes (sizes are compared, never summed, so no offset can wrap around), or the
+// image is shorter than its own header says.
 std::optional<IcoImage> findIcoImage(ByteView bytes, int index) {
     IcoHeader header;
     if (bytes.size() < sizeof header) return std::nullopt;
     std::memcpy(&header, bytes.data(), sizeof header);
+    // Another type would make the system read the image as a cursor resource, which
+    // starts with a hotspot that a file's image does not have.
+    if (header.type != kIconType && header.type != kCursorType) return std::nullopt;
     if (index < 0 || index >= header.count) return std::nullopt;
     const std::size_t entryAt = sizeof header + sizeof(IcoDirectoryEntry) * static_cast<std::size_t>(index);
     if (bytes.size() < entryAt + sizeof(IcoDirectoryEntry)) return std::nullopt;
@@ -57,7 +100,9 @@ std::optional<IcoImage> findIcoImage(ByteView bytes, int index) {
         entry.imageSize > bytes.size() - entry.imageOffset) {
         return std::nullopt;
     }
-    return IcoImage{static_cast<std::int16_t>(header.type), bytes.subspan(entry.imageOffset, entry.imageSize)};
+    const ByteView image = bytes.subspan(entry.imageOffset, entry.imageSize);
+    if (!imageHoldsItsHeader(image)) return std::nullopt;
+    return IcoImage{static_cast<BOOL>(header.type), image};
 }
 
 }  // namespace

@@ -43,8 +43,10 @@ public:
     void setHandle(HICON icon);
 
     // The image of directory entry `index` of .ico (or .cur) file bytes, at the given size
-    // (0: the image's own); false, holding nothing, for an index outside the directory,
-    // an entry or image outside the bytes, or bytes that are no image.
+    // (0: the image's own); false, holding nothing, for a type word other than 1 (icon)
+    // or 2 (cursor), an index outside the directory, an entry or image outside the
+    // bytes, a bitmap image shorter than its own header says (a PNG image excepted),
+    // or bytes that are no image.
     bool fromIcoBytes(ByteView bytes, int index = 0, int width = 0, int height = 0);
     // An icon (or a cursor) file at the given size (0: the file's own); true when loaded.
     bool loadFileW(const std::wstring& path, bool asCursor = false, int width = 0, int height = 0);
