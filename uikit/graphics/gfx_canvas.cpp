@@ -11,9 +11,14 @@ enum CanvasWord : std::size_t { kGraphics = 0, kDc = 1, kBitmap = 2, kWidth = 3,
 
 BLENDFUNCTION premultipliedBlend(BYTE alpha) { return BLENDFUNCTION{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA}; }
 
+constexpr CanvasReleaseCalls kSystemCalls{&GdipDeleteGraphics, &::SelectObject, &::DeleteObject, &::DeleteDC};
+
 }  // namespace
 
-GfxCanvas::GfxCanvas() { installFinalizer(&GfxCanvas::finalize); }
+GfxCanvas::GfxCanvas(const CanvasReleaseCalls* calls) {
+    installFinalizer(&GfxCanvas::finalize);
+    setHandleAt(handleWord(calls), kReleaseCallsWord);
+}
 
 std::intptr_t GfxCanvas::finalize(void* native, const SlotValues& values) {
     return finalizeHandles<&GfxCanvas::releaseHandles>(native, values);
@@ -23,14 +28,18 @@ std::intptr_t GfxCanvas::finalize(void* native, const SlotValues& values) {
 // it is deleted, and the DC last.
 void GfxCanvas::releaseHandles(GfxHandleBlock& block) {
     if (block[kGraphics] == 0) return;
-    GdipDeleteGraphics(handleAs<GpGraphics*>(block[kGraphics]));
+    const std::uintptr_t callsWord = block[kReleaseCallsWord];
+    const auto* given = handleAs<const CanvasReleaseCalls*>(callsWord);
+    const CanvasReleaseCalls& calls = given != nullptr ? *given : kSystemCalls;
+    calls.deleteGraphics(handleAs<GpGraphics*>(block[kGraphics]));
     const HDC dc = handleAs<HDC>(block[kDc]);
     if (dc != nullptr) {
-        if (block[kPrevious] != 0) ::SelectObject(dc, handleAs<HGDIOBJ>(block[kPrevious]));
-        if (block[kBitmap] != 0) ::DeleteObject(handleAs<HGDIOBJ>(block[kBitmap]));
-        ::DeleteDC(dc);
+        if (block[kPrevious] != 0) calls.selectObject(dc, handleAs<HGDIOBJ>(block[kPrevious]));
+        if (block[kBitmap] != 0) calls.deleteObject(handleAs<HGDIOBJ>(block[kBitmap]));
+        calls.deleteDC(dc);
     }
     block.fill(0);
+    block[kReleaseCallsWord] = callsWord;
 }
 
 void GfxCanvas::dispose() {
@@ -42,15 +51,8 @@ bool GfxCanvas::create(int width, int height, HDC dc) {
     if (handleBlock() == nullptr) return false;
     UniqueMemoryDc memoryDc(::CreateCompatibleDC(dc));
     if (!memoryDc) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    UniqueBitmap section(::CreateDIBSection(memoryDc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueBitmap section = createDibSection32(memoryDc.get(), width, height, &bits);
     if (!section) return false;
     return holdSurface(std::move(memoryDc), std::move(section), width, height);
 }
