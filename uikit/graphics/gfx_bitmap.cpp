@@ -19,6 +19,18 @@ namespace {
 
 constexpr UINT kReadWrite = ImageLockModeRead | ImageLockModeWrite;
 
+// A call that makes a bitmap, `create(GpBitmap** out)`, as one that makes the image
+// the wrapper's word holds.
+template <typename Create>
+auto asImage(Create create) {
+    return [create](GpImage** image) {
+        GpBitmap* made = nullptr;
+        const Status status = create(&made);
+        *image = made;
+        return status;
+    };
+}
+
 bool anyAlpha(const std::uint32_t* pixels, std::size_t count) {
     return std::any_of(pixels, pixels + count, [](std::uint32_t pixel) { return (pixel >> 24) != 0; });
 }
@@ -63,19 +75,16 @@ std::optional<std::size_t> dibByteSize(int width, int height) {
 }
 
 bool GfxBitmap::create(int width, int height, PixelFormat format) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, &made);
-    return keep(status, made);
+    return MainHandle::remake(*this, asImage([&](GpBitmap** out) {
+        return GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, out);
+    }));
 }
 
 bool GfxBitmap::fromFile(std::string_view path) { return fromFileW(textToWide(path)); }
 
 bool GfxBitmap::fromFileW(const std::wstring& path) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromFile(path.c_str(), &made);
-    return keep(status, made);
+    return MainHandle::remake(*this,
+                              asImage([&](GpBitmap** out) { return GdipCreateBitmapFromFile(path.c_str(), out); }));
 }
 
 bool GfxBitmap::fromBytes(ByteView bytes) {
@@ -88,24 +97,19 @@ bool GfxBitmap::fromBytes(ByteView bytes) {
 }
 
 bool GfxBitmap::fromGraphics(int width, int height, const GfxGraphics& graphics) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromGraphics(width, height, graphics.handle(), &made);
-    return keep(status, made);
+    return MainHandle::remake(*this, asImage([&](GpBitmap** out) {
+        return GdipCreateBitmapFromGraphics(width, height, graphics.handle(), out);
+    }));
 }
 
 bool GfxBitmap::fromGdiDib(const BITMAPINFO* info, void* bits) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromGdiDib(info, bits, &made);
-    return keep(status, made);
+    return MainHandle::remake(*this,
+                              asImage([&](GpBitmap** out) { return GdipCreateBitmapFromGdiDib(info, bits, out); }));
 }
 
 bool GfxBitmap::fromHBitmap(HBITMAP source, HPALETTE palette) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromHBITMAP(source, palette, &made);
-    return keep(status, made);
+    return MainHandle::remake(
+        *this, asImage([&](GpBitmap** out) { return GdipCreateBitmapFromHBITMAP(source, palette, out); }));
 }
 
 bool GfxBitmap::fromHBitmapWithAlpha(HBITMAP source) {
@@ -123,10 +127,7 @@ bool GfxBitmap::fromHBitmapWithAlpha(HBITMAP source) {
 }
 
 bool GfxBitmap::fromIcon(HICON icon) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromHICON(icon, &made);
-    return keep(status, made);
+    return MainHandle::remake(*this, asImage([&](GpBitmap** out) { return GdipCreateBitmapFromHICON(icon, out); }));
 }
 
 bool GfxBitmap::fromIconWithAlpha(HICON icon, std::optional<IntPair> size) {
@@ -174,18 +175,14 @@ bool GfxBitmap::holdPremultipliedCopy(const std::uint8_t* dibRows, int width, in
 }
 
 bool GfxBitmap::fromResource(const wchar_t* name) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromResource(moduleInstance(), name, &made);
-    return keep(status, made);
+    return MainHandle::remake(
+        *this, asImage([&](GpBitmap** out) { return GdipCreateBitmapFromResource(moduleInstance(), name, out); }));
 }
 
 GfxBitmap GfxBitmap::cloneArea(const RectF& area, PixelFormat format) const {
-    GfxBitmap copy;
-    GpBitmap* made = nullptr;
-    GdipCloneBitmapArea(area.X, area.Y, area.Width, area.Height, format, bitmap(), &made);
-    copy.setHandle(made);
-    return copy;
+    return MainHandle::made<GfxBitmap>(asImage([&](GpBitmap** out) {
+        return GdipCloneBitmapArea(area.X, area.Y, area.Width, area.Height, format, bitmap(), out);
+    }));
 }
 
 bool GfxBitmap::lockBits(BitmapData& data, Rect& area, bool areaGiven, std::optional<PixelFormat> format) {

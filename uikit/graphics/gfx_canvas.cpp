@@ -7,7 +7,13 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-enum CanvasWord : std::size_t { kGraphics = 0, kDc = 1, kBitmap = 2, kWidth = 3, kHeight = 4, kPrevious = 5 };
+// The canvas's words beside word 0, the graphics (GfxGraphics::MainHandle).
+using DcWord = GfxWord<HDC, 1>;
+using BitmapWord = GfxWord<HBITMAP, 2>;
+using WidthWord = GfxWord<int, 3>;
+using HeightWord = GfxWord<int, 4>;
+using PreviousWord = GfxWord<HGDIOBJ, 5>;
+using ReleaseCallsWord = GfxWord<const CanvasReleaseCalls*, GfxCanvas::kReleaseCallsWord>;
 
 BLENDFUNCTION premultipliedBlend(BYTE alpha) { return BLENDFUNCTION{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA}; }
 
@@ -17,7 +23,7 @@ constexpr CanvasReleaseCalls kSystemCalls{&GdipDeleteGraphics, &::SelectObject, 
 
 GfxCanvas::GfxCanvas(const CanvasReleaseCalls* calls) {
     installFinalizer(&GfxCanvas::finalize);
-    setHandleAt(handleWord(calls), kReleaseCallsWord);
+    ReleaseCallsWord::store(*this, calls);
 }
 
 std::intptr_t GfxCanvas::finalize(void* native, const SlotValues& values) {
@@ -27,19 +33,18 @@ std::intptr_t GfxCanvas::finalize(void* native, const SlotValues& values) {
 // The graphics draws on the DC, so it goes first; the section is selected out before
 // it is deleted, and the DC last.
 void GfxCanvas::releaseHandles(GfxHandleBlock& block) {
-    if (block[kGraphics] == 0) return;
-    const std::uintptr_t callsWord = block[kReleaseCallsWord];
-    const auto* given = handleAs<const CanvasReleaseCalls*>(callsWord);
+    GpGraphics* const graphics = MainHandle::Word::in(block);
+    if (graphics == nullptr) return;
+    const CanvasReleaseCalls* const given = ReleaseCallsWord::in(block);
     const CanvasReleaseCalls& calls = given != nullptr ? *given : kSystemCalls;
-    calls.deleteGraphics(handleAs<GpGraphics*>(block[kGraphics]));
-    const HDC dc = handleAs<HDC>(block[kDc]);
-    if (dc != nullptr) {
-        if (block[kPrevious] != 0) calls.selectObject(dc, handleAs<HGDIOBJ>(block[kPrevious]));
-        if (block[kBitmap] != 0) calls.deleteObject(handleAs<HGDIOBJ>(block[kBitmap]));
+    calls.deleteGraphics(graphics);
+    if (const HDC dc = DcWord::in(block)) {
+        if (const HGDIOBJ previous = PreviousWord::in(block)) calls.selectObject(dc, previous);
+        if (const HBITMAP bitmap = BitmapWord::in(block)) calls.deleteObject(bitmap);
         calls.deleteDC(dc);
     }
     block.fill(0);
-    block[kReleaseCallsWord] = callsWord;
+    ReleaseCallsWord::put(block, given);
 }
 
 void GfxCanvas::dispose() {
@@ -64,12 +69,12 @@ bool GfxCanvas::holdSurface(UniqueMemoryDc dc, UniqueBitmap bitmap, int width, i
         if (previous != nullptr) ::SelectObject(dc.get(), previous);
         return false;
     }
-    setHandleAt(handleWord(dc.release()), kDc);
-    setHandleAt(handleWord(bitmap.release()), kBitmap);
-    setHandleAt(handleWord(previous), kPrevious);
-    setHandleAt(handleWord(graphics), kGraphics);
-    setHandleAt(static_cast<std::uintptr_t>(width), kWidth);
-    setHandleAt(static_cast<std::uintptr_t>(height), kHeight);
+    DcWord::store(*this, dc.release());
+    BitmapWord::store(*this, bitmap.release());
+    PreviousWord::store(*this, previous);
+    MainHandle::hold(*this, graphics);
+    WidthWord::store(*this, width);
+    HeightWord::store(*this, height);
     return true;
 }
 
@@ -98,13 +103,13 @@ bool GfxCanvas::fromImage(const GfxImage& image, ARGB background) {
     return holdSurface(std::move(memoryDc), std::move(copy), image.width(), image.height());
 }
 
-HDC GfxCanvas::dc() const { return handleAs<HDC>(handleAt(kDc)); }
+HDC GfxCanvas::dc() const { return DcWord::of(*this); }
 
-HBITMAP GfxCanvas::bitmap() const { return handleAs<HBITMAP>(handleAt(kBitmap)); }
+HBITMAP GfxCanvas::bitmap() const { return BitmapWord::of(*this); }
 
-int GfxCanvas::width() const { return static_cast<int>(handleAt(kWidth)); }
+int GfxCanvas::width() const { return WidthWord::of(*this); }
 
-int GfxCanvas::height() const { return static_cast<int>(handleAt(kHeight)); }
+int GfxCanvas::height() const { return HeightWord::of(*this); }
 
 bool GfxCanvas::blitTo(HDC target, int x, int y, std::optional<int> width, std::optional<int> height, int sourceX,
                        int sourceY, DWORD rasterOperation) const {

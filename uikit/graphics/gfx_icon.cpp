@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "uikit/core/window_registry.h"
-#include "uikit/graphics/gfx_create.h"
+#include "uikit/graphics/gfx_handle.h"
 #include "uikit/graphics/gfx_icon_info.h"
 
 namespace zorv {
@@ -42,6 +42,10 @@ constexpr std::uint16_t kIconType = 1;
 constexpr std::uint16_t kCursorType = 2;
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Word 1 marks a shared handle that the system owns; word 2 is the table of destroy calls.
+using SharedWord = GfxWord<bool, GfxIcon::kSharedWord>;
+using ReleaseCallsWord = GfxWord<const IconReleaseCalls*, GfxIcon::kReleaseCallsWord>;
 
 struct IcoImage {
     BOOL iconFlag;  // the file's type word, 1 or 2: either builds an icon
@@ -109,7 +113,7 @@ std::optional<IcoImage> findIcoImage(ByteView bytes, int index) {
 
 GfxIcon::GfxIcon(const IconReleaseCalls* calls) {
     installFinalizer(&GfxIcon::finalize);
-    setHandleAt(handleWord(calls), kReleaseCallsWord);
+    ReleaseCallsWord::store(*this, calls);
 }
 
 std::intptr_t GfxIcon::finalize(void* native, const SlotValues& values) {
@@ -117,9 +121,9 @@ std::intptr_t GfxIcon::finalize(void* native, const SlotValues& values) {
 }
 
 void GfxIcon::releaseHandles(GfxHandleBlock& block) {
-    const auto icon = handleAs<HICON>(block[0]);
-    if (icon != nullptr && block[kSharedWord] == 0) {
-        const auto* calls = handleAs<const IconReleaseCalls*>(block[kReleaseCallsWord]);
+    const HICON icon = IconWord::in(block);
+    if (icon != nullptr && !SharedWord::in(block)) {
+        const IconReleaseCalls* calls = ReleaseCallsWord::in(block);
         const IconInfo info(icon);
         if (info.isIcon()) {
             (calls != nullptr ? calls->destroyIcon : &::DestroyIcon)(icon);
@@ -127,13 +131,15 @@ void GfxIcon::releaseHandles(GfxHandleBlock& block) {
             (calls != nullptr ? calls->destroyCursor : &::DestroyCursor)(icon);
         }
     }
-    block[0] = 0;
-    block[kSharedWord] = 0;
+    IconWord::put(block, nullptr);
+    SharedWord::put(block, false);
 }
 
-void GfxIcon::dispose() { releaseHeld<&GfxIcon::releaseHandles>(*this); }
+void GfxIcon::dispose() {
+    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
+}
 
-HICON GfxIcon::handle() const { return handleAs<HICON>(handleAt()); }
+HICON GfxIcon::handle() const { return IconWord::of(*this); }
 
 void GfxIcon::setHandle(HICON icon) { hold(icon, false); }
 
@@ -145,14 +151,12 @@ bool GfxIcon::hold(HICON icon, bool shared) {
         if (icon != nullptr && !shared) ::DestroyIcon(icon);
         return false;
     }
-    (*block)[0] = handleWord(icon);
-    (*block)[kSharedWord] = (shared && icon != nullptr) ? 1 : 0;
+    IconWord::put(*block, icon);
+    SharedWord::put(*block, shared && icon != nullptr);
     return icon != nullptr;
 }
 
-const IconReleaseCalls* GfxIcon::releaseCalls() const {
-    return handleAs<const IconReleaseCalls*>(handleAt(kReleaseCallsWord));
-}
+const IconReleaseCalls* GfxIcon::releaseCalls() const { return ReleaseCallsWord::of(*this); }
 
 bool GfxIcon::fromIcoBytes(ByteView bytes, int index, int width, int height) {
     dispose();

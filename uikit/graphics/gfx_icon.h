@@ -13,6 +13,7 @@
 #include "foundation/text/conversions.h"
 #include "foundation/text/memory.h"
 #include "uikit/graphics/gfx_bitmap.h"
+#include "uikit/graphics/gfx_handle.h"
 
 namespace zorv {
 
@@ -27,6 +28,8 @@ class GfxIcon : public GfxObject {
 public:
     static constexpr std::size_t kSharedWord = 1;
     static constexpr std::size_t kReleaseCallsWord = 2;
+    // Word 0 as the HICON (or HCURSOR) it holds: the one typed accessor of its handle.
+    using IconWord = GfxWord<HICON, 0>;
 
     // An empty wrapper; its last release destroys the handle it owns. `calls`, when
     // given, must outlive the wrapper and its copies.

@@ -261,7 +261,8 @@ public:
         ::GetSystemInfo(&system);
         const std::size_t page = system.dwPageSize;
         const std::size_t pages = (bytes.size() + page - 1) / page + 1;
-        base_ = static_cast<std::uint8_t*>(::VirtualAlloc(nullptr, pages * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        base_ =
+            static_cast<std::uint8_t*>(::VirtualAlloc(nullptr, pages * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         if (base_ == nullptr) return;
         std::uint8_t* guard = base_ + (pages - 1) * page;
         DWORD previous = 0;
@@ -339,8 +340,8 @@ std::vector<DamageCase> damageCases() {
         {"HeightByteChanged", patched8(one, kImage + 9, 0x01), 0},
         {"MoreColoursThanThePalette", patched(eightBit, kImage + 32, 257), 0},
         {"ImageOneByteShort", Bytes(one.begin(), one.end() - 1), 0},
-        {"ImageOneByteShortOfItsEntry", patched(Bytes(one.begin(), one.end() - 1), kSizeField,
-                                                static_cast<std::uint32_t>(image.size() - 1)), 0},
+        {"ImageOneByteShortOfItsEntry",
+         patched(Bytes(one.begin(), one.end() - 1), kSizeField, static_cast<std::uint32_t>(image.size() - 1)), 0},
         // Images too small for the header they must start with.
         {"ImageShorterThanABitmapHeader", fileOfImage(Bytes(image.begin(), image.begin() + 39)), 0},
         {"ImageShorterThanAPngSignature", fileOfImage(Bytes(pngSignature.begin(), pngSignature.begin() + 7)), 0},
