@@ -59,3 +59,29 @@ function(zorv_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT 120)
 endfunction()
+
+# zorv_dll(<name> OUTPUT_NAME <file name without .dll> DEF <exports.def> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...])
+# A DLL whose exports are exactly the undecorated names of its .def file.
+function(zorv_dll name)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;DEF" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES} ${ARG_DEF})
+  target_link_libraries(${name} PRIVATE zorv_common ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME})
+endfunction()
+
+# zorv_beside_engine_standin(<program target>)
+# Keeps a copy of the stand-in web engine (tests/support/engine, "mb.dll") in the
+# program's folder, where the program looks for its engine; the copy follows every
+# rebuild of the stand-in. For programs made in the current folder's build folder.
+function(zorv_beside_engine_standin target)
+  if(NOT ZORV_TESTS)
+    return()
+  endif()
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/mb.dll)
+  add_custom_command(OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zorv_engine_standin> ${copy}
+    DEPENDS zorv_engine_standin $<TARGET_FILE:zorv_engine_standin>
+    VERBATIM)
+  add_custom_target(${target}_engine_standin DEPENDS ${copy})
+  add_dependencies(${target} ${target}_engine_standin)
+endfunction()

@@ -64,7 +64,7 @@ XmlNode XmlDocument::documentNode() const { return XmlNode(record_); }
 
 XmlNode XmlDocument::documentElement() const { return XmlNode(xml::documentElementOf(record_)); }
 
-XmlNode XmlDocument::createNode(std::int32_t type) const {
+XmlNode XmlDocument::createNode(xml::XmlNodeType type) const {
     return XmlNode(record_ != nullptr ? xml::newFreeRecord(record_, type) : nullptr);
 }
 

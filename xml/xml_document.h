@@ -72,7 +72,7 @@ public:
     XmlNode documentElement() const;
     // A new free node of the kind (1 element, 2 CDATA, 3 comment, 4 processing
     // instruction, 5 text) in no tree yet; XmlNode::freeIfDetached frees it if never placed.
-    XmlNode createNode(std::int32_t type) const;
+    XmlNode createNode(xml::XmlNodeType type) const;
 
 private:
     xml::XmlNodeRecord* record_ = nullptr;

@@ -26,7 +26,7 @@ std::vector<XmlNode> handlesOf(const std::vector<XmlNodeRecord*>& records) {
 
 // --- The handle ---
 
-XmlNodeRecord* XmlNode::createFree(std::int32_t type) const {
+XmlNodeRecord* XmlNode::createFree(xml::XmlNodeType type) const {
     return record_ != nullptr ? xml::newFreeRecord(record_, type) : nullptr;
 }
 
@@ -55,7 +55,7 @@ XmlNode XmlNode::adopt(XmlNodeRecord* made) {
     return XmlNode(made);
 }
 
-XmlNode XmlNode::appendNewChild(std::int32_t type) { return adopt(createFree(type)); }
+XmlNode XmlNode::appendNewChild(xml::XmlNodeType type) { return adopt(createFree(type)); }
 
 bool XmlNode::move(XmlNode node, XmlNode reference, bool before) {
     XmlNodeRecord* moved = node.record_;
@@ -75,7 +75,7 @@ bool XmlNode::insertBefore(XmlNode node, XmlNode reference) { return move(node, 
 
 bool XmlNode::insertAfter(XmlNode node, XmlNode reference) { return move(node, reference, false); }
 
-XmlNode XmlNode::placeNew(std::int32_t type, XmlNode reference, bool before) {
+XmlNode XmlNode::placeNew(xml::XmlNodeType type, XmlNode reference, bool before) {
     XmlNodeRecord* made = createFree(type);
     if (made == nullptr) return XmlNode();
     const bool placed = before ? xml::insertBeforeRecord(record_, made, reference.record_)
@@ -87,9 +87,9 @@ XmlNode XmlNode::placeNew(std::int32_t type, XmlNode reference, bool before) {
     return XmlNode(made);
 }
 
-XmlNode XmlNode::insertNewBefore(std::int32_t type, XmlNode reference) { return placeNew(type, reference, true); }
+XmlNode XmlNode::insertNewBefore(xml::XmlNodeType type, XmlNode reference) { return placeNew(type, reference, true); }
 
-XmlNode XmlNode::insertNewAfter(std::int32_t type, XmlNode reference) { return placeNew(type, reference, false); }
+XmlNode XmlNode::insertNewAfter(xml::XmlNodeType type, XmlNode reference) { return placeNew(type, reference, false); }
 
 XmlNode XmlNode::appendPiW(std::wstring_view target, std::wstring_view text) {
     if (record_ == nullptr) return XmlNode();
@@ -165,7 +165,9 @@ void XmlNode::forEachChild(XmlChildRoutine routine, std::intptr_t data, bool chi
     }
 }
 
-std::int32_t XmlNode::nodeType() const { return record_ != nullptr ? record_->type : xml::kXmlNone; }
+xml::XmlNodeType XmlNode::nodeType() const {
+    return record_ != nullptr ? static_cast<xml::XmlNodeType>(record_->type) : xml::kXmlNone;
+}
 
 std::int32_t XmlNode::childCount() const { return xml::childCountOf(record_); }
 

@@ -35,7 +35,7 @@ public:
     xml::XmlNodeRecord* record() const { return record_; }
     // A new free record of the kind (1 element, 2 CDATA, 3 comment, 4 processing
     // instruction, 5 text; no name or value) on this record's heap; null for other kinds.
-    xml::XmlNodeRecord* createFree(std::int32_t type) const;
+    xml::XmlNodeRecord* createFree(xml::XmlNodeType type) const;
     // Releases a node that is in no tree (not a document, no parent) and empties the
     // handle; does nothing otherwise.
     void freeIfDetached();
@@ -46,7 +46,7 @@ public:
     bool setInnerXmlW(std::wstring_view text, bool skipPis = false);
     bool setInnerXml(std::string_view text, bool skipPis = false);
     // A new child of the kind (as createFree) at the end.
-    XmlNode appendNewChild(std::int32_t type);
+    XmlNode appendNewChild(xml::XmlNodeType type);
     // Moves the node to the end of the children (before, after the reference child, or
     // first, last without one). False, leaving everything in place, for a document, for
     // this node or one of its ancestors, for a node that takes no children, and for a
@@ -55,8 +55,8 @@ public:
     bool insertBefore(XmlNode node, XmlNode reference);
     bool insertAfter(XmlNode node, XmlNode reference);
     // A new node of the kind before or after the reference child (first, last without one).
-    XmlNode insertNewBefore(std::int32_t type, XmlNode reference);
-    XmlNode insertNewAfter(std::int32_t type, XmlNode reference);
+    XmlNode insertNewBefore(xml::XmlNodeType type, XmlNode reference);
+    XmlNode insertNewAfter(xml::XmlNodeType type, XmlNode reference);
     // A new processing instruction at the end; its text becomes pseudo-attributes.
     XmlNode appendPiW(std::wstring_view target, std::wstring_view text);
     XmlNode appendPi(std::string_view target, std::string_view text);
@@ -91,7 +91,7 @@ public:
     // child's descendants right after it; a non-zero answer ends the current ring.
     void forEachChild(XmlChildRoutine routine, std::intptr_t data, bool childrenOnly = false) const;
     // 0 document, 1 element, 2 CDATA, 3 comment, 4 processing instruction, 5 text; -1 empty.
-    std::int32_t nodeType() const;
+    xml::XmlNodeType nodeType() const;
     // The number of children of every kind.
     std::int32_t childCount() const;
 
@@ -176,7 +176,7 @@ public:
 private:
     XmlNode adopt(xml::XmlNodeRecord* made);
     bool move(XmlNode node, XmlNode reference, bool before);
-    XmlNode placeNew(std::int32_t type, XmlNode reference, bool before);
+    XmlNode placeNew(xml::XmlNodeType type, XmlNode reference, bool before);
     XmlAttribute placeAttribute(std::wstring_view name, std::wstring_view value, XmlAttribute reference, bool before);
 
     xml::XmlNodeRecord* record_ = nullptr;

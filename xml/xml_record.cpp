@@ -188,7 +188,7 @@ XmlNodeRecord* newPiRecord(const XmlCounted* heapSource, XmlRun target, XmlRun v
     return pi;
 }
 
-XmlNodeRecord* newFreeRecord(const XmlCounted* heapSource, std::int32_t type) {
+XmlNodeRecord* newFreeRecord(const XmlCounted* heapSource, XmlNodeType type) {
     switch (type) {
         case kXmlElement: return newElementRecord(heapSource, {});
         case kXmlCdata: return newCdataRecord(heapSource, {});

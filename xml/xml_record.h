@@ -135,7 +135,7 @@ XmlNodeRecord* newCommentRecord(const XmlCounted* heapSource, XmlRun text);
 XmlNodeRecord* newPiRecord(const XmlCounted* heapSource, XmlRun target, XmlRun value = {});
 // A new free record of the kind (element, CDATA, comment, processing instruction or
 // text) without name or value; null for any other kind.
-XmlNodeRecord* newFreeRecord(const XmlCounted* heapSource, std::int32_t type);
+XmlNodeRecord* newFreeRecord(const XmlCounted* heapSource, XmlNodeType type);
 // An attribute with copies of name and value; null unless the name is present and not
 // empty and the value length is 0 or more.
 XmlAttrRecord* newAttrRecord(const XmlCounted* owner, XmlRun name, XmlRun value = {});

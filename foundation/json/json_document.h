@@ -23,6 +23,9 @@ public:
     void destroy() { freeTree(); }
     // Takes over a detached value (one in no container) as the root, freeing the old
     // tree; a value inside a tree is refused and nothing changes. True when taken.
+    // The old tree is freed because the document is its only owner (documents are moved,
+    // never copied): left alone it could never be freed. A caller who wants to keep it
+    // takes it with release() first.
     bool attach(JsonValue* root);
     // Gives the tree up to the caller without freeing it; the document has none.
     JsonValue* release();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -77,6 +78,9 @@ struct FreeList {
 
 struct ThreadCache {
     FreeList lists[kClassCount];
+    // Every live cache is on the heap's list, so that its free blocks can be counted.
+    ThreadCache* before = nullptr;
+    ThreadCache* after = nullptr;
 };
 
 constexpr std::size_t blockSize(std::size_t sizeClass) { return (sizeClass + 1) * kGranule; }
@@ -119,6 +123,11 @@ struct JsonHeap::State {
     std::size_t idleBigBytes = 0;
     char* chunkNext = nullptr;
     char* chunkEnd = nullptr;
+    // For liveBlocks: small blocks ever carved (the lock is held), big and large blocks
+    // handed out and not given back, and the threads' caches.
+    std::size_t carvedBlocks = 0;
+    std::atomic<std::ptrdiff_t> bigBlocksOut{0};
+    ThreadCache* caches = nullptr;
 
     // Gives the list every shared block of the class, or newly carved ones when there
     // are none; false when not even one block could be had.
@@ -156,6 +165,7 @@ struct JsonHeap::State {
         }
         char* header = chunkNext;
         chunkNext += size;
+        ++carvedBlocks;
         *reinterpret_cast<std::uint32_t*>(header) = static_cast<std::uint32_t>(sizeClass);
         return static_cast<FreeBlock*>(payloadOf(header));
     }
@@ -196,7 +206,23 @@ struct JsonHeap::State {
             ::HeapFree(system, 0, block);
             return nullptr;
         }
+        ::EnterCriticalSection(&lock);
+        made->after = caches;
+        if (caches != nullptr) caches->before = made;
+        caches = made;
+        ::LeaveCriticalSection(&lock);
         return made;
+    }
+
+    std::size_t liveBlocks() {
+        ::EnterCriticalSection(&lock);
+        std::size_t idle = 0;
+        for (const FreeList& list : shared) idle += list.count;
+        for (const ThreadCache* cache = caches; cache != nullptr; cache = cache->after)
+            for (const FreeList& list : cache->lists) idle += list.count;
+        const std::size_t small = carvedBlocks - idle;
+        ::LeaveCriticalSection(&lock);
+        return small + static_cast<std::size_t>(bigBlocksOut.load(std::memory_order_relaxed));
     }
 
     // Runs when a thread ends: its cached blocks go back to the shared lists.
@@ -204,7 +230,12 @@ struct JsonHeap::State {
         auto* cache = static_cast<ThreadCache*>(value);
         State* state = theHeap.state_;
         if (cache == nullptr || state == nullptr) return;
-        for (std::size_t c = 0; c < kClassCount; ++c) state->giveAll(c, cache->lists[c]);
+        ::EnterCriticalSection(&state->lock);
+        for (std::size_t c = 0; c < kClassCount; ++c) state->shared[c].splice(cache->lists[c]);
+        if (cache->before != nullptr) cache->before->after = cache->after;
+        else state->caches = cache->after;
+        if (cache->after != nullptr) cache->after->before = cache->before;
+        ::LeaveCriticalSection(&state->lock);
         ::HeapFree(state->system, 0, cache);
     }
 };
@@ -214,15 +245,16 @@ void* JsonHeap::allocate(std::size_t size, bool zeroFilled) {
     const std::size_t sizeClass = (size + kHeaderSize - 1) / kGranule;
     if (sizeClass >= kClassCount) {
         const std::size_t bigClass = bigClassOf(size + kHeaderSize);
+        void* block = nullptr;
         if (bigClass < kBigClassCount) {
-            void* block = state_->takeBig(bigClass);
+            block = state_->takeBig(bigClass);
             if (block != nullptr && zeroFilled) std::memset(block, 0, size);
-            return block;
+        } else if (void* header = ::HeapAlloc(state_->system, HEAP_ZERO_MEMORY, size + kHeaderSize)) {
+            *static_cast<std::uint32_t*>(header) = kLargeBlock;
+            block = payloadOf(header);
         }
-        void* header = ::HeapAlloc(state_->system, HEAP_ZERO_MEMORY, size + kHeaderSize);
-        if (header == nullptr) return nullptr;
-        *static_cast<std::uint32_t*>(header) = kLargeBlock;
-        return payloadOf(header);
+        if (block != nullptr) state_->bigBlocksOut.fetch_add(1, std::memory_order_relaxed);
+        return block;
     }
     FreeBlock* block = nullptr;
     if (ThreadCache* cache = state_->cache()) {
@@ -243,6 +275,7 @@ void* JsonHeap::allocate(std::size_t size, bool zeroFilled) {
 void JsonHeap::release(void* block) {
     if (block == nullptr || state_ == nullptr) return;
     const std::uint32_t sizeClass = *headerOf(block);
+    if (sizeClass >= kClassCount) state_->bigBlocksOut.fetch_sub(1, std::memory_order_relaxed);
     if (sizeClass == kLargeBlock) {
         ::HeapFree(state_->system, 0, headerOf(block));
         return;
@@ -263,6 +296,8 @@ void JsonHeap::release(void* block) {
     list.push(freed);
     if (list.count * blockSize(sizeClass) > kThreadListBytes) state_->giveAll(sizeClass, list);
 }
+
+std::size_t JsonHeap::liveBlocks() const { return state_ != nullptr ? state_->liveBlocks() : 0; }
 
 JsonHeap* jsonHeap() { return theHeap.state_ != nullptr ? &theHeap : nullptr; }
 

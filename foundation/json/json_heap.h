@@ -16,6 +16,10 @@ public:
     void* allocate(std::size_t size, bool zeroFilled = true);
     // Gives a block of allocate back, from any thread; null is ignored.
     void release(void* block);
+    // The blocks handed out and not yet given back, so that a test sees what freeing
+    // leaves behind (a block freed twice counts twice). Exact while no other thread is
+    // allocating or releasing.
+    std::size_t liveBlocks() const;
 
 private:
     friend JsonHeap* jsonHeap();

@@ -1,7 +1,7 @@
 #include "foundation/json/json_merge_sort.h"
 
 #include <algorithm>
-#include <bit>
+#include <limits>
 #include <utility>
 
 #include "foundation/json/json_work_stack.h"
@@ -72,51 +72,35 @@ struct Sorter {
 
     int operator()(const JsonValue* a, const JsonValue* b) const { return compare(a, b, context); }
 
-    void siftDown(JsonValue** e, std::size_t root, std::size_t count) const {
-        for (std::size_t child; (child = 2 * root + 1) < count; root = child) {
-            if (child + 1 < count && (*this)(e[child + 1], e[child]) > 0) ++child;
-            if ((*this)(e[child], e[root]) <= 0) return;
-            std::swap(e[root], e[child]);
+    // One step of the quicksort on lo..hi (lo < hi): the median of three is moved to lo
+    // and taken as the pivot, and the hole it leaves is filled from the right and from
+    // the left in turn. Gives the pivot's final place, or -1 when the range is done: the
+    // first scan from the right found every entry equal to the pivot, and then each
+    // further step would only take the first entry off the rest, moving nothing, at a
+    // cost that grows with the square of the range.
+    std::ptrdiff_t partition(JsonValue** e, std::ptrdiff_t lo, std::ptrdiff_t hi) const {
+        const std::ptrdiff_t mid = lo + (hi - lo) / 2;
+        if ((*this)(e[lo], e[hi]) > 0) std::swap(e[lo], e[hi]);
+        if ((*this)(e[mid], e[hi]) > 0) std::swap(e[mid], e[hi]);
+        if ((*this)(e[mid], e[lo]) > 0) std::swap(e[mid], e[lo]);
+        JsonValue* pivot = e[lo];
+        std::ptrdiff_t l = lo, m = hi;
+        bool allEqual = true;
+        for (; l < m; --m) {
+            const int order = (*this)(e[m], pivot);
+            if (order < 0) break;
+            allEqual = allEqual && order == 0;
         }
-    }
-
-    void heapSort(JsonValue** e, std::size_t count) const {
-        for (std::size_t k = count / 2; k-- > 0;) siftDown(e, k, count);
-        for (std::size_t end = count; end-- > 1;) {
-            std::swap(e[0], e[end]);
-            siftDown(e, 0, end);
+        if (l == m && allEqual) return -1;
+        while (true) {
+            if (l < m) e[l++] = e[m];
+            while (l < m && (*this)(e[l], pivot) <= 0) ++l;
+            if (l < m) e[m--] = e[l];
+            if (l >= m) break;
+            while (l < m && (*this)(e[m], pivot) >= 0) --m;
         }
-    }
-
-    // The quicksort of the range lo..hi (both included). Its smaller side is sorted by
-    // a call and its larger side by the loop, so calls nest at most log2(n) deep.
-    void quickSort(JsonValue** e, std::ptrdiff_t lo, std::ptrdiff_t hi, int budget) const {
-        while (lo < hi) {
-            if (budget-- <= 0) {
-                heapSort(e + lo, static_cast<std::size_t>(hi - lo + 1));
-                return;
-            }
-            const std::ptrdiff_t mid = lo + (hi - lo) / 2;
-            if ((*this)(e[lo], e[hi]) > 0) std::swap(e[lo], e[hi]);
-            if ((*this)(e[mid], e[hi]) > 0) std::swap(e[mid], e[hi]);
-            if ((*this)(e[mid], e[lo]) > 0) std::swap(e[mid], e[lo]);
-            JsonValue* pivot = e[lo];
-            std::ptrdiff_t l = lo, m = hi;
-            while (l < m) {
-                while (l < m && (*this)(e[m], pivot) >= 0) --m;
-                if (l < m) e[l++] = e[m];
-                while (l < m && (*this)(e[l], pivot) <= 0) ++l;
-                if (l < m) e[m--] = e[l];
-            }
-            e[l] = pivot;
-            if (l - lo < hi - l) {
-                quickSort(e, lo, l - 1, budget);
-                lo = l + 1;
-            } else {
-                quickSort(e, l + 1, hi, budget);
-                hi = l - 1;
-            }
-        }
+        e[l] = pivot;
+        return l;
     }
 };
 
@@ -124,8 +108,29 @@ struct Sorter {
 
 void sortJsonNodes(std::span<JsonValue*> entries, JsonValueCompare compare, void* context) {
     if (entries.size() < 2 || compare == nullptr) return;
-    const int budget = 2 * static_cast<int>(std::bit_width(entries.size())) + 8;
-    Sorter{compare, context}.quickSort(entries.data(), 0, static_cast<std::ptrdiff_t>(entries.size()) - 1, budget);
+    const Sorter sorter{compare, context};
+    JsonValue** e = entries.data();
+    // Ranges still to sort. Of the two sides of a split the smaller is sorted next while
+    // the larger waits here; the smaller is at most half the range it came from, so no
+    // more ranges wait at once than the count has bits.
+    struct Range {
+        std::ptrdiff_t lo, hi;
+    };
+    Range waiting[std::numeric_limits<std::size_t>::digits];
+    std::size_t waitingCount = 0;
+    Range range{0, static_cast<std::ptrdiff_t>(entries.size()) - 1};
+    while (true) {
+        const std::ptrdiff_t l = range.lo < range.hi ? sorter.partition(e, range.lo, range.hi) : -1;
+        if (l >= 0) {
+            Range left{range.lo, l - 1}, right{l + 1, range.hi};
+            if (left.hi - left.lo > right.hi - right.lo) std::swap(left, right);
+            if (right.lo < right.hi) waiting[waitingCount++] = right;
+            range = left;
+            continue;
+        }
+        if (waitingCount == 0) return;
+        range = waiting[--waitingCount];
+    }
 }
 
 std::span<JsonValue*> jsonSortableEntries(JsonValue* v) {

@@ -19,9 +19,12 @@ bool mergeJsonValue(JsonValue* target, const JsonValue* source, bool addMissing)
 // Gives <0, 0 or >0 as the first value sorts before, with or after the second.
 using JsonValueCompare = int (*)(const JsonValue* first, const JsonValue* second, void* context);
 
-// Sorts the entries with a quicksort (median of three, not stable). Its depth stays
-// logarithmic, and a range that keeps splitting badly (many equal entries) is finished
-// by a heap sort, so no input makes it recurse per entry or take quadratic time.
+// Sorts the entries with a quicksort (median of three, not stable); ties end where that
+// quicksort puts them. It keeps its ranges in a small array of its own instead of
+// recursing, so no input deepens the thread's stack. Many equal entries among others
+// take time that grows with the square of their number; a run of entries that are all
+// equal is recognised in one pass. The compare routine must order consistently (entries
+// it finds equal are interchangeable), as every comparison of values or texts does.
 void sortJsonNodes(std::span<JsonValue*> entries, JsonValueCompare compare, void* context);
 
 // The insertion order of an object's members, or an array's elements, for sorting.

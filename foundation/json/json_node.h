@@ -115,7 +115,8 @@ public:
     // object when it is not one; a member of that key is replaced in its place.
     JsonNode addMember(std::string_view path, std::string_view key, JsonType type);
     JsonNode addMemberW(std::wstring_view path, std::wstring_view key, JsonType type);
-    // As addMember, a new key placed at `position` (0..member count) of the order.
+    // As addMember, a new key placed at `position` (0..member count) of the order; an
+    // existing key is replaced in its place whatever the position.
     JsonNode insertMember(std::string_view path, std::int32_t position, std::string_view key, JsonType type);
     JsonNode insertMemberW(std::wstring_view path, std::int32_t position, std::wstring_view key, JsonType type);
     // A deep copy of the other handle's value put under the key; false for an empty other.

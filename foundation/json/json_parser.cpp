@@ -144,7 +144,8 @@ JsonParseStatus Parser::openContainer(JsonType kind) {
     const OpenContainer top = stack_.top();
     if (top.state != kExpectValue) return fail(JsonParseStatus::BadStructure, i_);
     const bool intoArray = top.node->type == JsonType::Array;
-    if (!intoArray && (keyStart_ < 0 || keyLength_ <= 0)) return fail(JsonParseStatus::BadStructure, i_);
+    // A pending key may be empty (`{"":{}}`): the member scan hands none over that was missing.
+    if (!intoArray && keyStart_ < 0) return fail(JsonParseStatus::BadStructure, i_);
     JsonValue* node = kind == JsonType::Object ? newJsonObject(target_) : newJsonArray(target_);
     if (node == nullptr) return fail(JsonParseStatus::OutOfMemory, i_);
     bool attached = false;
@@ -249,6 +250,9 @@ JsonParseStatus Parser::memberToken() {
     wchar_t quote = 0;
     bool readingKey = true, closedQuotedKey = false, closed = false, keyEscaped = false, valueEscaped = false;
     std::int32_t* length = &keyLength;  // the part being read: the key, then the value
+    // A key is there once it has units or was quoted: `""` is the empty key, while a
+    // member without any key (`{:0}`) is refused.
+    const auto hasKey = [&] { return keyLength > 0 || closedQuotedKey; };
     while (i_ < n_) {
         if (quote != 0) {
             const std::int32_t run = quotedRun(quote);
@@ -266,7 +270,7 @@ JsonParseStatus Parser::memberToken() {
         if (isQuote(unit) && (quote == 0 || quote == unit)) {
             ++i_;
             if (quote == 0) {
-                if (readingKey && keyLength > 0) return fail(JsonParseStatus::BadStructure, i_);
+                if (readingKey && hasKey()) return fail(JsonParseStatus::BadStructure, i_);
                 if (readingKey) keyStart = i_;
                 else ++valueLength;  // a value's quotes belong to its token
                 quote = unit;
@@ -286,7 +290,7 @@ JsonParseStatus Parser::memberToken() {
         }
         if (quote == 0) {
             if (unit == L':' && readingKey) {
-                if (keyLength == 0) return fail(JsonParseStatus::BadStructure, i_);
+                if (!hasKey()) return fail(JsonParseStatus::BadStructure, i_);
                 ++i_;
                 valueStart = i_;
                 valueLength = 0;
@@ -305,7 +309,7 @@ JsonParseStatus Parser::memberToken() {
             if (unit == L'}') {
                 closeTop();
                 closed = true;
-                if (keyLength == 0) return JsonParseStatus::Ok;
+                if (!hasKey()) return JsonParseStatus::Ok;
                 break;
             }
             if (unit == L',') break;
@@ -314,7 +318,7 @@ JsonParseStatus Parser::memberToken() {
         ++i_;
         ++*length;
     }
-    if (keyLength > 0 && valueLength == 0) return fail(JsonParseStatus::BadToken, valueStart);
+    if (hasKey() && valueLength == 0) return fail(JsonParseStatus::BadToken, valueStart);
     if (quote != 0) return fail(JsonParseStatus::UnclosedQuote, keyLength > 0 ? keyStart : valueStart);
     if (!closed) stack_.top().state = kExpectKey;
     keyStart_ = keyStart;

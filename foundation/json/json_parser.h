@@ -18,7 +18,7 @@ enum class JsonParseStatus : std::int32_t {
     Ok = 0,
     NothingToParse = -2,  // no target, or a text of no units at all
     OutOfMemory = -3,     // also: a value could not be attached
-    BadStructure = -4,    // a container where none may begin; a key missing, empty or wrongly quoted
+    BadStructure = -4,    // a container where none may begin; a key missing (not even "") or wrongly quoted
     Unclosed = -5,        // the text ended with containers open
     BadToken = -6,        // a token that is no value, or a member without a value
     UnclosedQuote = -7,   // the text ended inside quotes

@@ -380,7 +380,10 @@ bool putJsonMember(JsonValue* object, std::string_view key, JsonValue* value) {
 }
 
 bool insertJsonMember(JsonValue* object, std::int32_t position, std::wstring_view key, JsonValue* value) {
-    return position >= 0 && storeMember(object, position, key, value);
+    // An existing key is replaced in its place whatever the position, as a put replaces
+    // it; only a new key needs a place (and storeMember takes a negative one as "append").
+    if (position < 0) return jsonMemberOf(object, key) != nullptr && storeMember(object, -1, key, value);
+    return storeMember(object, position, key, value);
 }
 
 namespace {

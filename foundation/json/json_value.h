@@ -102,7 +102,8 @@ bool replaceJsonContent(JsonValue* v, JsonValue* from);
 // changes nothing. True when stored.
 bool putJsonMember(JsonValue* object, std::wstring_view key, JsonValue* value);
 bool putJsonMember(JsonValue* object, std::string_view key, JsonValue* value);
-// As putJsonMember, with a new key placed at `position` (0..member count).
+// As putJsonMember, with a new key placed at `position` (0..member count); an existing
+// key is replaced in its place whatever the position.
 bool insertJsonMember(JsonValue* object, std::int32_t position, std::wstring_view key, JsonValue* value);
 // Appends (the array made an array first when not one); true when stored.
 bool appendJsonElement(JsonValue* array, JsonValue* value);

@@ -14,23 +14,30 @@ namespace {
 // Chunks grow to about this many bytes; a longer piece gets a chunk of its own size.
 constexpr std::size_t kChunkBytes = 128 * 1024 - 64;
 
-// The escape of a unit, or empty when it is written as it is.
-std::wstring_view escapeOf(wchar_t unit, bool isKey, wchar_t (&scratch)[7]) {
-    switch (unit) {
+bool needsEscape(wchar_t unit, bool isKey) {
+    return unit < 0x20 || unit == L'"' || unit == L'\\' || (isKey && unit == L'/');
+}
+
+// The escape of the unit at k of the NUL-terminated text, for a unit that needsEscape;
+// empty when the unit is left out. The parser reads "\n" as CR LF unless a CR comes
+// just before it, so a CR LF pair is written "\n" (its CR left out), except after a
+// lone CR, where it is written "\r\n"; then writing what was read gives the same text.
+std::wstring_view escapeAt(const wchar_t* text, std::size_t k, bool isKey, wchar_t (&scratch)[7]) {
+    switch (text[k]) {
     case L'\\': return L"\\\\";
     case L'"': return L"\\\"";
     case L'\b': return L"\\b";
     case L'\t': return L"\\t";
     case L'\n': return L"\\n";
     case L'\f': return L"\\f";
-    case L'\r': return L"\\r";
-    case L'/': return isKey ? L"\\/" : L"";
+    case L'\r': return text[k + 1] == L'\n' && (k == 0 || text[k - 1] != L'\r') ? L"" : L"\\r";
+    case L'/': return isKey ? L"\\/" : L"/";
     default:
         break;
     }
-    if (unit >= 0x20) return {};
     // Other control characters would make the text invalid JSON.
     static constexpr wchar_t kHex[] = L"0123456789abcdef";
+    const wchar_t unit = text[k];
     scratch[0] = L'\\';
     scratch[1] = L'u';
     scratch[2] = L'0';
@@ -41,10 +48,6 @@ std::wstring_view escapeOf(wchar_t unit, bool isKey, wchar_t (&scratch)[7]) {
 }
 
 bool isWide(wchar_t unit) { return unit > 0x7F; }
-
-bool needsEscape(wchar_t unit, bool isKey) {
-    return unit < 0x20 || unit == L'"' || unit == L'\\' || (isKey && unit == L'/');
-}
 
 // Units a wide unit may take beyond one: a code page 936 character has up to two bytes.
 template <typename Unit>
@@ -113,26 +116,30 @@ void JsonTextBuffer<Unit>::appendChar(wchar_t unit) {
 
 template <typename Unit>
 void JsonTextBuffer<Unit>::appendQuoted(const wchar_t* text, bool escape, bool isKey) {
-    // One walk over the text measures it, counts what its escapes add, and counts its
-    // wide units; then the whole piece is written into one reservation.
+    // One walk over the text measures it, counts its escapes and the units they write,
+    // and counts its wide units; then the whole piece is written into one reservation.
     wchar_t scratch[7];
-    std::size_t length = 0, extra = 0, wide = 0;
+    std::size_t length = 0, escaped = 0, escapeUnits = 0, wide = 0;
     if (text != nullptr) {
         for (; text[length] != L'\0'; ++length) {
             const wchar_t unit = text[length];
-            if (isWide(unit)) ++wide;
-            else if (escape && needsEscape(unit, isKey)) extra += escapeOf(unit, isKey, scratch).size() - 1;
+            if (isWide(unit)) {
+                ++wide;
+            } else if (escape && needsEscape(unit, isKey)) {
+                ++escaped;
+                escapeUnits += escapeAt(text, length, isKey, scratch).size();
+            }
         }
     }
-    Unit* to = reserve(length + extra + 2 + wide * kWideExtra<Unit>);
+    Unit* to = reserve(length - escaped + escapeUnits + 2 + wide * kWideExtra<Unit>);
     if (to == nullptr) return;
     *to++ = '"';
     std::size_t done = 0;  // units before this one are written
-    if (extra > 0) {
+    if (escaped > 0) {
         for (std::size_t k = 0; k < length; ++k) {
             if (!needsEscape(text[k], isKey)) continue;
             to = putUnits(to, text + done, k - done);
-            for (wchar_t escaped : escapeOf(text[k], isKey, scratch)) *to++ = static_cast<Unit>(escaped);
+            for (wchar_t unit : escapeAt(text, k, isKey, scratch)) *to++ = static_cast<Unit>(unit);
             done = k + 1;
         }
     }
@@ -155,25 +162,37 @@ template class JsonTextBuffer<char>;
 
 namespace {
 
-bool isWritableNumberUnit(wchar_t unit) {
-    return (unit >= L'0' && unit <= L'9') || unit == L'.' || unit == L'e' || unit == L'E' || unit == L'+' ||
-           unit == L'-' || unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
+bool isDigitUnit(wchar_t unit) { return unit >= L'0' && unit <= L'9'; }
+
+// Moves past a run of digits; true when there was at least one.
+bool skipDigits(const wchar_t*& text) {
+    const wchar_t* start = text;
+    while (isDigitUnit(*text)) ++text;
+    return text != start;
 }
 
-// A number's text is written when it is made of number characters (with the signs and
-// blanks the parser lets through) and holds a digit; otherwise, and for a number made
-// from NaN or an infinity, what is written is valid JSON made from the value.
+// True when the whole text is a JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(const wchar_t* text) {
+    if (text == nullptr) return false;
+    if (*text == L'-') ++text;
+    if (*text == L'0') ++text;
+    else if (!skipDigits(text)) return false;
+    if (*text == L'.' && !skipDigits(++text)) return false;
+    if (*text == L'e' || *text == L'E') {
+        ++text;
+        if (*text == L'+' || *text == L'-') ++text;
+        if (!skipDigits(text)) return false;
+    }
+    return *text == L'\0';
+}
+
+// A number's text is written when it is a JSON number. The parser also keeps texts
+// that are not ("+5", ".5", "007", or "1 000." with a blank inside); for those, and for
+// a number made from NaN or an infinity, what is written is valid JSON made from the value.
 template <typename Buffer>
 void writeNumber(Buffer& out, const JsonValue* v) {
-    const wchar_t* text = v->numberText;
-    std::size_t length = 0;
-    bool hasDigit = false, writable = text != nullptr;
-    for (; writable && text[length] != L'\0'; ++length) {
-        hasDigit = hasDigit || (text[length] >= L'0' && text[length] <= L'9');
-        writable = isWritableNumberUnit(text[length]);
-    }
-    if (hasDigit && writable) {
-        out.append(std::wstring_view(text, length));
+    if (isJsonNumber(v->numberText)) {
+        out.append(std::wstring_view(v->numberText));
     } else if (v->type == JsonType::Double) {
         if (std::isfinite(v->value.number)) out.append(formatJsonDouble(v->value.number));
         else out.append(L"null");

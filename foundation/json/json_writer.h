@@ -1,9 +1,11 @@
 // The JSON writer: a value and everything below it as JSON text. Members come in
 // their insertion order; numbers are written from the text each number keeps, so a
-// number read by the parser comes back as it was read. With `pretty`, objects are laid
+// number read by the parser comes back as it was read, unless that text is no JSON
+// number ("+5", ".5"): then from its value. With `pretty`, objects are laid
 // out over lines (CR LF) with one tab per level, while arrays stay on one line. With
 // `escape`, strings and keys are escaped (keys also get "\/"), control characters as
-// \u00XX; without it they are written raw.
+// \u00XX, and a CR LF pair as "\n", which the parser reads back as CR LF, so that text
+// written, read and written again stays the same; without it they are written raw.
 #pragma once
 
 #include <cstdint>

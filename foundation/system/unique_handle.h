@@ -63,6 +63,7 @@ using UniqueGlobal = UniqueHandle<HGLOBAL, &::GlobalFree>;
 using UniqueIcon = UniqueHandle<HICON, &::DestroyIcon>;
 using UniqueCursor = UniqueHandle<HCURSOR, &::DestroyCursor>;
 using UniqueMenu = UniqueHandle<HMENU, &::DestroyMenu>;
+using UniqueAcceleratorTable = UniqueHandle<HACCEL, &::DestroyAcceleratorTable>;
 using UniqueHook = UniqueHandle<HHOOK, &::UnhookWindowsHookEx>;
 using UniqueMemoryDc = UniqueHandle<HDC, &::DeleteDC>;
 using UniqueBitmap = UniqueHandle<HBITMAP, &::DeleteObject>;

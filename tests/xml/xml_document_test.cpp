@@ -27,7 +27,7 @@ TEST(XmlDocumentWithoutRecord, AnswersNeutrally) {
     EXPECT_EQ(document.toXmlW(true), L"");
     EXPECT_EQ(document.documentNode().nodeType(), -1);
     EXPECT_EQ(document.documentElement().nodeType(), -1);
-    EXPECT_EQ(document.createNode(1).record(), nullptr);
+    EXPECT_EQ(document.createNode(xml::kXmlElement).record(), nullptr);
     EXPECT_FALSE(document.attach(nullptr));
 }
 
@@ -105,15 +105,18 @@ TEST(XmlDocumentNodes, DocumentElementSkipsTheDeclarationAndNewNodesAreFree) {
     EXPECT_EQ(document.documentElement().name(), "root");
     EXPECT_EQ(document.documentNode().nodeType(), 0);
 
-    XmlNode element = document.createNode(1);
+    XmlNode element = document.createNode(xml::kXmlElement);
     EXPECT_EQ(element.nodeType(), 1);
     EXPECT_EQ(element.name(), "");
     EXPECT_EQ(element.parent().record(), nullptr);
     EXPECT_EQ(document.documentNode().childCount(), 3);
     element.freeIfDetached();
     EXPECT_EQ(element.record(), nullptr);
-    for (const std::int32_t type : {0, -1, 6}) EXPECT_EQ(document.createNode(type).record(), nullptr) << type;
-    for (const std::int32_t type : {2, 3, 4, 5}) {
+    // Kinds outside 1 to 5, as a number read from elsewhere may give them.
+    for (const std::int32_t type : {0, -1, 6}) {
+        EXPECT_EQ(document.createNode(static_cast<xml::XmlNodeType>(type)).record(), nullptr) << type;
+    }
+    for (const xml::XmlNodeType type : {xml::kXmlCdata, xml::kXmlComment, xml::kXmlPi, xml::kXmlText}) {
         XmlNode node = document.createNode(type);
         EXPECT_EQ(node.nodeType(), type);
         node.freeIfDetached();

@@ -82,8 +82,8 @@ TEST_F(XmlNodes, InsertsAgainstAReferenceOfAnotherTreeAreRefused) {
 
     EXPECT_FALSE(root.insertBefore(b, foreign));
     EXPECT_FALSE(root.insertAfter(b, foreign));
-    EXPECT_EQ(root.insertNewBefore(1, foreign).record(), nullptr);
-    EXPECT_EQ(root.insertNewAfter(3, foreign).record(), nullptr);
+    EXPECT_EQ(root.insertNewBefore(xml::kXmlElement, foreign).record(), nullptr);
+    EXPECT_EQ(root.insertNewAfter(xml::kXmlComment, foreign).record(), nullptr);
     EXPECT_EQ(tree(), "r{ab}");
     EXPECT_EQ(outlineChildren(other.record()), "o{x}");
 
@@ -96,13 +96,13 @@ TEST_F(XmlNodes, InsertsAgainstAReferenceOfAnotherTreeAreRefused) {
 
 TEST_F(XmlNodes, NewNodesArePlacedByType) {
     XmlNode root = parsed("<r><a/></r>");
-    XmlNode comment = root.insertNewBefore(3, root.firstChild());
+    XmlNode comment = root.insertNewBefore(xml::kXmlComment, root.firstChild());
     EXPECT_EQ(comment.nodeType(), 3);
     EXPECT_EQ(root.firstChild().record(), comment.record());
-    root.insertNewAfter(2, XmlNode());
-    root.appendNewChild(5);
-    EXPECT_EQ(root.appendNewChild(0).record(), nullptr);
-    EXPECT_EQ(root.firstChild().appendNewChild(1).record(), nullptr) << "a comment takes no children";
+    root.insertNewAfter(xml::kXmlCdata, XmlNode());
+    root.appendNewChild(xml::kXmlText);
+    EXPECT_EQ(root.appendNewChild(xml::kXmlDocument).record(), nullptr);
+    EXPECT_EQ(root.firstChild().appendNewChild(xml::kXmlElement).record(), nullptr) << "a comment takes no children";
     EXPECT_EQ(tree(), "r{##a[]\"\"}");
 
     root.appendElementW(L"w", L"");
@@ -262,7 +262,7 @@ TEST_F(XmlNodes, FreeNodesAreFreedOnlyWhileDetached) {
     XmlNode whole = document.documentNode();
     whole.freeIfDetached();
     EXPECT_NE(whole.record(), nullptr) << "a document is never freed through a node";
-    XmlNode made(root.createFree(1));
+    XmlNode made(root.createFree(xml::kXmlElement));
     EXPECT_TRUE(made.setName("made"));
     EXPECT_TRUE(root.appendChild(made));
     EXPECT_EQ(tree(), "r{made}");
@@ -272,9 +272,9 @@ TEST(XmlEmptyNode, AnswersNeutrally) {
     XmlNode empty;
     std::vector<XmlNode> found(2);
     EXPECT_EQ(empty.nodeType(), -1);
-    EXPECT_EQ(empty.createFree(1), nullptr);
+    EXPECT_EQ(empty.createFree(xml::kXmlElement), nullptr);
     EXPECT_FALSE(empty.setInnerXml("<a/>"));
-    EXPECT_EQ(empty.appendNewChild(1).record(), nullptr);
+    EXPECT_EQ(empty.appendNewChild(xml::kXmlElement).record(), nullptr);
     EXPECT_FALSE(empty.appendChild(XmlNode()));
     EXPECT_EQ(empty.appendElement("a", "b").record(), nullptr);
     EXPECT_EQ(empty.appendTextW(L"t").record(), nullptr);

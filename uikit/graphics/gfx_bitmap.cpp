@@ -1,11 +1,14 @@
 #include "uikit/graphics/gfx_bitmap.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "uikit/core/window_registry.h"
 #include "uikit/graphics/gfx_graphics.h"
+#include "uikit/graphics/gfx_icon_info.h"
 
 namespace zorv {
 
@@ -16,51 +19,49 @@ namespace {
 
 constexpr UINT kReadWrite = ImageLockModeRead | ImageLockModeWrite;
 
-// The header of a 32-bit DIB of the size; rows bottom-up unless the height is negative.
-BITMAPINFO dibInfo(int width, int height, WORD planes = 1) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = planes;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
+// A call that makes a bitmap, `create(GpBitmap** out)`, as one that makes the image
+// the wrapper's word holds.
+template <typename Create>
+auto asImage(Create create) {
+    return [create](GpImage** image) {
+        GpBitmap* made = nullptr;
+        const Status status = create(&made);
+        *image = made;
+        return status;
+    };
 }
 
-// Bitmaps that GetIconInfo hands out and the caller must delete.
-struct IconBitmaps {
-    UniqueBitmap color;
-    UniqueBitmap mask;
-};
-
-std::optional<IconBitmaps> iconBitmaps(HICON icon) {
-    ICONINFO info{};
-    if (!::GetIconInfo(icon, &info)) return std::nullopt;
-    return IconBitmaps{UniqueBitmap(info.hbmColor), UniqueBitmap(info.hbmMask)};
+bool anyAlpha(const std::uint32_t* pixels, std::size_t count) {
+    return std::any_of(pixels, pixels + count, [](std::uint32_t pixel) { return (pixel >> 24) != 0; });
 }
 
-bool anyAlpha(const std::uint8_t* pixels, std::size_t bytes) {
-    for (std::size_t i = 3; i < bytes; i += 4) {
-        if (pixels[i] != 0) return true;
+// An icon drawn without an alpha channel leaves every alpha byte 0: its AND mask (0
+// where the icon is opaque), stretched to the drawn size as DrawIconEx stretches the
+// picture, gives the alpha instead, and the pixels it masks out become fully transparent.
+void alphaFromMask(const IconInfo& icon, IntPair drawn, std::uint32_t* pixels) {
+    const IntPair own = icon.pictureSize();
+    UniqueMemoryDc maskDc(::CreateCompatibleDC(nullptr));
+    UniqueMemoryDc targetDc(::CreateCompatibleDC(nullptr));
+    if (!maskDc || !targetDc) return;
+    void* bits = nullptr;
+    const UniqueBitmap target = createDibSection32(targetDc.get(), drawn.first, drawn.second, &bits);
+    if (!target || bits == nullptr) return;
+    {
+        const ScopedSelection mask(maskDc.get(), icon.mask());
+        const ScopedSelection section(targetDc.get(), target.get());
+        // A monochrome source becomes the text colour for 0 bits, the background for 1 bits.
+        ::SetTextColor(targetDc.get(), RGB(0, 0, 0));
+        ::SetBkColor(targetDc.get(), RGB(255, 255, 255));
+        ::SetStretchBltMode(targetDc.get(), COLORONCOLOR);
+        // The upper part of the mask: all of it, or a monochrome icon's AND half.
+        ::StretchBlt(targetDc.get(), 0, 0, drawn.first, drawn.second, maskDc.get(), 0, 0, own.first, own.second,
+                     SRCCOPY);
+        ::GdiFlush();
     }
-    return false;
-}
-
-// An icon drawn without an alpha channel leaves every alpha byte 0: its AND mask
-// (black where the icon is opaque) gives the alpha instead, and the pixels it masks
-// out become fully transparent.
-void alphaFromMask(HDC dc, HBITMAP mask, int maskHeight, std::uint8_t* dibRows, int width, int height) {
-    std::vector<std::uint32_t> maskPixels(static_cast<std::size_t>(width) * maskHeight);
-    BITMAPINFO info = dibInfo(width, -maskHeight);
-    if (::GetDIBits(dc, mask, 0, maskHeight, maskPixels.data(), &info, DIB_RGB_COLORS) == 0) return;
-    auto* pixels = reinterpret_cast<std::uint32_t*>(dibRows);
-    for (int row = 0; row < height; ++row) {
-        const std::uint32_t* maskRow = &maskPixels[static_cast<std::size_t>(height - 1 - row) * width];
-        std::uint32_t* dibRow = &pixels[static_cast<std::size_t>(row) * width];
-        for (int x = 0; x < width; ++x) {
-            dibRow[x] = (maskRow[x] & 0x00FFFFFFu) == 0 ? (dibRow[x] | 0xFF000000u) : 0;
-        }
+    const auto* mask = static_cast<const std::uint32_t*>(bits);
+    const std::size_t count = static_cast<std::size_t>(drawn.first) * static_cast<std::size_t>(drawn.second);
+    for (std::size_t i = 0; i < count; ++i) {
+        pixels[i] = (mask[i] & 0x00FFFFFFu) == 0 ? (pixels[i] | 0xFF000000u) : 0;
     }
 }
 
@@ -74,19 +75,16 @@ std::optional<std::size_t> dibByteSize(int width, int height) {
 }
 
 bool GfxBitmap::create(int width, int height, PixelFormat format) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, &made);
-    return keep(status, made);
+    return MainHandle::remake(*this, asImage([&](GpBitmap** out) {
+        return GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, out);
+    }));
 }
 
 bool GfxBitmap::fromFile(std::string_view path) { return fromFileW(textToWide(path)); }
 
 bool GfxBitmap::fromFileW(const std::wstring& path) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromFile(path.c_str(), &made);
-    return keep(status, made);
+    return MainHandle::remake(*this,
+                              asImage([&](GpBitmap** out) { return GdipCreateBitmapFromFile(path.c_str(), out); }));
 }
 
 bool GfxBitmap::fromBytes(ByteView bytes) {
@@ -99,24 +97,19 @@ bool GfxBitmap::fromBytes(ByteView bytes) {
 }
 
 bool GfxBitmap::fromGraphics(int width, int height, const GfxGraphics& graphics) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromGraphics(width, height, graphics.handle(), &made);
-    return keep(status, made);
+    return MainHandle::remake(*this, asImage([&](GpBitmap** out) {
+        return GdipCreateBitmapFromGraphics(width, height, graphics.handle(), out);
+    }));
 }
 
 bool GfxBitmap::fromGdiDib(const BITMAPINFO* info, void* bits) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromGdiDib(info, bits, &made);
-    return keep(status, made);
+    return MainHandle::remake(*this,
+                              asImage([&](GpBitmap** out) { return GdipCreateBitmapFromGdiDib(info, bits, out); }));
 }
 
 bool GfxBitmap::fromHBitmap(HBITMAP source, HPALETTE palette) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromHBITMAP(source, palette, &made);
-    return keep(status, made);
+    return MainHandle::remake(
+        *this, asImage([&](GpBitmap** out) { return GdipCreateBitmapFromHBITMAP(source, palette, out); }));
 }
 
 bool GfxBitmap::fromHBitmapWithAlpha(HBITMAP source) {
@@ -128,50 +121,40 @@ bool GfxBitmap::fromHBitmapWithAlpha(HBITMAP source) {
     std::vector<std::uint8_t> rows(*bytes);
     UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
     if (!dc) return false;
-    BITMAPINFO header = dibInfo(info.bmWidth, info.bmHeight, info.bmPlanes);
+    BITMAPINFO header = dibHeader32(info.bmWidth, info.bmHeight, info.bmPlanes);
     if (::GetDIBits(dc.get(), source, 0, info.bmHeight, rows.data(), &header, DIB_RGB_COLORS) == 0) return false;
     return holdPremultipliedCopy(rows.data(), info.bmWidth, info.bmHeight);
 }
 
 bool GfxBitmap::fromIcon(HICON icon) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromHICON(icon, &made);
-    return keep(status, made);
+    return MainHandle::remake(*this, asImage([&](GpBitmap** out) { return GdipCreateBitmapFromHICON(icon, out); }));
 }
 
-bool GfxBitmap::fromIconWithAlpha(HICON icon) {
+bool GfxBitmap::fromIconWithAlpha(HICON icon, std::optional<IntPair> size) {
     dispose();
-    if (icon == nullptr) return false;
-    std::optional<IconBitmaps> parts = iconBitmaps(icon);
-    if (!parts) return false;
-    BITMAP mask{};
-    if (::GetObjectW(parts->mask.get(), sizeof(mask), &mask) == 0) return false;
-    // A monochrome icon's mask holds the AND and the XOR halves one above the other.
-    const int width = mask.bmWidth;
-    const int height = parts->color ? mask.bmHeight : mask.bmHeight / 2;
-    const std::optional<std::size_t> bytes = dibByteSize(width, height);
+    const IconInfo info(icon);
+    if (!info.valid()) return false;
+    const IntPair drawn = size.value_or(info.pictureSize());
+    const std::optional<std::size_t> bytes = dibByteSize(drawn.first, drawn.second);
     if (!bytes) return false;
 
     UniqueMemoryDc dc;
     {
-        HDC screen = ::GetDC(nullptr);
-        dc.reset(::CreateCompatibleDC(screen));
-        ::ReleaseDC(nullptr, screen);
+        const UniqueScreenDc screen(::GetDC(nullptr));
+        dc.reset(::CreateCompatibleDC(screen.get()));
     }
     if (!dc) return false;
-    BITMAPINFO header = dibInfo(width, height);
     void* bits = nullptr;
-    UniqueBitmap dib(::CreateDIBSection(dc.get(), &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const UniqueBitmap dib = createDibSection32(dc.get(), drawn.first, drawn.second, &bits);
     if (!dib || bits == nullptr) return false;
-    auto* rows = static_cast<std::uint8_t*>(bits);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
     {
-        ScopedSelection selection(dc.get(), dib.get());
-        ::DrawIconEx(dc.get(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+        const ScopedSelection selection(dc.get(), dib.get());
+        ::DrawIconEx(dc.get(), 0, 0, icon, drawn.first, drawn.second, 0, nullptr, DI_NORMAL);
         ::GdiFlush();
     }
-    if (!anyAlpha(rows, *bytes)) alphaFromMask(dc.get(), parts->mask.get(), mask.bmHeight, rows, width, height);
-    return holdPremultipliedCopy(rows, width, height);
+    if (!anyAlpha(pixels, *bytes / 4)) alphaFromMask(info, drawn, pixels);
+    return holdPremultipliedCopy(static_cast<const std::uint8_t*>(bits), drawn.first, drawn.second);
 }
 
 bool GfxBitmap::holdPremultipliedCopy(const std::uint8_t* dibRows, int width, int height) {
@@ -192,29 +175,30 @@ bool GfxBitmap::holdPremultipliedCopy(const std::uint8_t* dibRows, int width, in
 }
 
 bool GfxBitmap::fromResource(const wchar_t* name) {
-    dispose();
-    GpBitmap* made = nullptr;
-    const Status status = GdipCreateBitmapFromResource(::GetModuleHandleW(nullptr), name, &made);
-    return keep(status, made);
+    return MainHandle::remake(
+        *this, asImage([&](GpBitmap** out) { return GdipCreateBitmapFromResource(moduleInstance(), name, out); }));
 }
 
 GfxBitmap GfxBitmap::cloneArea(const RectF& area, PixelFormat format) const {
-    GfxBitmap copy;
-    GpBitmap* made = nullptr;
-    GdipCloneBitmapArea(area.X, area.Y, area.Width, area.Height, format, bitmap(), &made);
-    copy.setHandle(made);
-    return copy;
+    return MainHandle::made<GfxBitmap>(asImage([&](GpBitmap** out) {
+        return GdipCloneBitmapArea(area.X, area.Y, area.Width, area.Height, format, bitmap(), out);
+    }));
 }
 
-bool GfxBitmap::lockBits(BitmapData& data, std::optional<Rect> area, std::optional<PixelFormat> format) {
-    if (!area) {
+bool GfxBitmap::lockBits(BitmapData& data, Rect& area, bool areaGiven, std::optional<PixelFormat> format) {
+    if (!areaGiven) {
         RectF bounds(0, 0, 0, 0);
         Unit unit = UnitPixel;
         GdipGetImageBounds(handle(), &bounds, &unit);
         area = Rect(static_cast<INT>(bounds.X), static_cast<INT>(bounds.Y), static_cast<INT>(bounds.Width),
                     static_cast<INT>(bounds.Height));
     }
-    return gdipOk(GdipBitmapLockBits(bitmap(), &*area, kReadWrite, format.value_or(pixelFormat()), &data));
+    return gdipOk(GdipBitmapLockBits(bitmap(), &area, kReadWrite, format.value_or(pixelFormat()), &data));
+}
+
+bool GfxBitmap::lockBits(BitmapData& data, std::optional<Rect> area, std::optional<PixelFormat> format) {
+    Rect record = area.value_or(Rect());
+    return lockBits(data, record, area.has_value(), format);
 }
 
 bool GfxBitmap::unlockBits(BitmapData& data) { return gdipOk(GdipBitmapUnlockBits(bitmap(), &data)); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text/memory.h"
 #include "uikit/graphics/gfx_image.h"
 
 namespace zorv {
@@ -38,16 +39,22 @@ public:
     bool fromHBitmapWithAlpha(HBITMAP bitmap);
     // GDI+'s copy of an icon; true when Ok.
     bool fromIcon(HICON icon);
-    // A premultiplied-ARGB copy of an icon that keeps its alpha channel, or takes the
-    // icon's mask as alpha when it has none; true on success.
-    bool fromIconWithAlpha(HICON icon);
-    // The bitmap resource of the program's module (a name or a MAKEINTRESOURCE id); true when Ok.
+    // A premultiplied-ARGB copy of an icon drawn at `size` (its picture's own size when
+    // not given: for a monochrome icon half its mask's height) that keeps its alpha
+    // channel, or takes the icon's mask as alpha when it has none; true on success.
+    bool fromIconWithAlpha(HICON icon, std::optional<IntPair> size = {});
+    // The bitmap resource of the kit's module (moduleInstance; a name or a MAKEINTRESOURCE
+    // id); true when Ok.
     bool fromResource(const wchar_t* name);
     // A new bitmap holding a copy of the area; empty when cloning fails.
     GfxBitmap cloneArea(const Gdiplus::RectF& area, Gdiplus::PixelFormat format = PixelFormat32bppARGB) const;
 
-    // Locks the area (the whole bitmap when not given) for reading and writing in the
-    // format (the bitmap's own when not given), filling `data`; true when Ok.
+    // Locks `area` when `areaGiven`, else the whole bitmap, whose bounds are then written
+    // to `area`; for reading and writing in the format (the bitmap's own when not given),
+    // filling `data`; true when Ok.
+    bool lockBits(Gdiplus::BitmapData& data, Gdiplus::Rect& area, bool areaGiven = false,
+                  std::optional<Gdiplus::PixelFormat> format = {});
+    // The same for a caller that keeps no record of the area.
     bool lockBits(Gdiplus::BitmapData& data, std::optional<Gdiplus::Rect> area = {},
                   std::optional<Gdiplus::PixelFormat> format = {});
     // Unlocks what lockBits locked; true when Ok.

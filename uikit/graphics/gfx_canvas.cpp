@@ -7,13 +7,24 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-enum CanvasWord : std::size_t { kGraphics = 0, kDc = 1, kBitmap = 2, kWidth = 3, kHeight = 4, kPrevious = 5 };
+// The canvas's words beside word 0, the graphics (GfxGraphics::MainHandle).
+using DcWord = GfxWord<HDC, 1>;
+using BitmapWord = GfxWord<HBITMAP, 2>;
+using WidthWord = GfxWord<int, 3>;
+using HeightWord = GfxWord<int, 4>;
+using PreviousWord = GfxWord<HGDIOBJ, 5>;
+using ReleaseCallsWord = GfxWord<const CanvasReleaseCalls*, GfxCanvas::kReleaseCallsWord>;
 
 BLENDFUNCTION premultipliedBlend(BYTE alpha) { return BLENDFUNCTION{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA}; }
 
+constexpr CanvasReleaseCalls kSystemCalls{&GdipDeleteGraphics, &::SelectObject, &::DeleteObject, &::DeleteDC};
+
 }  // namespace
 
-GfxCanvas::GfxCanvas() { installFinalizer(&GfxCanvas::finalize); }
+GfxCanvas::GfxCanvas(const CanvasReleaseCalls* calls) {
+    installFinalizer(&GfxCanvas::finalize);
+    ReleaseCallsWord::store(*this, calls);
+}
 
 std::intptr_t GfxCanvas::finalize(void* native, const SlotValues& values) {
     return finalizeHandles<&GfxCanvas::releaseHandles>(native, values);
@@ -22,15 +33,18 @@ std::intptr_t GfxCanvas::finalize(void* native, const SlotValues& values) {
 // The graphics draws on the DC, so it goes first; the section is selected out before
 // it is deleted, and the DC last.
 void GfxCanvas::releaseHandles(GfxHandleBlock& block) {
-    if (block[kGraphics] == 0) return;
-    GdipDeleteGraphics(handleAs<GpGraphics*>(block[kGraphics]));
-    const HDC dc = handleAs<HDC>(block[kDc]);
-    if (dc != nullptr) {
-        if (block[kPrevious] != 0) ::SelectObject(dc, handleAs<HGDIOBJ>(block[kPrevious]));
-        if (block[kBitmap] != 0) ::DeleteObject(handleAs<HGDIOBJ>(block[kBitmap]));
-        ::DeleteDC(dc);
+    GpGraphics* const graphics = MainHandle::Word::in(block);
+    if (graphics == nullptr) return;
+    const CanvasReleaseCalls* const given = ReleaseCallsWord::in(block);
+    const CanvasReleaseCalls& calls = given != nullptr ? *given : kSystemCalls;
+    calls.deleteGraphics(graphics);
+    if (const HDC dc = DcWord::in(block)) {
+        if (const HGDIOBJ previous = PreviousWord::in(block)) calls.selectObject(dc, previous);
+        if (const HBITMAP bitmap = BitmapWord::in(block)) calls.deleteObject(bitmap);
+        calls.deleteDC(dc);
     }
     block.fill(0);
+    ReleaseCallsWord::put(block, given);
 }
 
 void GfxCanvas::dispose() {
@@ -42,15 +56,8 @@ bool GfxCanvas::create(int width, int height, HDC dc) {
     if (handleBlock() == nullptr) return false;
     UniqueMemoryDc memoryDc(::CreateCompatibleDC(dc));
     if (!memoryDc) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    UniqueBitmap section(::CreateDIBSection(memoryDc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueBitmap section = createDibSection32(memoryDc.get(), width, height, &bits);
     if (!section) return false;
     return holdSurface(std::move(memoryDc), std::move(section), width, height);
 }
@@ -62,12 +69,12 @@ bool GfxCanvas::holdSurface(UniqueMemoryDc dc, UniqueBitmap bitmap, int width, i
         if (previous != nullptr) ::SelectObject(dc.get(), previous);
         return false;
     }
-    setHandleAt(handleWord(dc.release()), kDc);
-    setHandleAt(handleWord(bitmap.release()), kBitmap);
-    setHandleAt(handleWord(previous), kPrevious);
-    setHandleAt(handleWord(graphics), kGraphics);
-    setHandleAt(static_cast<std::uintptr_t>(width), kWidth);
-    setHandleAt(static_cast<std::uintptr_t>(height), kHeight);
+    DcWord::store(*this, dc.release());
+    BitmapWord::store(*this, bitmap.release());
+    PreviousWord::store(*this, previous);
+    MainHandle::hold(*this, graphics);
+    WidthWord::store(*this, width);
+    HeightWord::store(*this, height);
     return true;
 }
 
@@ -96,13 +103,13 @@ bool GfxCanvas::fromImage(const GfxImage& image, ARGB background) {
     return holdSurface(std::move(memoryDc), std::move(copy), image.width(), image.height());
 }
 
-HDC GfxCanvas::dc() const { return handleAs<HDC>(handleAt(kDc)); }
+HDC GfxCanvas::dc() const { return DcWord::of(*this); }
 
-HBITMAP GfxCanvas::bitmap() const { return handleAs<HBITMAP>(handleAt(kBitmap)); }
+HBITMAP GfxCanvas::bitmap() const { return BitmapWord::of(*this); }
 
-int GfxCanvas::width() const { return static_cast<int>(handleAt(kWidth)); }
+int GfxCanvas::width() const { return WidthWord::of(*this); }
 
-int GfxCanvas::height() const { return static_cast<int>(handleAt(kHeight)); }
+int GfxCanvas::height() const { return HeightWord::of(*this); }
 
 bool GfxCanvas::blitTo(HDC target, int x, int y, std::optional<int> width, std::optional<int> height, int sourceX,
                        int sourceY, DWORD rasterOperation) const {

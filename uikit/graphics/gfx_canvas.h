@@ -2,7 +2,8 @@
 // 32-bit DIB section (or a GDI copy of an image). Every GfxGraphics operation draws
 // on it; the copy operations put the finished pixels on a device context, another
 // graphics or a layered window. Words: 0 graphics, 1 memory DC, 2 the bitmap
-// selected into it, 3 width, 4 height, 5 the bitmap the DC held before.
+// selected into it, 3 width, 4 height, 5 the bitmap the DC held before; 6 the table
+// of release calls when a test gave one, else 0.
 #pragma once
 
 #include <optional>
@@ -11,14 +12,27 @@
 
 namespace zorv {
 
+// The calls with which a canvas frees its surface. A test hands a canvas its own table
+// to watch them; a canvas without one calls the system.
+struct CanvasReleaseCalls {
+    Gdiplus::GpStatus(WINGDIPAPI* deleteGraphics)(Gdiplus::GpGraphics* graphics);
+    HGDIOBJ(WINAPI* selectObject)(HDC dc, HGDIOBJ object);
+    BOOL(WINAPI* deleteObject)(HGDIOBJ object);
+    BOOL(WINAPI* deleteDC)(HDC dc);
+};
+
 class GfxCanvas : public GfxGraphics {
 public:
-    // An empty canvas; its last release frees the surface.
-    GfxCanvas();
+    static constexpr std::size_t kReleaseCallsWord = 6;
+
+    // An empty canvas; its last release frees the surface. `calls`, when given, must
+    // outlive the canvas and its copies.
+    explicit GfxCanvas(const CanvasReleaseCalls* calls = nullptr);
     // The class finaliser: frees the surface as dispose does, then the block.
     static std::intptr_t finalize(void* native, const SlotValues& values);
 
-    // Frees the graphics, the selection, the bitmap and the DC; every word becomes 0.
+    // Frees the graphics, the selection, the bitmap and the DC; every word but the
+    // release calls becomes 0.
     void dispose() override;
     // A canvas of the size (the screen's for a side of 0) holding a copy of the DC's pixels.
     bool fromHdc(HDC dc, int width = 0, int height = 0) override;

@@ -2,8 +2,6 @@
 
 #include <climits>
 
-#include "uikit/graphics/gfx_create.h"
-
 namespace zorv {
 
 using namespace Gdiplus::DllExports;
@@ -13,6 +11,9 @@ using Gdiplus::GpFontFamily;
 using Gdiplus::GpGraphics;
 
 namespace {
+
+// Word 1 of a collection: set for a private collection, the only kind the wrapper deletes.
+using PrivateWord = GfxWord<bool, GfxFontCollection::kPrivateWord>;
 
 // Runs `read(GpGraphics*)` with the given graphics, or with one made for the moment on
 // the screen when none is given (GDI+ needs a device to turn em sizes into pixels).
@@ -42,25 +43,33 @@ std::intptr_t GfxFontCollection::finalize(void* native, const SlotValues& values
 }
 
 void GfxFontCollection::releaseHandles(GfxHandleBlock& block) {
-    auto* collection = handleAs<GpFontCollection*>(block[0]);
-    if (collection != nullptr && block[kPrivateWord] != 0) GdipDeletePrivateFontCollection(&collection);
-    block[0] = 0;
-    block[kPrivateWord] = 0;
+    GpFontCollection* collection = CollectionWord::in(block);
+    if (collection != nullptr && PrivateWord::in(block)) GdipDeletePrivateFontCollection(&collection);
+    CollectionWord::put(block, nullptr);
+    PrivateWord::put(block, false);
 }
 
-void GfxFontCollection::dispose() { releaseHeld<&GfxFontCollection::releaseHandles>(*this); }
+void GfxFontCollection::dispose() {
+    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
+}
 
-GpFontCollection* GfxFontCollection::handle() const { return handleAs<GpFontCollection*>(handleAt()); }
+GpFontCollection* GfxFontCollection::handle() const { return CollectionWord::of(*this); }
 
-void GfxFontCollection::setHandle(GpFontCollection* collection) { replaceMainHandle(*this, collection); }
+void GfxFontCollection::setHandle(GpFontCollection* collection) {
+    dispose();
+    CollectionWord::store(*this, collection);
+}
 
 bool GfxFontCollection::createInstalled() {
-    return recreateHandle(*this, [](auto out) { return GdipNewInstalledFontCollection(out); });
+    dispose();
+    return CollectionWord::make(*this, [](GpFontCollection** out) { return GdipNewInstalledFontCollection(out); });
 }
 
 bool GfxFontCollection::createPrivate() {
-    const bool made = recreateHandle(*this, [](auto out) { return GdipNewPrivateFontCollection(out); });
-    setHandleAt(1, kPrivateWord);
+    dispose();
+    const bool made =
+        CollectionWord::make(*this, [](GpFontCollection** out) { return GdipNewPrivateFontCollection(out); });
+    PrivateWord::store(*this, true);
     return made;
 }
 
@@ -88,7 +97,8 @@ int GfxFontCollection::families(std::vector<GfxFontFamily>& families) const {
     INT found = 0;
     if (gdipOk(GdipGetFontCollectionFamilyList(handle(), count, list.data(), &found))) {
         for (INT i = 0; i < found && i < count; ++i) {
-            recreateHandle(made[i], [&](auto out) { return GdipCloneFontFamily(list[i], out); });
+            GfxFontFamily::MainHandle::make(made[i],
+                                            [&](GpFontFamily** out) { return GdipCloneFontFamily(list[i], out); });
         }
     }
     families = std::move(made);
@@ -97,19 +107,20 @@ int GfxFontCollection::families(std::vector<GfxFontFamily>& families) const {
 
 // ---- GfxFontFamily ----
 
-constexpr auto releaseFamily = &releaseMainHandle<&GdipDeleteFontFamily>;
-
 GfxFontFamily::GfxFontFamily() { installFinalizer(&GfxFontFamily::finalize); }
 
 std::intptr_t GfxFontFamily::finalize(void* native, const SlotValues& values) {
-    return finalizeHandles<releaseFamily>(native, values);
+    return MainHandle::finalize(native, values);
 }
 
-void GfxFontFamily::dispose() { releaseHeld<releaseFamily>(*this); }
+void GfxFontFamily::dispose() { MainHandle::dispose(*this); }
 
-void GfxFontFamily::setHandle(GpFontFamily* family) { replaceMainHandle(*this, family); }
+void GfxFontFamily::setHandle(GpFontFamily* family) {
+    dispose();
+    MainHandle::hold(*this, family);
+}
 
-GpFontFamily* GfxFontFamily::handle() const { return handleAs<GpFontFamily*>(handleAt()); }
+GpFontFamily* GfxFontFamily::handle() const { return MainHandle::get(*this); }
 
 bool GfxFontFamily::fromName(std::string_view name, const GfxFontCollection* collection) {
     return fromNameW(textToWide(name), collection);
@@ -117,23 +128,24 @@ bool GfxFontFamily::fromName(std::string_view name, const GfxFontCollection* col
 
 bool GfxFontFamily::fromNameW(const std::wstring& name, const GfxFontCollection* collection) {
     GpFontCollection* fonts = handleOf(collection);
-    return recreateHandle(*this, [&](auto out) { return GdipCreateFontFamilyFromName(name.c_str(), fonts, out); });
+    return MainHandle::remake(
+        *this, [&](GpFontFamily** out) { return GdipCreateFontFamilyFromName(name.c_str(), fonts, out); });
 }
 
 bool GfxFontFamily::genericSansSerif() {
-    return recreateHandle(*this, [](auto out) { return GdipGetGenericFontFamilySansSerif(out); });
+    return MainHandle::remake(*this, [](GpFontFamily** out) { return GdipGetGenericFontFamilySansSerif(out); });
 }
 
 bool GfxFontFamily::genericSerif() {
-    return recreateHandle(*this, [](auto out) { return GdipGetGenericFontFamilySerif(out); });
+    return MainHandle::remake(*this, [](GpFontFamily** out) { return GdipGetGenericFontFamilySerif(out); });
 }
 
 bool GfxFontFamily::genericMonospace() {
-    return recreateHandle(*this, [](auto out) { return GdipGetGenericFontFamilyMonospace(out); });
+    return MainHandle::remake(*this, [](GpFontFamily** out) { return GdipGetGenericFontFamilyMonospace(out); });
 }
 
 GfxFontFamily GfxFontFamily::clone() const {
-    return makeWrapper<GfxFontFamily>([&](auto out) { return GdipCloneFontFamily(handle(), out); });
+    return MainHandle::made<GfxFontFamily>([&](GpFontFamily** out) { return GdipCloneFontFamily(handle(), out); });
 }
 
 std::string GfxFontFamily::name() const { return wideBytesToText(nameW()); }
@@ -168,23 +180,22 @@ std::uint16_t GfxFontFamily::lineSpacing(int style) const {
 
 // ---- GfxFont ----
 
-constexpr auto releaseFont = &releaseMainHandle<&GdipDeleteFont>;
-
 GfxFont::GfxFont() { installFinalizer(&GfxFont::finalize); }
 
-std::intptr_t GfxFont::finalize(void* native, const SlotValues& values) {
-    return finalizeHandles<releaseFont>(native, values);
+std::intptr_t GfxFont::finalize(void* native, const SlotValues& values) { return MainHandle::finalize(native, values); }
+
+void GfxFont::dispose() { MainHandle::dispose(*this); }
+
+GpFont* GfxFont::handle() const { return MainHandle::get(*this); }
+
+void GfxFont::setHandle(GpFont* font) {
+    dispose();
+    MainHandle::hold(*this, font);
 }
-
-void GfxFont::dispose() { releaseHeld<releaseFont>(*this); }
-
-GpFont* GfxFont::handle() const { return handleAs<GpFont*>(handleAt()); }
-
-void GfxFont::setHandle(GpFont* font) { replaceMainHandle(*this, font); }
 
 bool GfxFont::create(const GfxFontFamily& family, float emSize, int style, Gdiplus::Unit unit) {
     GpFontFamily* source = family.handle();
-    return recreateHandle(*this, [&](auto out) { return GdipCreateFont(source, emSize, style, unit, out); });
+    return MainHandle::remake(*this, [&](GpFont** out) { return GdipCreateFont(source, emSize, style, unit, out); });
 }
 
 bool GfxFont::createDefault(HDC dc) {
@@ -212,7 +223,7 @@ bool GfxFont::createFromNameW(const std::wstring& familyName, float emSize, int 
 }
 
 bool GfxFont::fromDC(HDC dc) {
-    return recreateHandle(*this, [&](auto out) { return GdipCreateFontFromDC(dc, out); });
+    return MainHandle::remake(*this, [&](GpFont** out) { return GdipCreateFontFromDC(dc, out); });
 }
 
 bool GfxFont::fromHFont(HDC dc, HFONT font) {
@@ -222,16 +233,16 @@ bool GfxFont::fromHFont(HDC dc, HFONT font) {
 
 bool GfxFont::fromLogFont(HDC dc, const LOGFONTA* logFont) {
     if (logFont == nullptr) return fromDC(dc);
-    return recreateHandle(*this, [&](auto out) { return GdipCreateFontFromLogfontA(dc, logFont, out); });
+    return MainHandle::remake(*this, [&](GpFont** out) { return GdipCreateFontFromLogfontA(dc, logFont, out); });
 }
 
 bool GfxFont::fromLogFontW(HDC dc, const LOGFONTW* logFont) {
     if (logFont == nullptr) return fromDC(dc);
-    return recreateHandle(*this, [&](auto out) { return GdipCreateFontFromLogfontW(dc, logFont, out); });
+    return MainHandle::remake(*this, [&](GpFont** out) { return GdipCreateFontFromLogfontW(dc, logFont, out); });
 }
 
 GfxFont GfxFont::clone() const {
-    return makeWrapper<GfxFont>([&](auto out) { return GdipCloneFont(handle(), out); });
+    return MainHandle::made<GfxFont>([&](GpFont** out) { return GdipCloneFont(handle(), out); });
 }
 
 UniqueFont GfxFont::toHFont(const GfxGraphics* graphics) const {
@@ -249,7 +260,8 @@ bool GfxFont::logFontW(const GfxGraphics* graphics, LOGFONTW& logFont) const {
 }
 
 GfxFontFamily GfxFont::family() const {
-    return makeWrapper<GfxFontFamily>([&](auto out) { return GdipGetFamily(handle(), out); });
+    return GfxFontFamily::MainHandle::made<GfxFontFamily>(
+        [&](GpFontFamily** out) { return GdipGetFamily(handle(), out); });
 }
 
 int GfxFont::style() const {

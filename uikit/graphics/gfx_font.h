@@ -11,6 +11,7 @@
 
 #include "foundation/text/conversions.h"
 #include "uikit/graphics/gfx_graphics.h"
+#include "uikit/graphics/gfx_handle.h"
 
 namespace zorv {
 
@@ -19,6 +20,8 @@ class GfxFontFamily;
 class GfxFontCollection : public GfxObject {
 public:
     static constexpr std::size_t kPrivateWord = 1;
+    // Word 0 as the GpFontCollection it holds: the one typed accessor of its handle.
+    using CollectionWord = GfxWord<Gdiplus::GpFontCollection*, 0>;
 
     // An empty wrapper; its last release deletes a private collection it still holds.
     GfxFontCollection();
@@ -53,6 +56,9 @@ private:
 
 class GfxFontFamily : public GfxObject {
 public:
+    // Word 0 as the GpFontFamily it holds: the one typed accessor of its handle.
+    using MainHandle = GfxMainHandle<Gdiplus::GpFontFamily, &Gdiplus::DllExports::GdipDeleteFontFamily>;
+
     // An empty wrapper; its last release deletes the family it still holds.
     GfxFontFamily();
     // The class finaliser, run at the last release: deletes what the wrapper holds, then frees the block.
@@ -88,6 +94,9 @@ public:
 
 class GfxFont : public GfxObject {
 public:
+    // Word 0 as the GpFont it holds: the one typed accessor of its handle.
+    using MainHandle = GfxMainHandle<Gdiplus::GpFont, &Gdiplus::DllExports::GdipDeleteFont>;
+
     // An empty wrapper; its last release deletes the font it still holds.
     GfxFont();
     // The class finaliser, run at the last release: deletes what the wrapper holds, then frees the block.

@@ -14,8 +14,6 @@ GpImageAttributes* attributesOf(const GfxImageAttributes* attributes) {
     return attributes != nullptr ? attributes->handle() : nullptr;
 }
 
-using GraphicsWord = GfxMainHandle<GpGraphics*, &GdipDeleteGraphics>;
-
 INT countOf(std::size_t size) { return static_cast<INT>(size); }
 
 // The text's length for GDI+, counted in UTF-16 units.
@@ -26,42 +24,29 @@ INT lengthOf(std::wstring_view text) { return static_cast<INT>(text.size()); }
 GfxGraphics::GfxGraphics() { installFinalizer(&GfxGraphics::finalize); }
 
 std::intptr_t GfxGraphics::finalize(void* native, const SlotValues& values) {
-    return GraphicsWord::finalize(native, values);
+    return MainHandle::finalize(native, values);
 }
 
-void GfxGraphics::dispose() { GraphicsWord::dispose(*this); }
+void GfxGraphics::dispose() { MainHandle::dispose(*this); }
 
-GpGraphics* GfxGraphics::handle() const { return GraphicsWord::get(*this); }
+GpGraphics* GfxGraphics::handle() const { return MainHandle::get(*this); }
 
 void GfxGraphics::setHandle(GpGraphics* graphics) {
     dispose();
-    GraphicsWord::hold(*this, graphics);
-}
-
-bool GfxGraphics::keep(Status status, GpGraphics* graphics) {
-    setHandle(graphics);
-    return GraphicsWord::kept(*this, status);
+    MainHandle::hold(*this, graphics);
 }
 
 bool GfxGraphics::fromHdc(HDC dc, int, int) {
-    dispose();
-    GpGraphics* graphics = nullptr;
-    const Status status = GdipCreateFromHDC(dc, &graphics);
-    return keep(status, graphics);
+    return MainHandle::remake(*this, [&](GpGraphics** out) { return GdipCreateFromHDC(dc, out); });
 }
 
 bool GfxGraphics::fromHwnd(HWND window) {
-    dispose();
-    GpGraphics* graphics = nullptr;
-    const Status status = GdipCreateFromHWND(window, &graphics);
-    return keep(status, graphics);
+    return MainHandle::remake(*this, [&](GpGraphics** out) { return GdipCreateFromHWND(window, out); });
 }
 
 bool GfxGraphics::fromImage(const GfxImage& image, ARGB) {
-    dispose();
-    GpGraphics* graphics = nullptr;
-    const Status status = GdipGetImageGraphicsContext(image.handle(), &graphics);
-    return keep(status, graphics);
+    return MainHandle::remake(*this,
+                              [&](GpGraphics** out) { return GdipGetImageGraphicsContext(image.handle(), out); });
 }
 
 void GfxGraphics::flush(FlushIntention intention) { GdipFlush(handle(), intention); }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "uikit/graphics/gfx_handle.h"
 #include "uikit/graphics/gfx_image.h"
 #include "uikit/graphics/gfx_image_attributes.h"
 #include "uikit/graphics/gfx_matrix.h"
@@ -19,6 +20,9 @@ namespace zorv {
 
 class GfxGraphics : public GfxObject {
 public:
+    // Word 0 as the GpGraphics it holds: the one typed accessor of its handle.
+    using MainHandle = GfxMainHandle<Gdiplus::GpGraphics, &Gdiplus::DllExports::GdipDeleteGraphics>;
+
     // An empty graphics wrapper; its last release deletes the graphics.
     GfxGraphics();
     // The class finaliser: deletes the graphics of word 0, then frees the block.
@@ -201,8 +205,6 @@ private:
                                                int count) const;
     // A new region filled with the clip, and GDI+'s answer; no region when none could be made.
     std::pair<UniqueGpRegion, bool> clipRegion() const;
-    // Holds the graphics a creating call made; true when the call answered Ok.
-    bool keep(Gdiplus::Status status, Gdiplus::GpGraphics* graphics);
 };
 
 template <typename Region>

@@ -1,11 +1,15 @@
 #include "uikit/graphics/gfx_icon.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "uikit/core/window_registry.h"
-#include "uikit/graphics/gfx_create.h"
+#include "uikit/graphics/gfx_handle.h"
+#include "uikit/graphics/gfx_icon_info.h"
 
 namespace zorv {
 
@@ -34,19 +38,63 @@ static_assert(sizeof(IcoDirectoryEntry) == 16);
 static_assert(offsetof(IcoDirectoryEntry, imageSize) == 8 && offsetof(IcoDirectoryEntry, imageOffset) == 12);
 
 constexpr DWORD kIconResourceVersion = 0x30000;
+constexpr std::uint16_t kIconType = 1;
+constexpr std::uint16_t kCursorType = 2;
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Word 1 marks a shared handle that the system owns; word 2 is the table of destroy calls.
+using SharedWord = GfxWord<bool, GfxIcon::kSharedWord>;
+using ReleaseCallsWord = GfxWord<const IconReleaseCalls*, GfxIcon::kReleaseCallsWord>;
 
 struct IcoImage {
-    BOOL iconFlag;  // the file's type word, sign-extended: any non-zero value builds an icon
+    BOOL iconFlag;  // the file's type word, 1 or 2: either builds an icon
     ByteView bytes;
 };
 
-// The image of directory entry `index`; nothing when the index is outside the
-// directory or the entry or its image lies outside the bytes (sizes are compared,
-// never summed, so no offset can wrap around).
+bool isPng(ByteView image) {
+    return image.size() >= sizeof kPngSignature && std::memcmp(image.data(), kPngSignature, sizeof kPngSignature) == 0;
+}
+
+// The bytes the system reads of a bitmap image as its own header describes it: the
+// header (with the three masks of BI_BITFIELDS), the colour table, then colour rows
+// and mask rows for half the header's height (the other half is the mask's). Computed
+// in 64 bits from fields that may be anything; none when the image is too short for
+// the header or the header is not the 40-byte kind or a larger one.
+std::optional<std::uint64_t> bitmapImageBytes(ByteView image) {
+    BITMAPINFOHEADER header;
+    if (image.size() < sizeof header) return std::nullopt;
+    std::memcpy(&header, image.data(), sizeof header);
+    if (header.biSize < sizeof header) return std::nullopt;
+    const std::uint64_t masks = header.biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
+    const std::uint64_t headerBytes = std::max<std::uint64_t>(header.biSize, sizeof header + masks);
+    const std::uint64_t bits = header.biBitCount;
+    const std::uint64_t colours = header.biClrUsed != 0 ? header.biClrUsed : (bits <= 8 ? 1ull << bits : 0);
+    const std::uint64_t width = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biWidth)));
+    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biHeight))) / 2;
+    const auto rowBytes = [width](std::uint64_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; };
+    return headerBytes + colours * sizeof(RGBQUAD) + (rowBytes(bits) + rowBytes(1)) * rows;
+}
+
+// Whether the system can read the image within its bytes: a PNG image is decoded
+// within its size; a bitmap image must hold all that its header describes.
+bool imageHoldsItsHeader(ByteView image) {
+    if (isPng(image)) return true;
+    const std::optional<std::uint64_t> needed = bitmapImageBytes(image);
+    return needed && *needed <= image.size();
+}
+
+// The image of directory entry `index`; nothing when the file is no icon or cursor
+// file, the index is outside the directory, the entry or its image lies outside the
+// bytes (sizes are compared, never summed, so no offset can wrap around), or the
+// image is shorter than its own header says.
 std::optional<IcoImage> findIcoImage(ByteView bytes, int index) {
     IcoHeader header;
     if (bytes.size() < sizeof header) return std::nullopt;
     std::memcpy(&header, bytes.data(), sizeof header);
+    // Another type would make the system read the image as a cursor resource, which
+    // starts with a hotspot that a file's image does not have.
+    if (header.type != kIconType && header.type != kCursorType) return std::nullopt;
     if (index < 0 || index >= header.count) return std::nullopt;
     const std::size_t entryAt = sizeof header + sizeof(IcoDirectoryEntry) * static_cast<std::size_t>(index);
     if (bytes.size() < entryAt + sizeof(IcoDirectoryEntry)) return std::nullopt;
@@ -56,53 +104,16 @@ std::optional<IcoImage> findIcoImage(ByteView bytes, int index) {
         entry.imageSize > bytes.size() - entry.imageOffset) {
         return std::nullopt;
     }
-    return IcoImage{static_cast<std::int16_t>(header.type), bytes.subspan(entry.imageOffset, entry.imageSize)};
-}
-
-// GetIconInfo of a handle; the two bitmap copies it makes go with the object.
-class IconInfo {
-public:
-    explicit IconInfo(HICON icon) : valid_(icon != nullptr && ::GetIconInfo(icon, &info_) != FALSE) {
-        if (!valid_) return;
-        color_.reset(info_.hbmColor);
-        mask_.reset(info_.hbmMask);
-    }
-    bool valid() const { return valid_; }
-    bool isIcon() const { return valid_ && info_.fIcon != FALSE; }
-    IntPair hotspot() const {
-        if (!valid_) return {};
-        return makeIntPair(static_cast<std::int32_t>(info_.xHotspot), static_cast<std::int32_t>(info_.yHotspot));
-    }
-    IntPair maskSize() const {
-        BITMAP mask{};
-        if (!valid_ || ::GetObjectW(mask_.get(), sizeof mask, &mask) == 0) return {};
-        return makeIntPair(mask.bmWidth, mask.bmHeight);
-    }
-
-private:
-    ICONINFO info_{};
-    bool valid_;
-    UniqueBitmap color_;
-    UniqueBitmap mask_;
-};
-
-// A 32-bit DIB section with rows bottom-up (positive height); empty when it cannot be made.
-UniqueBitmap createDibSection(HDC dc, IntPair size, void** bits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.first;
-    info.bmiHeader.biHeight = size.second;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return UniqueBitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+    const ByteView image = bytes.subspan(entry.imageOffset, entry.imageSize);
+    if (!imageHoldsItsHeader(image)) return std::nullopt;
+    return IcoImage{static_cast<BOOL>(header.type), image};
 }
 
 }  // namespace
 
 GfxIcon::GfxIcon(const IconReleaseCalls* calls) {
     installFinalizer(&GfxIcon::finalize);
-    setHandleAt(handleWord(calls), kReleaseCallsWord);
+    ReleaseCallsWord::store(*this, calls);
 }
 
 std::intptr_t GfxIcon::finalize(void* native, const SlotValues& values) {
@@ -110,9 +121,9 @@ std::intptr_t GfxIcon::finalize(void* native, const SlotValues& values) {
 }
 
 void GfxIcon::releaseHandles(GfxHandleBlock& block) {
-    const auto icon = handleAs<HICON>(block[0]);
-    if (icon != nullptr && block[kSharedWord] == 0) {
-        const auto* calls = handleAs<const IconReleaseCalls*>(block[kReleaseCallsWord]);
+    const HICON icon = IconWord::in(block);
+    if (icon != nullptr && !SharedWord::in(block)) {
+        const IconReleaseCalls* calls = ReleaseCallsWord::in(block);
         const IconInfo info(icon);
         if (info.isIcon()) {
             (calls != nullptr ? calls->destroyIcon : &::DestroyIcon)(icon);
@@ -120,13 +131,15 @@ void GfxIcon::releaseHandles(GfxHandleBlock& block) {
             (calls != nullptr ? calls->destroyCursor : &::DestroyCursor)(icon);
         }
     }
-    block[0] = 0;
-    block[kSharedWord] = 0;
+    IconWord::put(block, nullptr);
+    SharedWord::put(block, false);
 }
 
-void GfxIcon::dispose() { releaseHeld<&GfxIcon::releaseHandles>(*this); }
+void GfxIcon::dispose() {
+    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
+}
 
-HICON GfxIcon::handle() const { return handleAs<HICON>(handleAt()); }
+HICON GfxIcon::handle() const { return IconWord::of(*this); }
 
 void GfxIcon::setHandle(HICON icon) { hold(icon, false); }
 
@@ -138,14 +151,12 @@ bool GfxIcon::hold(HICON icon, bool shared) {
         if (icon != nullptr && !shared) ::DestroyIcon(icon);
         return false;
     }
-    (*block)[0] = handleWord(icon);
-    (*block)[kSharedWord] = (shared && icon != nullptr) ? 1 : 0;
+    IconWord::put(*block, icon);
+    SharedWord::put(*block, shared && icon != nullptr);
     return icon != nullptr;
 }
 
-const IconReleaseCalls* GfxIcon::releaseCalls() const {
-    return handleAs<const IconReleaseCalls*>(handleAt(kReleaseCallsWord));
-}
+const IconReleaseCalls* GfxIcon::releaseCalls() const { return ReleaseCallsWord::of(*this); }
 
 bool GfxIcon::fromIcoBytes(ByteView bytes, int index, int width, int height) {
     dispose();
@@ -221,7 +232,7 @@ UniqueBitmap GfxIcon::toDibSection(IntPair& size, bool useGivenSize) const {
     UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
     if (!memory) return {};
     void* bits = nullptr;
-    UniqueBitmap dib = createDibSection(memory.get(), size, &bits);
+    UniqueBitmap dib = createDibSection32(memory.get(), size.first, size.second, &bits);
     if (!dib) return {};
     const ScopedSelection selected(memory.get(), dib.get());
     ::DrawIconEx(memory.get(), 0, 0, handle(), size.first, size.second, 0, nullptr, DI_NORMAL);
@@ -230,8 +241,10 @@ UniqueBitmap GfxIcon::toDibSection(IntPair& size, bool useGivenSize) const {
 
 GfxBitmap GfxIcon::toBitmap(IntPair& size, bool useGivenSize) const {
     GfxBitmap bitmap;
-    // The section's pixels are drawn premultiplied; the bitmap takes them as they are.
-    if (UniqueBitmap dib = toDibSection(size, useGivenSize)) bitmap.fromHBitmapWithAlpha(dib.get());
+    const IconInfo info(handle());
+    if (!info.valid()) return bitmap;
+    if (!useGivenSize) size = info.pictureSize();
+    bitmap.fromIconWithAlpha(handle(), size);
     return bitmap;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/text/conversions.h"
 #include "foundation/text/memory.h"
 #include "uikit/graphics/gfx_bitmap.h"
+#include "uikit/graphics/gfx_handle.h"
 
 namespace zorv {
 
@@ -27,6 +28,8 @@ class GfxIcon : public GfxObject {
 public:
     static constexpr std::size_t kSharedWord = 1;
     static constexpr std::size_t kReleaseCallsWord = 2;
+    // Word 0 as the HICON (or HCURSOR) it holds: the one typed accessor of its handle.
+    using IconWord = GfxWord<HICON, 0>;
 
     // An empty wrapper; its last release destroys the handle it owns. `calls`, when
     // given, must outlive the wrapper and its copies.
@@ -43,8 +46,10 @@ public:
     void setHandle(HICON icon);
 
     // The image of directory entry `index` of .ico (or .cur) file bytes, at the given size
-    // (0: the image's own); false, holding nothing, for an index outside the directory,
-    // an entry or image outside the bytes, or bytes that are no image.
+    // (0: the image's own); false, holding nothing, for a type word other than 1 (icon)
+    // or 2 (cursor), an index outside the directory, an entry or image outside the
+    // bytes, a bitmap image shorter than its own header says (a PNG image excepted),
+    // or bytes that are no image.
     bool fromIcoBytes(ByteView bytes, int index = 0, int width = 0, int height = 0);
     // An icon (or a cursor) file at the given size (0: the file's own); true when loaded.
     bool loadFileW(const std::wstring& path, bool asCursor = false, int width = 0, int height = 0);
@@ -73,8 +78,10 @@ public:
     // The icon drawn into a new 32-bit bottom-up DIB section; its size is `size` when
     // `useGivenSize` is set, else the mask's size, written to `size`. Empty on failure.
     UniqueBitmap toDibSection(IntPair& size, bool useGivenSize = false) const;
-    // The same picture as a new premultiplied-ARGB bitmap whose top row is the icon's
-    // top row; empty on failure.
+    // The icon as a new premultiplied-ARGB bitmap whose top row is the icon's top row,
+    // converted as GfxBitmap::fromIconWithAlpha does; its size is `size` when
+    // `useGivenSize` is set, else the picture's own (half the mask's height for a
+    // monochrome icon), written to `size`. Empty on failure.
     GfxBitmap toBitmap(IntPair& size, bool useGivenSize = false) const;
     // DrawIconEx at x, y, `size` wide and high (0: the icon's own size); true on success.
     bool draw(HDC dc, int x, int y, int size = 0, UINT flags = DI_NORMAL) const;

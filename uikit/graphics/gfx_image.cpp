@@ -11,8 +11,8 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-constexpr std::size_t kImageWord = 0;
-constexpr std::size_t kStreamWord = 1;
+// Word 1: the stream the image is read from.
+using StreamWord = GfxWord<IStream*, 1>;
 
 // A stream over a new movable block of `size` bytes holding the first `copySize`
 // bytes at `source`; a stream that makes its own empty block when `size` is 0.
@@ -57,21 +57,16 @@ std::intptr_t GfxImage::finalize(void* native, const SlotValues& values) {
 
 // GDI+ may read the stream until the image is gone, so the image goes first.
 void GfxImage::releaseHandles(GfxHandleBlock& block) {
-    if (block[kImageWord] != 0) GdipDisposeImage(handleAs<GpImage*>(block[kImageWord]));
-    releaseStream(handleAs<IStream*>(block[kStreamWord]));
-    block[kImageWord] = 0;
-    block[kStreamWord] = 0;
+    MainHandle::release(block);
+    releaseStream(StreamWord::in(block));
+    StreamWord::put(block, nullptr);
 }
 
-GpImage* GfxImage::handle() const { return handleAs<GpImage*>(handleAt(kImageWord)); }
+GpImage* GfxImage::handle() const { return MainHandle::get(*this); }
 
 void GfxImage::setHandle(GpImage* image) {
     dispose();
-    if (handleBlock() == nullptr) {
-        if (image != nullptr) GdipDisposeImage(image);
-        return;
-    }
-    setHandleAt(handleWord(image), kImageWord);
+    MainHandle::hold(*this, image);
 }
 
 void GfxImage::dispose() {
@@ -84,10 +79,7 @@ bool GfxImage::keep(Status status, GpImage* image) {
 }
 
 bool GfxImage::loadFileW(const std::wstring& path) {
-    dispose();
-    GpImage* image = nullptr;
-    const Status status = GdipLoadImageFromFile(path.c_str(), &image);
-    return keep(status, image);
+    return MainHandle::remake(*this, [&](GpImage** out) { return GdipLoadImageFromFile(path.c_str(), out); });
 }
 
 bool GfxImage::loadFile(std::string_view path) { return loadFileW(textToWide(path)); }
@@ -107,17 +99,13 @@ bool GfxImage::decodeCopy(const void* address, std::size_t size, StreamDecoder d
     if (!stream) return false;
     UniqueGpImage image;
     if (!gdipOk(decode(stream.get(), image.put()))) return false;
-    setHandleAt(handleWord(image.release()), kImageWord);
-    setHandleAt(handleWord(stream.release()), kStreamWord);
+    MainHandle::hold(*this, image.release());
+    StreamWord::store(*this, stream.release());
     return true;
 }
 
 GfxImage GfxImage::clone() const {
-    GfxImage copy;
-    GpImage* image = nullptr;
-    GdipCloneImage(handle(), &image);
-    copy.setHandle(image);
-    return copy;
+    return MainHandle::made<GfxImage>([&](GpImage** out) { return GdipCloneImage(handle(), out); });
 }
 
 std::string GfxImage::rawFormat() const {

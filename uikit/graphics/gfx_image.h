@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "foundation/text/conversions.h"
+#include "uikit/graphics/gfx_handle.h"
+#include "uikit/graphics/gfx_object.h"
 #include "uikit/graphics/gfx_types.h"
 
 namespace zorv {
@@ -20,6 +22,9 @@ inline constexpr std::string_view kBmpFormat = "{B96B3CAB-0728-11D3-9D7B-0000F81
 
 class GfxImage : public GfxObject {
 public:
+    // Word 0 as the GpImage it holds (a bitmap's too): the one typed accessor of its handle.
+    using MainHandle = GfxMainHandle<Gdiplus::GpImage, &Gdiplus::DllExports::GdipDisposeImage>;
+
     // An empty image wrapper whose last release disposes of the image and its stream.
     GfxImage();
     // The class finaliser: disposes of word 0, releases the stream of word 1, frees the block.

@@ -9,39 +9,28 @@ namespace zorv {
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-namespace {
-using AttributesWord = GfxMainHandle<GpImageAttributes*, &GdipDisposeImageAttributes>;
-}  // namespace
-
 GfxImageAttributes::GfxImageAttributes() { installFinalizer(&GfxImageAttributes::finalize); }
 
 std::intptr_t GfxImageAttributes::finalize(void* native, const SlotValues& values) {
-    return AttributesWord::finalize(native, values);
+    return MainHandle::finalize(native, values);
 }
 
-void GfxImageAttributes::dispose() { AttributesWord::dispose(*this); }
+void GfxImageAttributes::dispose() { MainHandle::dispose(*this); }
 
-GpImageAttributes* GfxImageAttributes::handle() const { return AttributesWord::get(*this); }
+GpImageAttributes* GfxImageAttributes::handle() const { return MainHandle::get(*this); }
 
 void GfxImageAttributes::setHandle(GpImageAttributes* attributes) {
     dispose();
-    AttributesWord::hold(*this, attributes);
+    MainHandle::hold(*this, attributes);
 }
 
 bool GfxImageAttributes::create() {
-    dispose();
-    GpImageAttributes* attributes = nullptr;
-    const Status status = GdipCreateImageAttributes(&attributes);
-    setHandle(attributes);
-    return AttributesWord::kept(*this, status);
+    return MainHandle::remake(*this, [](GpImageAttributes** out) { return GdipCreateImageAttributes(out); });
 }
 
 GfxImageAttributes GfxImageAttributes::clone() const {
-    GfxImageAttributes copy;
-    GpImageAttributes* attributes = nullptr;
-    GdipCloneImageAttributes(handle(), &attributes);
-    copy.setHandle(attributes);
-    return copy;
+    return MainHandle::made<GfxImageAttributes>(
+        [&](GpImageAttributes** out) { return GdipCloneImageAttributes(handle(), out); });
 }
 
 bool GfxImageAttributes::setToIdentity(ColorAdjustType type) {

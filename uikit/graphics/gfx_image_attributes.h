@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "uikit/graphics/gfx_types.h"
+#include "uikit/graphics/gfx_handle.h"
+#include "uikit/graphics/gfx_object.h"
 
 namespace zorv {
 
@@ -26,6 +27,9 @@ struct GfxPalette {
 
 class GfxImageAttributes : public GfxObject {
 public:
+    // Word 0 as the GpImageAttributes it holds: the one typed accessor of its handle.
+    using MainHandle = GfxMainHandle<Gdiplus::GpImageAttributes, &Gdiplus::DllExports::GdipDisposeImageAttributes>;
+
     // The number of reals of a colour matrix (5 x 5, row by row).
     static constexpr std::size_t kMatrixReals = 25;
 

@@ -5,57 +5,36 @@ namespace zorv {
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-namespace {
-using MatrixWord = GfxMainHandle<GpMatrix*, &GdipDeleteMatrix>;
-}  // namespace
-
 GfxMatrix::GfxMatrix() { installFinalizer(&GfxMatrix::finalize); }
 
 std::intptr_t GfxMatrix::finalize(void* native, const SlotValues& values) {
-    return MatrixWord::finalize(native, values);
+    return MainHandle::finalize(native, values);
 }
 
-void GfxMatrix::dispose() { MatrixWord::dispose(*this); }
+void GfxMatrix::dispose() { MainHandle::dispose(*this); }
 
 void GfxMatrix::setHandle(GpMatrix* matrix) {
     dispose();
-    MatrixWord::hold(*this, matrix);
+    MainHandle::hold(*this, matrix);
 }
 
-GpMatrix* GfxMatrix::handle() const { return MatrixWord::get(*this); }
-
-bool GfxMatrix::keep(Status status, GpMatrix* matrix) {
-    setHandle(matrix);
-    return MatrixWord::kept(*this, status);
-}
+GpMatrix* GfxMatrix::handle() const { return MainHandle::get(*this); }
 
 bool GfxMatrix::create() {
-    dispose();
-    GpMatrix* matrix = nullptr;
-    const Status status = GdipCreateMatrix(&matrix);
-    return keep(status, matrix);
+    return MainHandle::remake(*this, [](GpMatrix** out) { return GdipCreateMatrix(out); });
 }
 
 bool GfxMatrix::fromElements(float m11, float m12, float m21, float m22, float dx, float dy) {
-    dispose();
-    GpMatrix* matrix = nullptr;
-    const Status status = GdipCreateMatrix2(m11, m12, m21, m22, dx, dy, &matrix);
-    return keep(status, matrix);
+    return MainHandle::remake(*this,
+                              [&](GpMatrix** out) { return GdipCreateMatrix2(m11, m12, m21, m22, dx, dy, out); });
 }
 
 bool GfxMatrix::fromRectAndPoints(const RectF& rect, const PointF (&parallelogram)[3]) {
-    dispose();
-    GpMatrix* matrix = nullptr;
-    const Status status = GdipCreateMatrix3(&rect, parallelogram, &matrix);
-    return keep(status, matrix);
+    return MainHandle::remake(*this, [&](GpMatrix** out) { return GdipCreateMatrix3(&rect, parallelogram, out); });
 }
 
 GfxMatrix GfxMatrix::clone() const {
-    GfxMatrix copy;
-    GpMatrix* matrix = nullptr;
-    GdipCloneMatrix(handle(), &matrix);
-    copy.setHandle(matrix);
-    return copy;
+    return MainHandle::made<GfxMatrix>([&](GpMatrix** out) { return GdipCloneMatrix(handle(), out); });
 }
 
 bool GfxMatrix::setElements(float m11, float m12, float m21, float m22, float dx, float dy) {

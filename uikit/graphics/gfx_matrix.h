@@ -8,12 +8,16 @@
 #include <span>
 #include <vector>
 
-#include "uikit/graphics/gfx_types.h"
+#include "uikit/graphics/gfx_handle.h"
+#include "uikit/graphics/gfx_object.h"
 
 namespace zorv {
 
 class GfxMatrix : public GfxObject {
 public:
+    // Word 0 as the GpMatrix it holds: the one typed accessor of its handle.
+    using MainHandle = GfxMainHandle<Gdiplus::GpMatrix, &Gdiplus::DllExports::GdipDeleteMatrix>;
+
     // An empty matrix wrapper; its last release deletes the matrix.
     GfxMatrix();
     // The class finaliser: deletes the matrix of word 0, then frees the block.
@@ -68,8 +72,6 @@ public:
     bool isEqual(const GfxMatrix& other) const;
 
 private:
-    // Holds the matrix a creating call made; true when the call answered Ok.
-    bool keep(Gdiplus::Status status, Gdiplus::GpMatrix* matrix);
     // The matrix's six elements; none when GDI+ fails.
     std::optional<std::array<float, 6>> readElements() const;
     // `operation` between the translations that move `centre` to the origin and back.

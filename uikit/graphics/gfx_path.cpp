@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "uikit/graphics/gfx_create.h"
-
 namespace zorv {
 
 using namespace Gdiplus::DllExports;
@@ -14,8 +12,6 @@ using Gdiplus::RectF;
 using Gdiplus::Status;
 
 namespace {
-
-constexpr auto releasePath = &releaseMainHandle<&GdipDeletePath>;
 
 // A point count as GDI+ takes it; InvalidParameter stands for an array too long to pass.
 INT countOf(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX) ? static_cast<INT>(size) : -1; }
@@ -29,18 +25,19 @@ Status withPoints(std::span<const PointF> points, auto call) {
 
 GfxPath::GfxPath() { installFinalizer(&GfxPath::finalize); }
 
-std::intptr_t GfxPath::finalize(void* native, const SlotValues& values) {
-    return finalizeHandles<releasePath>(native, values);
+std::intptr_t GfxPath::finalize(void* native, const SlotValues& values) { return MainHandle::finalize(native, values); }
+
+void GfxPath::dispose() { MainHandle::dispose(*this); }
+
+GpPath* GfxPath::handle() const { return MainHandle::get(*this); }
+
+void GfxPath::setHandle(GpPath* path) {
+    dispose();
+    MainHandle::hold(*this, path);
 }
 
-void GfxPath::dispose() { releaseHeld<releasePath>(*this); }
-
-GpPath* GfxPath::handle() const { return handleAs<GpPath*>(handleAt()); }
-
-void GfxPath::setHandle(GpPath* path) { replaceMainHandle(*this, path); }
-
 bool GfxPath::create(Gdiplus::FillMode mode) {
-    return recreateHandle(*this, [&](auto out) { return GdipCreatePath(mode, out); });
+    return MainHandle::remake(*this, [&](GpPath** out) { return GdipCreatePath(mode, out); });
 }
 
 bool GfxPath::fromPoints(std::span<const PointF> points, ByteView types, Gdiplus::FillMode mode) {
@@ -50,13 +47,13 @@ bool GfxPath::fromPoints(std::span<const PointF> points, ByteView types, Gdiplus
         return false;
     }
     const INT count = countOf(types.size());
-    return recreateHandle(*this, [&](auto out) {
+    return MainHandle::remake(*this, [&](GpPath** out) {
         return count < 0 ? Gdiplus::InvalidParameter : GdipCreatePath2(points.data(), types.data(), count, mode, out);
     });
 }
 
 GfxPath GfxPath::clone() const {
-    return makeWrapper<GfxPath>([&](auto out) { return GdipClonePath(handle(), out); });
+    return MainHandle::made<GfxPath>([&](GpPath** out) { return GdipClonePath(handle(), out); });
 }
 
 bool GfxPath::reset() { return gdipOk(GdipResetPath(handle())); }

@@ -12,6 +12,7 @@
 #include "foundation/text/conversions.h"
 #include "uikit/graphics/gfx_font.h"
 #include "uikit/graphics/gfx_graphics.h"
+#include "uikit/graphics/gfx_handle.h"
 #include "uikit/graphics/gfx_matrix.h"
 
 namespace zorv {
@@ -25,6 +26,9 @@ struct GfxPathData {
 
 class GfxPath : public GfxObject {
 public:
+    // Word 0 as the GpPath it holds: the one typed accessor of its handle.
+    using MainHandle = GfxMainHandle<Gdiplus::GpPath, &Gdiplus::DllExports::GdipDeletePath>;
+
     static constexpr float kDefaultFlatness = 0.25f;
 
     // An empty path wrapper; its last release deletes the path.

@@ -2,8 +2,6 @@
 
 #include <climits>
 
-#include "uikit/graphics/gfx_create.h"
-
 namespace zorv {
 
 using namespace Gdiplus::DllExports;
@@ -13,8 +11,6 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 namespace {
-
-constexpr auto releaseRegion = &releaseMainHandle<&GdipDeleteRegion>;
 
 // Adds the runs of one row of pixels that differ from `key` as one-pixel-high rectangles.
 void addRowRuns(GfxPath& path, const ARGB* row, int width, int y, ARGB key) {
@@ -54,29 +50,32 @@ UniqueRegion regionFromImage(GfxBitmap& bitmap, std::optional<ARGB> key) {
 GfxRegion::GfxRegion() { installFinalizer(&GfxRegion::finalize); }
 
 std::intptr_t GfxRegion::finalize(void* native, const SlotValues& values) {
-    return finalizeHandles<releaseRegion>(native, values);
+    return MainHandle::finalize(native, values);
 }
 
-void GfxRegion::dispose() { releaseHeld<releaseRegion>(*this); }
+void GfxRegion::dispose() { MainHandle::dispose(*this); }
 
-GpRegion* GfxRegion::handle() const { return handleAs<GpRegion*>(handleAt()); }
+GpRegion* GfxRegion::handle() const { return MainHandle::get(*this); }
 
-void GfxRegion::setHandle(GpRegion* region) { replaceMainHandle(*this, region); }
+void GfxRegion::setHandle(GpRegion* region) {
+    dispose();
+    MainHandle::hold(*this, region);
+}
 
 bool GfxRegion::create() {
-    return recreateHandle(*this, [](auto out) { return GdipCreateRegion(out); });
+    return MainHandle::remake(*this, [](GpRegion** out) { return GdipCreateRegion(out); });
 }
 
 bool GfxRegion::fromRect(const RectF& rect) {
-    return recreateHandle(*this, [&](auto out) { return GdipCreateRegionRect(&rect, out); });
+    return MainHandle::remake(*this, [&](GpRegion** out) { return GdipCreateRegionRect(&rect, out); });
 }
 
 bool GfxRegion::fromPath(const GfxPath& path) {
-    return recreateHandle(*this, [&](auto out) { return GdipCreateRegionPath(path.handle(), out); });
+    return MainHandle::remake(*this, [&](GpRegion** out) { return GdipCreateRegionPath(path.handle(), out); });
 }
 
 bool GfxRegion::fromHrgn(HRGN region) {
-    return recreateHandle(*this, [&](auto out) { return GdipCreateRegionHrgn(region, out); });
+    return MainHandle::remake(*this, [&](GpRegion** out) { return GdipCreateRegionHrgn(region, out); });
 }
 
 bool GfxRegion::fromData(ByteView data) {
@@ -84,7 +83,7 @@ bool GfxRegion::fromData(ByteView data) {
         dispose();
         return false;
     }
-    return recreateHandle(*this, [&](auto out) {
+    return MainHandle::remake(*this, [&](GpRegion** out) {
         return GdipCreateRegionRgnData(data.data(), static_cast<INT>(data.size()), out);
     });
 }
@@ -103,7 +102,7 @@ bool GfxRegion::fromEllipse(int x, int y, int width, int height) {
 }
 
 GfxRegion GfxRegion::clone() const {
-    return makeWrapper<GfxRegion>([&](auto out) { return GdipCloneRegion(handle(), out); });
+    return MainHandle::made<GfxRegion>([&](GpRegion** out) { return GdipCloneRegion(handle(), out); });
 }
 
 bool GfxRegion::makeInfinite() { return gdipOk(GdipSetInfinite(handle())); }

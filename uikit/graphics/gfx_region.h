@@ -11,6 +11,7 @@
 #include "foundation/text/conversions.h"
 #include "uikit/graphics/gfx_bitmap.h"
 #include "uikit/graphics/gfx_graphics.h"
+#include "uikit/graphics/gfx_handle.h"
 #include "uikit/graphics/gfx_matrix.h"
 #include "uikit/graphics/gfx_path.h"
 
@@ -18,6 +19,9 @@ namespace zorv {
 
 class GfxRegion : public GfxObject {
 public:
+    // Word 0 as the GpRegion it holds: the one typed accessor of its handle.
+    using MainHandle = GfxMainHandle<Gdiplus::GpRegion, &Gdiplus::DllExports::GdipDeleteRegion>;
+
     // An empty region wrapper; its last release deletes the region.
     GfxRegion();
     // The class finaliser, run at the last release: deletes what the wrapper holds, then frees the block.

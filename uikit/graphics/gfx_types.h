@@ -1,6 +1,7 @@
 // The GDI+ flat API as the graphics wrappers use it: the status test that every
 // operation answers with, owning handles for the objects an operation makes and
-// frees within itself, and a scoped selection of a GDI object into a device context.
+// frees within itself, a scoped selection of a GDI object into a device context and
+// the 32-bit DIB sections the wrappers draw into.
 #pragma once
 
 #include <windows.h>
@@ -40,54 +41,23 @@ private:
     HGDIOBJ previous_;
 };
 
-// A class finaliser: `release` frees the handles of the block (when there is one),
-// then the block itself goes, as every wrapper class's finaliser ends.
-template <void (*Release)(GfxHandleBlock&)>
-std::intptr_t finalizeHandles(void* native, const SlotValues& values) {
-    if (GfxHandleBlock* block = GfxObject::blockOf(UiNativeObject::fromRecord(native))) Release(*block);
-    return GfxObject::freeHandleBlock(native, values);
+// The header of a 32-bit BI_RGB DIB of the size; rows bottom-up for a positive height.
+inline BITMAPINFO dibHeader32(int width, int height, WORD planes = 1) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = planes;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
 }
 
-// The handle word as the pointer type it holds, and back.
-template <typename Pointer>
-Pointer handleAs(std::uintptr_t word) {
-    return reinterpret_cast<Pointer>(word);
+// A 32-bit DIB section of the size made with `dc`, its pixels (all zero) at *bits;
+// empty when the system cannot make it.
+inline UniqueBitmap createDibSection32(HDC dc, int width, int height, void** bits) {
+    const BITMAPINFO info = dibHeader32(width, height);
+    return UniqueBitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }
-template <typename Pointer>
-std::uintptr_t handleWord(Pointer pointer) {
-    return reinterpret_cast<std::uintptr_t>(pointer);
-}
-
-// Word 0 of a wrapper class whose one native object is freed by `Free`: what its
-// finaliser, dispose, handle and setHandle share.
-template <typename Handle, auto Free>
-struct GfxMainHandle {
-    // Frees word 0 when it is set and clears it.
-    static void release(GfxHandleBlock& block) {
-        if (block[0] != 0) Free(handleAs<Handle>(block[0]));
-        block[0] = 0;
-    }
-    // The class finaliser.
-    static std::intptr_t finalize(void* native, const SlotValues& values) {
-        return finalizeHandles<&release>(native, values);
-    }
-    static void dispose(GfxObject& wrapper) {
-        if (GfxHandleBlock* block = wrapper.handleBlock()) release(*block);
-    }
-    static Handle get(const GfxObject& wrapper) { return handleAs<Handle>(wrapper.handleAt()); }
-    // Stores `handle` as word 0 (after the wrapper disposed of its own); a wrapper
-    // without a block cannot own it, so it is freed.
-    static void hold(GfxObject& wrapper, Handle handle) {
-        if (wrapper.handleBlock() != nullptr) {
-            wrapper.setHandleAt(handleWord(handle));
-        } else if (handle != nullptr) {
-            Free(handle);
-        }
-    }
-    // What a creating operation answers: GDI+ said Ok and the wrapper holds the result.
-    static bool kept(const GfxObject& wrapper, Gdiplus::Status status) {
-        return gdipOk(status) && wrapper.handleBlock() != nullptr;
-    }
-};
 
 }  // namespace zorv

@@ -1,11 +1,15 @@
 #include "uikit/windows/accelerator_table.h"
 
+#include "uikit/graphics/gfx_handle.h"
+
 namespace zorv {
 namespace {
 
-void destroyHeldTable(GfxHandleBlock& block) {
-    if (block[0] != 0) ::DestroyAcceleratorTable(reinterpret_cast<HACCEL>(block[0]));
-    block[0] = 0;
+using TableWord = GfxWord<HACCEL, 0>;
+
+void releaseHandles(GfxHandleBlock& block) {
+    if (const HACCEL table = TableWord::in(block)) ::DestroyAcceleratorTable(table);
+    TableWord::put(block, nullptr);
 }
 
 }  // namespace
@@ -13,8 +17,7 @@ void destroyHeldTable(GfxHandleBlock& block) {
 AcceleratorTable::AcceleratorTable() { installFinalizer(&AcceleratorTable::finalize); }
 
 std::intptr_t AcceleratorTable::finalize(void* native, const SlotValues& values) {
-    if (GfxHandleBlock* block = blockOf(UiNativeObject::fromRecord(native))) destroyHeldTable(*block);
-    return freeHandleBlock(native, values);
+    return finalizeHandles<&releaseHandles>(native, values);
 }
 
 bool AcceleratorTable::create(std::span<const ACCEL> entries) {
@@ -23,14 +26,19 @@ bool AcceleratorTable::create(std::span<const ACCEL> entries) {
     // The system copies the entries; it takes them as a writable array but does not write.
     const HACCEL table =
         ::CreateAcceleratorTableW(const_cast<ACCEL*>(entries.data()), static_cast<int>(entries.size()));
-    setHandleAt(reinterpret_cast<std::uintptr_t>(table));
+    TableWord::store(*this, table);
     return table != nullptr;
 }
 
 void AcceleratorTable::dispose() {
-    if (GfxHandleBlock* block = handleBlock()) destroyHeldTable(*block);
+    if (GfxHandleBlock* block = handleBlock()) releaseHandles(*block);
 }
 
-HACCEL AcceleratorTable::handle() const { return reinterpret_cast<HACCEL>(handleAt()); }
+HACCEL AcceleratorTable::handle() const { return TableWord::of(*this); }
+
+HACCEL AcceleratorTable::tableOf(UiNativeObject* native) {
+    const GfxHandleBlock* block = blockOf(native);
+    return block != nullptr ? TableWord::in(*block) : nullptr;
+}
 
 }  // namespace zorv

@@ -25,6 +25,9 @@ public:
     void dispose();
     // The table; null when none.
     HACCEL handle() const;
+    // The table in the data block of an accelerator object's native object (what a
+    // window's "pAccelTable" holds); null for null or an object without one.
+    static HACCEL tableOf(UiNativeObject* native);
 };
 
 }  // namespace zorv

@@ -1,8 +1,11 @@
 // The control operations that exchange graphics wrappers: the client-area cursor and
 // the window's font.
+#include <utility>
+
 #include "uikit/graphics/gfx_font.h"
 #include "uikit/graphics/gfx_graphics.h"
 #include "uikit/graphics/gfx_icon.h"
+#include "uikit/windows/owned_property.h"
 #include "uikit/windows/ui_control.h"
 
 namespace zorv {
@@ -29,10 +32,9 @@ private:
 }  // namespace
 
 void UiControl::setCursor(const GfxIcon& icon) {
-    if (const std::intptr_t previous = getProperty(prop::kHCursor)) ::DestroyCursor(reinterpret_cast<HCURSOR>(previous));
-    const HCURSOR copy = icon.handle() != nullptr ? ::CopyIcon(icon.handle()) : nullptr;
-    setProperty(prop::kHCursor, reinterpret_cast<std::intptr_t>(copy));
-    ::SetCursor(copy);
+    takeOwnedProperty<UniqueCursor>(nativeObject(), prop::kHCursor);  // the previous copy goes first
+    UniqueCursor copy(icon.handle() != nullptr ? ::CopyIcon(icon.handle()) : nullptr);
+    ::SetCursor(storeOwnedProperty(nativeObject(), prop::kHCursor, std::move(copy)));
 }
 
 GfxIcon UiControl::cursor() const {
@@ -42,18 +44,18 @@ GfxIcon UiControl::cursor() const {
 }
 
 void UiControl::setFont(const GfxFont& font) {
-    if (const std::intptr_t previous = getProperty(prop::kHFont)) ::DeleteObject(reinterpret_cast<HGDIOBJ>(previous));
-    HFONT made = nullptr;
+    takeOwnedProperty<UniqueFont>(nativeObject(), prop::kHFont);  // the previous font goes first
+    UniqueFont made;
     {
         // The font is read through a graphics on the window's own device context, so
         // that its size comes out for that device; the graphics goes before the context.
         const WindowDc dc(handle());
         GfxGraphics graphics;
         graphics.fromHdc(dc.get());
-        made = font.toHFont(&graphics).release();  // owned by the object from now on
+        made = font.toHFont(&graphics);
     }
-    setProperty(prop::kHFont, reinterpret_cast<std::intptr_t>(made));
-    sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+    const HFONT kept = storeOwnedProperty(nativeObject(), prop::kHFont, std::move(made));
+    sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(kept), TRUE);
 }
 
 GfxFont UiControl::font() {

@@ -173,8 +173,9 @@ int UiControl::moveEdge(int Geometry::*edge, int value, bool repaint) {
     return moveTo(place, repaint);
 }
 
-void UiControl::setZOrder(int kind) {
+void UiControl::setZOrder(ZOrder position) {
     static const HWND kPlaces[] = {HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST};
+    const int kind = static_cast<int>(position);
     const HWND place = (kind >= 1 && kind <= 4) ? kPlaces[kind - 1] : HWND_TOP;
     ::SetWindowPos(handle(), place, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

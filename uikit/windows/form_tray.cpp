@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "uikit/windows/owned_property.h"
 #include "uikit/windows/ui_form.h"
 
 namespace zorv {
@@ -47,11 +48,17 @@ const TrayCalls& systemTrayCalls() {
 
 // ---- window icons ----
 
+namespace {
+
+// A copy of the icon's handle that the caller owns; empty for an empty icon.
+UniqueIcon copyOf(const GfxIcon& icon) {
+    return UniqueIcon(icon.handle() != nullptr ? ::CopyIcon(icon.handle()) : nullptr);
+}
+
+}  // namespace
+
 void UiForm::setIcon(const GfxIcon& icon, bool big) {
-    const char* key = big ? prop::kBigIcon : prop::kSmallIcon;
-    if (const std::intptr_t held = getProperty(key)) ::DestroyIcon(reinterpret_cast<HICON>(held));
-    const HICON copy = icon.handle() != nullptr ? ::CopyIcon(icon.handle()) : nullptr;
-    setProperty(key, reinterpret_cast<std::intptr_t>(copy));
+    const HICON copy = storeOwnedProperty(nativeObject(), big ? prop::kBigIcon : prop::kSmallIcon, copyOf(icon));
     sendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(copy));
 }
 
@@ -75,10 +82,7 @@ namespace {
 
 // "NotifyIcon" := the form's own copy of the icon; the copy before is destroyed.
 HICON replaceTrayIconCopy(UiObject& form, const GfxIcon& icon) {
-    if (const std::intptr_t held = form.getProperty(prop::kNotifyIcon)) ::DestroyIcon(reinterpret_cast<HICON>(held));
-    const HICON copy = icon.handle() != nullptr ? ::CopyIcon(icon.handle()) : nullptr;
-    form.setProperty(prop::kNotifyIcon, reinterpret_cast<std::intptr_t>(copy));
-    return copy;
+    return storeOwnedProperty(form.nativeObject(), prop::kNotifyIcon, copyOf(icon));
 }
 
 }  // namespace

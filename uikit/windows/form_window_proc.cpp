@@ -4,6 +4,7 @@
 // what a form owns.
 #include "uikit/core/typed_linked_list.h"
 #include "uikit/windows/event_views.h"
+#include "uikit/windows/owned_property.h"
 #include "uikit/windows/ui_form.h"
 
 namespace zorv {
@@ -109,7 +110,7 @@ bool handledByHandler(const UiNativeObject* native, HWND window, const char* nam
     return true;
 }
 
-// Sets the property that holds a resource to 0 and gives what it held.
+// Sets the property that holds a counted reference or a record to 0 and gives what it held.
 std::intptr_t takeProperty(UiNativeObject* native, const char* name) {
     const std::intptr_t held = property(native, name);
     if (held != 0) UiNativeObject::setProperty(native, name, 0);
@@ -206,21 +207,16 @@ LRESULT UiForm::windowProc(UiNativeObject* native, HWND window, UINT message, WP
 void UiForm::freeResources(UiNativeObject* native) {
     releaseInterface(reinterpret_cast<UiNativeObject*>(takeProperty(native, prop::kPBackImage)));
     if (auto* record = reinterpret_cast<NOTIFYICONDATAW*>(takeProperty(native, prop::kNotifyIconData))) {
-        if (const std::intptr_t icon = takeProperty(native, prop::kNotifyIcon)) {
-            ::DestroyIcon(reinterpret_cast<HICON>(icon));
-        }
+        takeOwnedProperty<UniqueIcon>(native, prop::kNotifyIcon);
         trayCallsOf(native).notifyIcon(NIM_DELETE, record);
         heapFree(record);
     }
-    if (const std::intptr_t table = takeProperty(native, prop::kHAccelTable)) {
-        ::DestroyAcceleratorTable(reinterpret_cast<HACCEL>(table));
-    }
+    takeOwnedProperty<UniqueAcceleratorTable>(native, prop::kHAccelTable);
     releaseInterface(reinterpret_cast<UiNativeObject*>(takeProperty(native, prop::kPAccelTable)));
     TypedLinkedList::destroy(reinterpret_cast<TypedLinkedList*>(takeProperty(native, prop::kAtlWindows)));
     releaseInterface(reinterpret_cast<UiNativeObject*>(takeProperty(native, prop::kDefaultButton)));
-    for (const char* name : {prop::kBigIcon, prop::kSmallIcon}) {
-        if (const std::intptr_t icon = takeProperty(native, name)) ::DestroyIcon(reinterpret_cast<HICON>(icon));
-    }
+    takeOwnedProperty<UniqueIcon>(native, prop::kBigIcon);
+    takeOwnedProperty<UniqueIcon>(native, prop::kSmallIcon);
     // A form that gets a new window announces its first activation again.
     UiNativeObject::setProperty(native, prop::kFirstActivate, 0);
 }

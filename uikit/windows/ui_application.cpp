@@ -50,7 +50,7 @@ TopWindow topWindowOf(const MSG& message) {
 bool translateAccelerators(const TopWindow& top, MSG& message) {
     if (top.mdiClient != nullptr && ::TranslateMDISysAccel(top.mdiClient, &message)) return true;
     return top.accelerators != nullptr &&
-           ::TranslateAcceleratorW(top.window, reinterpret_cast<HACCEL>(nativeDataWord(top.accelerators, 0)),
+           ::TranslateAcceleratorW(top.window, AcceleratorTable::tableOf(top.accelerators),
                                    &message) != 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "uikit/core/property_map.h"
 #include "uikit/core/window_registry.h"
+#include "uikit/windows/owned_property.h"
 #include "uikit/windows/window_procedures.h"
 
 namespace zorv {
@@ -52,14 +53,8 @@ LRESULT UiControl::windowProc(UiNativeObject* native, HWND window, UINT message,
 }
 
 void UiControl::freeResources(UiNativeObject* native) {
-    if (const std::intptr_t cursor = UiNativeObject::getProperty(native, prop::kHCursor)) {
-        ::DestroyCursor(reinterpret_cast<HCURSOR>(cursor));
-        UiNativeObject::setProperty(native, prop::kHCursor, 0);
-    }
-    if (const std::intptr_t font = UiNativeObject::getProperty(native, prop::kHFont)) {
-        ::DeleteObject(reinterpret_cast<HGDIOBJ>(font));
-        UiNativeObject::setProperty(native, prop::kHFont, 0);
-    }
+    takeOwnedProperty<UniqueCursor>(native, prop::kHCursor);
+    takeOwnedProperty<UniqueFont>(native, prop::kHFont);
     if (const std::intptr_t controls = UiNativeObject::getProperty(native, prop::kControls)) {
         auto* map = reinterpret_cast<PropertyMap*>(controls);
         UiNativeObject::setProperty(native, prop::kControls, 0);

@@ -32,6 +32,10 @@ public:
     virtual void arrange() = 0;
 };
 
+// Where UiControl::setZOrder puts a window, by the numbers that callers and window
+// descriptions use.
+enum class ZOrder : int { kTop = 1, kBottom = 2, kTopmost = 3, kNotTopmost = 4 };
+
 class UiControl : public UiObject {
 public:
     // A new object with the root and control levels installed.
@@ -132,8 +136,8 @@ public:
     int width(int value, bool repaint = true);
     int height() const;
     int height(int value, bool repaint = true);
-    // 1 top, 2 bottom, 3 topmost, 4 not topmost; any other kind is 1.
-    void setZOrder(int kind = 1);
+    // Puts the window at the position; a value outside the four is the top.
+    void setZOrder(ZOrder position = ZOrder::kTop);
     // SetParent: the previous parent.
     HWND setParent(HWND parent);
     HWND parent() const;

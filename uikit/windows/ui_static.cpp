@@ -2,6 +2,7 @@
 
 #include "uikit/core/window_registry.h"
 #include "uikit/graphics/gfx_graphics.h"
+#include "uikit/windows/owned_property.h"
 #include "uikit/windows/window_procedures.h"
 
 namespace zorv {
@@ -96,12 +97,7 @@ void UiStatic::onDestroy(UiNativeObject* native) {
     UiControl::onDestroy(native);
 }
 
-void UiStatic::freeRegion(UiNativeObject* native) {
-    if (const std::intptr_t region = UiNativeObject::getProperty(native, prop::kWindowHRgn)) {
-        UiNativeObject::setProperty(native, prop::kWindowHRgn, 0);
-        ::DeleteObject(reinterpret_cast<HGDIOBJ>(region));
-    }
-}
+void UiStatic::freeRegion(UiNativeObject* native) { takeOwnedProperty<UniqueRegion>(native, prop::kWindowHRgn); }
 
 // ---- creation ----
 
@@ -207,7 +203,7 @@ void UiStatic::setWindowRegion(const GfxRegion* region) {
     freeRegion(nativeObject());
     if (region == nullptr) return;
     const GfxGraphics noGraphics;  // world coordinates
-    setProperty(prop::kWindowHRgn, reinterpret_cast<std::intptr_t>(region->toHrgn(&noGraphics).release()));
+    storeOwnedProperty(nativeObject(), prop::kWindowHRgn, region->toHrgn(&noGraphics));
 }
 
 }  // namespace zorv

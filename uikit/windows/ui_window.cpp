@@ -121,7 +121,7 @@ std::intptr_t UiWindow::showModal(const WindowOptions& options) {
         auto* accelerators = reinterpret_cast<UiNativeObject*>(getProperty(prop::kPAccelTable));
         UiNativeObject* target = registeredNative(message.hwnd);
         if (accelerators != nullptr &&
-            ::TranslateAcceleratorW(window, reinterpret_cast<HACCEL>(nativeDataWord(accelerators, 0)), &message)) {
+            ::TranslateAcceleratorW(window, AcceleratorTable::tableOf(accelerators), &message)) {
             continue;
         }
         const std::optional<LRESULT> offered = offerToOcxWindow(message);

@@ -73,6 +73,29 @@ TEST_F(JsonChanges, ClearAtTheRootThenIndexedMemberPaths) {
     EXPECT_EQ(doc.childAt("", 0).keyName(), "3");
 }
 
+// An existing key is replaced in its old place whatever the position, a negative one
+// included; only a new key needs a position inside 0..member count.
+TEST_F(JsonChanges, InsertingAnExistingKeyReplacesItInPlaceWhateverThePosition) {
+    load("{\"a\":1,\"b\":[2],\"c\":3}");
+    JsonNode replaced = doc.insertMember("", -1, "b", JsonType::String);
+    ASSERT_TRUE(replaced.isValid());
+    EXPECT_EQ(replaced.node(), doc.member("", "b").node());
+    EXPECT_TRUE(doc.insertMemberW(L"", -7, L"c", JsonType::Bool).isValid());
+    EXPECT_TRUE(doc.insertMember("", 99, "a", JsonType::Null).isValid());
+    EXPECT_EQ(json(), "{\"a\":null,\"b\":\"\",\"c\":false}");
+    EXPECT_FALSE(doc.insertMember("", -1, "d", JsonType::Null).isValid()) << "a new key needs a place";
+    EXPECT_FALSE(doc.insertMemberW(L"", 4, L"d", JsonType::Null).isValid());
+    EXPECT_EQ(json(), "{\"a\":null,\"b\":\"\",\"c\":false}");
+    JsonValue* value = newJsonInt64(doc.node(), 4);
+    ASSERT_TRUE(insertJsonMember(doc.node(), -1, L"a", value));
+    EXPECT_EQ(jsonChildAt(doc.node(), 0), value);
+    JsonValue* refused = newJsonInt64(doc.node(), 5);
+    EXPECT_FALSE(insertJsonMember(doc.node(), -1, L"e", refused));
+    EXPECT_EQ(refused->parent, nullptr) << "a refused value stays the caller's";
+    freeJsonValue(refused);
+    EXPECT_EQ(json(), "{\"a\":4,\"b\":\"\",\"c\":false}");
+}
+
 TEST_F(JsonChanges, InsertingElementsStaysWithinTheCount) {
     load("{\"l\":[1,2]}");
     EXPECT_TRUE(doc.insertElement("l", 2, JsonType::Bool).isValid());

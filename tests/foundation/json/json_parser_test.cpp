@@ -54,7 +54,17 @@ INSTANTIATE_TEST_SUITE_P(Structure, JsonParserCases, testing::Values(
     ParseCase{"SingleQuotes", L"{'a':'b'}", 1, kOk, 0, L"{\"a\":\"b\"}"},
     ParseCase{"UnquotedKey", L"{a:\"b\"}", 1, kOk, 0, L"{\"a\":\"b\"}"},
     ParseCase{"MixedQuotes", L"{\"it's\":'say \"hi\"'}", 1, kOk, 0, L"{\"it's\":\"say \\\"hi\\\"\"}"},
-    ParseCase{"EmptyKey", L"{\"\":1}", 1, kStructure, 3, L"null"},
+    ParseCase{"EmptyKey", L"{\"\":0}", 1, kOk, 0, L"{\"\":0}"},
+    ParseCase{"EmptyKeyInSingleQuotes", L"{'' : 0}", 1, kOk, 0, L"{\"\":0}"},
+    ParseCase{"EmptyKeyAmongOthers", L"{\"a\":1,\"\":2,\"\":3}", 1, kOk, 0, L"{\"a\":1,\"\":3}"},
+    ParseCase{"EmptyKeyOfContainers", L"{\"\":{\"\":[]}}", 1, kOk, 0, L"{\"\":{\"\":[]}}"},
+    ParseCase{"EmptyKeyLast", L"{\"\":\"\"}", 1, kOk, 0, L"{\"\":\"\"}"},
+    ParseCase{"MissingKey", L"{:0}", 1, kStructure, 1, L"null"},
+    ParseCase{"MissingKeyAfterMember", L"{\"a\":1, :0}", 1, kStructure, 8, L"null"},
+    ParseCase{"EmptyKeyWithoutValue", L"{\"\"}", 1, kToken, 0, L"null"},
+    ParseCase{"EmptyKeyWithColonWithoutValue", L"{\"\": }", 1, kToken, 5, L"null"},
+    ParseCase{"QuoteAfterEmptyKey", L"{\"\"\"a\":1}", 1, kStructure, 4, L"null"},
+    ParseCase{"TextAfterEmptyKey", L"{\"\"b:1}", 1, kStructure, 3, L"null"},
     ParseCase{"KeyWithoutValue", L"{\"a\"}", 1, kToken, 0, L"null"},
     ParseCase{"KeyWithColonWithoutValue", L"{\"a\": }", 1, kToken, 6, L"null"},
     ParseCase{"QuoteAfterUnquotedKey", L"{ab\"c\":1}", 1, kStructure, 4, L"null"},
@@ -89,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Tokens, JsonParserCases, testing::Values(
     ParseCase{"CaseMatters", L"[NULL]", 1, kToken, 1, L"null"},
     ParseCase{"CaseMattersToo", L"[True]", 1, kToken, 1, L"null"},
     ParseCase{"Exponent", L"[1e5]", 1, kOk, 0, L"[1e5]"},
-    ParseCase{"PlusSign", L"[+5]", 1, kOk, 0, L"[+5]"},
-    ParseCase{"LeadingDot", L"[.5]", 1, kOk, 0, L"[.5]"},
-    ParseCase{"LeadingZeros", L"[007]", 1, kOk, 0, L"[007]"},
+    ParseCase{"PlusSign", L"[+5]", 1, kOk, 0, L"[5]"},
+    ParseCase{"LeadingDot", L"[.5]", 1, kOk, 0, L"[0.5]"},
+    ParseCase{"LeadingZeros", L"[007]", 1, kOk, 0, L"[7]"},
     ParseCase{"TwoDots", L"[1.2.3]", 1, kToken, 1, L"null"},
     ParseCase{"TwoExponents", L"[1e5e5]", 1, kToken, 1, L"null"},
     ParseCase{"Hexadecimal", L"[0x10]", 1, kToken, 1, L"null"},
@@ -102,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Tokens, JsonParserCases, testing::Values(
     ParseCase{"UnicodeKept", L"[\"x\\u0041\"]", 0, kOk, 0, L"[\"x\\\\u0041\"]"},
     ParseCase{"UnicodeInKey", L"{\"\\u4e2d\":1}", 1, kOk, 0, L"{\"\u4E2D\":1}"},
     ParseCase{"NulEscapeDisappears", L"[\"a\\u0000b\"]", 1, kOk, 0, L"[\"ab\"]"},
-    ParseCase{"LineFeedBecomesCrLf", L"[\"a\\nb\"]", 1, kOk, 0, L"[\"a\\r\\nb\"]"},
-    ParseCase{"CrLfStaysCrLf", L"[\"a\\r\\nb\"]", 1, kOk, 0, L"[\"a\\r\\nb\"]"},
+    ParseCase{"LineFeedBecomesCrLf", L"[\"a\\nb\"]", 1, kOk, 0, L"[\"a\\nb\"]"},
+    ParseCase{"CrLfStaysCrLf", L"[\"a\\r\\nb\"]", 1, kOk, 0, L"[\"a\\nb\"]"},
     ParseCase{"OtherEscapes", L"[\"\\b\\t\\f\\/\\\\\\\"\"]", 1, kOk, 0, L"[\"\\b\\t\\f/\\\\\\\"\"]"},
     ParseCase{"EscapedApostropheKeepsBackslash", L"[\"it\\'s\"]", 1, kOk, 0, L"[\"it\\\\'s\"]"},
     ParseCase{"EscapedQuoteInside", L"[\"a\\\"b\"]", 1, kOk, 0, L"[\"a\\\"b\"]"}),
@@ -139,20 +149,39 @@ TEST(JsonParserText, AUtf16TextEndsAtItsFirstNulOrAtItsEnd) {
     EXPECT_EQ(doc.toJsonW(), L"[2]");
 }
 
+// The writer writes a CR LF pair as "\n", so the units themselves show the reading.
+TEST(JsonParserEscapes, LineFeedGivesCrLfUnlessACrOrNothingPrecedesIt) {
+    JsonDocument doc;
+    ASSERT_TRUE(doc.loadW(L"{\"\\nk\\n\":[\"a\\nb\",\"a\\r\\nb\",\"\\n\",\"a\\n\\nb\",\"\\r\\r\\n\"]}"));
+    EXPECT_EQ(doc.keyNameW(L"[0]"), L"\nk\r\n") << "a key is read without its quotes";
+    EXPECT_EQ(doc.asTextW(L"[0][0]"), L"a\r\nb");
+    EXPECT_EQ(doc.asTextW(L"[0][1]"), L"a\r\nb");
+    EXPECT_EQ(doc.asTextW(L"[0][2]"), L"\r\n") << "a string is read with its opening quote";
+    EXPECT_EQ(doc.asTextW(L"[0][3]"), L"a\r\n\r\nb");
+    EXPECT_EQ(doc.asTextW(L"[0][4]"), L"\r\r\n");
+}
+
 TEST(JsonParserNumbers, KeepTheirTokenAsText) {
     JsonDocument doc;
-    ASSERT_TRUE(doc.loadW(L"[1.50,+5,1e5,-0,12345678901234567890,1e999,.5]"));
+    ASSERT_TRUE(doc.loadW(L"[1.50,+5,1e5,-0,12345678901234567890,1e999,.5,007,1 000.0]"));
     EXPECT_EQ(doc.typeAt("[0]"), JsonType::Double);
     EXPECT_DOUBLE_EQ(doc.asDouble("[0]"), 1.5);
     EXPECT_EQ(doc.numberText("[0]"), "1.50");
     EXPECT_EQ(doc.typeAt("[1]"), JsonType::Integer);
     EXPECT_EQ(doc.asInt64("[1]"), 5);
+    EXPECT_EQ(doc.numberText("[1]"), "+5");
     EXPECT_EQ(doc.typeAt("[2]"), JsonType::Double);
     EXPECT_DOUBLE_EQ(doc.asDouble("[2]"), 1e5);
     EXPECT_EQ(doc.asInt64("[4]"), INT64_MAX) << "beyond 64 bits: the nearest end";
     EXPECT_EQ(doc.numberText("[4]"), "12345678901234567890");
     EXPECT_TRUE(std::isinf(doc.asDouble("[5]")));
     EXPECT_DOUBLE_EQ(doc.asDouble("[6]"), 0.5);
+    EXPECT_EQ(doc.numberText("[6]"), ".5");
+    EXPECT_EQ(doc.asInt64("[7]"), 7);
+    EXPECT_EQ(doc.numberText("[7]"), "007");
+    EXPECT_EQ(doc.typeAt("[8]"), JsonType::Double);
+    EXPECT_DOUBLE_EQ(doc.asDouble("[8]"), 1.0) << "read up to the blank";
+    EXPECT_EQ(doc.numberText("[8]"), "1 000.") << "the units counted from the token's start";
 }
 
 TEST(JsonParserDepth, NestsBeyondTheFirstStack) {

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterLayout, testing::Values(
     LayoutCase{"EmptyObject", L"{}", L"{}", L"{\r\n}"},
     LayoutCase{"EmptyNestedObject", L"{\"a\":{}}", L"{\"a\":{}}", L"{\r\n\t\"a\":{\r\n\t}\r\n}"},
     LayoutCase{"EmptyArray", L"[]", L"[]", L"[]"},
-    LayoutCase{"NumberTexts", L"[1.50,+5,1e5,-0.0]", L"[1.50,+5,1e5,-0.0]", L"[1.50,+5,1e5,-0.0]"},
+    LayoutCase{"NumberTexts", L"[1.50,1e5,-0.0,1E+05]", L"[1.50,1e5,-0.0,1E+05]", L"[1.50,1e5,-0.0,1E+05]"},
+    LayoutCase{"LenientNumberTexts", L"[1 000.0,+5,.5,007,1.,- 3]", L"[1,5,0.5,7,1,0]", L"[1,5,0.5,7,1,0]"},
     LayoutCase{"Scalars", L"[null,true,false,\"\",'x']", L"[null,true,false,\"\",\"x\"]",
                L"[null,true,false,\"\",\"x\"]"}),
     testing_support::CaseName());
@@ -72,6 +73,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterEscapes, testing::Values(
     EscapeCase{"AboveAscii", L"\u4E2D\u00E9\x7F", L"\u4E2D\u00E9\x7F", L"\u4E2D\u00E9\x7F"}),
     testing_support::CaseName());
 
+// The parser reads "\n" as CR LF (a lone LF only after a CR or at the start of a key),
+// so a text written, read and written again must give the same bytes whatever its line
+// ends: a CR LF pair is written "\n", a lone CR "\r", a lone LF "\n".
+struct LineEndCase {
+    const char* name;
+    std::wstring text;     // the string, also used as the key
+    std::wstring written;  // its escaped form
+};
+
+class JsonWriterLineEnds : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(JsonWriterLineEnds, WriteParseAndWriteAgainGiveTheSameBytes) {
+    JsonDocument doc;
+    doc.load();
+    const std::wstring& text = GetParam().text;
+    ASSERT_TRUE(putJsonMember(doc.node(), std::wstring_view(text), newJsonStringW(doc.node(), text)));
+    ASSERT_TRUE(putJsonMember(doc.node(), std::wstring_view(L"list"), newJsonArray(doc.node())));
+    ASSERT_TRUE(appendJsonElement(jsonMemberOf(doc.node(), L"list"), newJsonStringW(doc.node(), text)));
+    const std::wstring& w = GetParam().written;
+    const std::wstring first = serializeJsonW(doc.node());
+    ASSERT_EQ(first, L"{\"" + w + L"\":\"" + w + L"\",\"list\":[\"" + w + L"\"]}");
+    std::wstring previous = first;
+    for (int round = 1; round <= 3; ++round) {
+        JsonDocument again;
+        ASSERT_TRUE(again.loadW(previous));
+        const std::wstring next = serializeJsonW(again.node());
+        EXPECT_EQ(next, first) << "round " << round;
+        EXPECT_EQ(again.toJson(), doc.toJson()) << "the 8-bit text too, round " << round;
+        previous = next;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterLineEnds, testing::Values(
+    LineEndCase{"Lf", L"a\nb", L"a\\nb"},
+    LineEndCase{"Cr", L"a\rb", L"a\\rb"},
+    LineEndCase{"CrLf", L"a\r\nb", L"a\\nb"},
+    LineEndCase{"Mixed", L"a\r\nb\nc\rd\r\n", L"a\\nb\\nc\\rd\\n"},
+    LineEndCase{"CrBeforeCrLf", L"a\r\r\nb", L"a\\r\\r\\nb"},
+    LineEndCase{"CrCrLfLf", L"\r\r\n\n", L"\\r\\r\\n\\n"},
+    LineEndCase{"LfCr", L"a\n\rb", L"a\\n\\rb"},
+    LineEndCase{"LeadingLfs", L"\n\nx", L"\\n\\nx"},
+    LineEndCase{"LeadingCrLf", L"\r\nx", L"\\nx"},
+    LineEndCase{"TrailingCr", L"x\r", L"x\\r"}),
+    testing_support::CaseName());
+
 TEST(JsonWriterRaw, WritesStringsAsTheyAreWithoutEscape) {
     JsonDocument doc;
     ASSERT_TRUE(doc.loadW(L"{\"a/\\\"\":\"x\\\"y\"}"));
@@ -91,6 +137,56 @@ TEST(JsonWriterNumbers, NeverWriteWhatIsNotJson) {
     putJsonMember(root, std::wstring_view(L"big"), newJsonDouble(root, inf, L"1e999"));
     EXPECT_EQ(serializeJsonW(root), L"{\"nan\":null,\"inf\":null,\"text\":2.5,\"sign\":0,\"big\":1e999}");
 }
+
+// A number keeps the text it was read from, and the writer writes that text only when
+// it is a JSON number; the parser also takes signs, dots and blanks that JSON does not.
+struct NumberTextCase {
+    const char* name;
+    JsonType type;
+    double number;         // the value of a Double, or of an Integer truncated
+    std::wstring text;     // the number's kept text
+    std::wstring written;
+};
+
+class JsonWriterNumberTexts : public testing::TestWithParam<NumberTextCase> {};
+
+TEST_P(JsonWriterNumberTexts, AreWrittenWhenTheyAreJsonNumbers) {
+    JsonDocument doc;
+    doc.load();
+    const auto& c = GetParam();
+    JsonValue* number = c.type == JsonType::Double ? newJsonDouble(doc.node(), c.number, c.text)
+                                                   : newJsonInt64(doc.node(), static_cast<std::int64_t>(c.number), c.text);
+    ASSERT_NE(number, nullptr);
+    ASSERT_STREQ(number->numberText, c.text.c_str());
+    EXPECT_EQ(serializeJsonW(number), c.written);
+    freeJsonValue(number);
+}
+
+constexpr auto kDouble = JsonType::Double;
+constexpr auto kInteger = JsonType::Integer;
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterNumberTexts, testing::Values(
+    NumberTextCase{"Zero", kInteger, 0, L"0", L"0"},
+    NumberTextCase{"NegativeZero", kDouble, -0.0, L"-0.0", L"-0.0"},
+    NumberTextCase{"TrailingZero", kDouble, 1.5, L"1.50", L"1.50"},
+    NumberTextCase{"Exponent", kDouble, 1e5, L"1e5", L"1e5"},
+    NumberTextCase{"SignedExponent", kDouble, 1.5e-7, L"15E-8", L"15E-8"},
+    NumberTextCase{"BeyondSixtyFourBits", kInteger, 0, L"12345678901234567890", L"12345678901234567890"},
+    NumberTextCase{"InnerBlank", kDouble, 1, L"1 000.", L"1"},
+    NumberTextCase{"LeadingBlank", kDouble, 2.5, L" 2.5", L"2.5"},
+    NumberTextCase{"TrailingBlank", kDouble, 2.5, L"2.5\t", L"2.5"},
+    NumberTextCase{"PlusSign", kInteger, 5, L"+5", L"5"},
+    NumberTextCase{"LeadingDot", kDouble, 0.5, L".5", L"0.5"},
+    NumberTextCase{"TrailingDot", kDouble, 1, L"1.", L"1"},
+    NumberTextCase{"LeadingZeros", kInteger, 7, L"007", L"7"},
+    NumberTextCase{"ZeroBeforeDigits", kDouble, 1.5, L"01.5", L"1.5"},
+    NumberTextCase{"SignAfterDigits", kInteger, 1, L"1-", L"1"},
+    NumberTextCase{"SignOnly", kInteger, 0, L"-", L"0"},
+    NumberTextCase{"EmptyExponent", kDouble, 100, L"1e", L"100"},
+    NumberTextCase{"ExponentBeforeDot", kDouble, 3, L"3e.5", L"3"},
+    NumberTextCase{"SignBeforeExponent", kDouble, 3, L"3-e5", L"3"},
+    NumberTextCase{"TwoSignsInExponent", kDouble, 3, L"3e+-5", L"3"}),
+    testing_support::CaseName());
 
 TEST(JsonWriterBools, FollowTheValueNotTheText) {
     JsonDocument doc;

@@ -6,6 +6,7 @@
 
 #include "tests/support/case_name.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
+#include "uikit/core/window_registry.h"
 
 namespace zorv {
 namespace {
@@ -83,6 +84,48 @@ TEST(GfxBitmapLock, LeftOutAreaLocksTheWholeBitmapForReadingAndWriting) {
     EXPECT_TRUE(bitmap.unlockBits(data));
     GfxBitmap empty;
     EXPECT_FALSE(empty.lockBits(data));
+}
+
+bool sameRect(const Rect& a, const Rect& b) {
+    return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
+}
+
+TEST(GfxBitmapLock, TheCallersRecordReceivesTheBoundsOnlyWhenNoAreaIsGiven) {
+    GfxBitmap bitmap = solidBitmap(5, 4, 0xFF102030);
+    BitmapData data{};
+    Rect area(7, 7, 7, 7);
+    ASSERT_TRUE(bitmap.lockBits(data, area));
+    EXPECT_TRUE(sameRect(area, Rect(0, 0, 5, 4)));
+    EXPECT_EQ(data.Height, 4u);
+    ASSERT_TRUE(bitmap.unlockBits(data));
+
+    area = Rect(1, 2, 3, 2);
+    ASSERT_TRUE(bitmap.lockBits(data, area, true, PixelFormat32bppARGB));
+    EXPECT_TRUE(sameRect(area, Rect(1, 2, 3, 2))) << "a given area stays as it was";
+    EXPECT_EQ(data.Width, 3u);
+    EXPECT_TRUE(bitmap.unlockBits(data));
+}
+
+// The kit's module set to user32 for one test: it carries the system's bitmaps.
+class KitModuleBitmapTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = moduleInstance();
+        setModuleInstance(::GetModuleHandleW(L"user32.dll"));
+    }
+    void TearDown() override { setModuleInstance(saved_); }
+
+private:
+    HINSTANCE saved_ = nullptr;
+};
+
+TEST_F(KitModuleBitmapTest, AResourceComesFromTheKitsModule) {
+    constexpr int kCloseBox = 32754;  // OBM_CLOSE, a bitmap of user32 and not of this program
+    GfxBitmap bitmap;
+    ASSERT_TRUE(bitmap.fromResource(MAKEINTRESOURCEW(kCloseBox)));
+    EXPECT_GT(bitmap.width(), 0);
+    EXPECT_FALSE(bitmap.fromResource(MAKEINTRESOURCEW(1))) << "no such resource";
+    EXPECT_EQ(bitmap.handle(), nullptr);
 }
 
 TEST(GfxBitmapSources, FilesBytesGraphicsDibsAndGdiBitmaps) {
@@ -164,6 +207,43 @@ TEST(GfxBitmapWithAlpha, AnIconWithoutAlphaTakesItsMaskAsAlpha) {
     EXPECT_EQ(pixels[2 + 6 * 3], 0xFF00FF00u);
     EXPECT_EQ(pixels[3], 0u) << "transparent where it keeps the background";
     EXPECT_FALSE(bitmap.fromIconWithAlpha(nullptr));
+}
+
+TEST(GfxBitmapWithAlpha, AMonochromeIconHasHalfItsMasksHeight) {
+    // The mask's upper half (AND) keeps the left two columns opaque, the lower half
+    // (XOR) draws them white.
+    constexpr int kWidth = 8;
+    constexpr int kHeight = 4;
+    const int stride = ((kWidth + 15) / 16) * 2;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * kHeight * 2, 0);
+    for (int y = 0; y < kHeight; ++y) rows[static_cast<std::size_t>(y) * stride] = 0x3F;
+    for (int y = kHeight; y < 2 * kHeight; ++y) rows[static_cast<std::size_t>(y) * stride] = 0xC0;
+    UniqueBitmap mask(::CreateBitmap(kWidth, kHeight * 2, 1, 1, rows.data()));
+    UniqueIcon icon = iconOf(nullptr, mask.get());
+    ASSERT_TRUE(icon);
+    GfxBitmap bitmap;
+    ASSERT_TRUE(bitmap.fromIconWithAlpha(icon.get()));
+    EXPECT_EQ(bitmap.width(), kWidth);
+    ASSERT_EQ(bitmap.height(), kHeight);
+    const std::vector<std::uint32_t> pixels = pixelsOf(bitmap, PixelFormat32bppPARGB);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth * kHeight));
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[kWidth * (kHeight - 1) + 1], 0xFFFFFFFFu) << "the last row is the picture's, not stretched";
+    EXPECT_EQ(pixels[2], 0u);
+}
+
+TEST(GfxBitmapWithAlpha, AGivenSizeScalesTheIconAndItsMask) {
+    UniqueBitmap color = dibSection(6, 4, [](int, int) { return 0x0000FF00u; }, 24);
+    UniqueBitmap mask = maskBitmap(6, 4, 3);
+    UniqueIcon icon = iconOf(color.get(), mask.get());
+    GfxBitmap bitmap;
+    ASSERT_TRUE(bitmap.fromIconWithAlpha(icon.get(), makeIntPair(12, 8)));
+    EXPECT_EQ(bitmap.width(), 12);
+    ASSERT_EQ(bitmap.height(), 8);
+    const std::vector<std::uint32_t> pixels = pixelsOf(bitmap, PixelFormat32bppPARGB);
+    EXPECT_EQ(pixels[5 + 12 * 7], 0xFF00FF00u);
+    EXPECT_EQ(pixels[6 + 12 * 7], 0u);
+    EXPECT_FALSE(bitmap.fromIconWithAlpha(icon.get(), makeIntPair(0, 8)));
 }
 
 TEST(GfxBitmapWithAlpha, GdiplusOwnIconCopyIsMadeToo) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
 #include "tests/uikit/graphics/graphics_test_support.h"
 
 namespace zorv {
@@ -97,6 +101,62 @@ TEST(GfxCanvasLifetime, OnlyTheLastCopyFreesTheSurfaceAndDisposeEmptiesAllCopies
     EXPECT_FALSE(isGdiObject(section));
     EXPECT_EQ(canvas.handleBlock()->at(3), 0u) << "every word is cleared";
     EXPECT_EQ(canvas.handle(), nullptr);
+}
+
+// A table of release calls that notes each call with its argument, then makes it.
+struct CanvasReleaseLog {
+    struct Call {
+        const char* name;
+        std::uintptr_t argument;
+        friend bool operator==(const Call&, const Call&) = default;
+        friend void PrintTo(const Call& call, std::ostream* out) { *out << call.name << "(" << call.argument << ")"; }
+    };
+    static inline std::vector<Call> calls;
+    static GpStatus WINGDIPAPI deleteGraphics(GpGraphics* graphics) {
+        calls.push_back({"GdipDeleteGraphics", reinterpret_cast<std::uintptr_t>(graphics)});
+        return DllExports::GdipDeleteGraphics(graphics);
+    }
+    static HGDIOBJ WINAPI selectObject(HDC dc, HGDIOBJ object) {
+        calls.push_back({"SelectObject", reinterpret_cast<std::uintptr_t>(object)});
+        return ::SelectObject(dc, object);
+    }
+    static BOOL WINAPI deleteObject(HGDIOBJ object) {
+        calls.push_back({"DeleteObject", reinterpret_cast<std::uintptr_t>(object)});
+        return ::DeleteObject(object);
+    }
+    static BOOL WINAPI deleteDC(HDC dc) {
+        calls.push_back({"DeleteDC", reinterpret_cast<std::uintptr_t>(dc)});
+        return ::DeleteDC(dc);
+    }
+};
+const CanvasReleaseCalls kLoggedCalls{&CanvasReleaseLog::deleteGraphics, &CanvasReleaseLog::selectObject,
+                                      &CanvasReleaseLog::deleteObject, &CanvasReleaseLog::deleteDC};
+
+// What freeing the canvas's present surface must call, in order: the graphics before
+// its DC, the section selected out before it is deleted, the DC last.
+std::vector<CanvasReleaseLog::Call> surfaceRelease(const GfxCanvas& canvas) {
+    return {{"GdipDeleteGraphics", reinterpret_cast<std::uintptr_t>(canvas.handle())},
+            {"SelectObject", canvas.handleAt(5)},
+            {"DeleteObject", reinterpret_cast<std::uintptr_t>(canvas.bitmap())},
+            {"DeleteDC", reinterpret_cast<std::uintptr_t>(canvas.dc())}};
+}
+
+TEST(GfxCanvasLifetime, TheGraphicsIsDeletedBeforeItsDcAtDisposeAndAtTheLastRelease) {
+    CanvasReleaseLog::calls.clear();
+    std::vector<CanvasReleaseLog::Call> expected;
+    {
+        GfxCanvas canvas(&kLoggedCalls);
+        ASSERT_TRUE(canvas.create(4, 4));
+        expected = surfaceRelease(canvas);
+        canvas.dispose();
+        EXPECT_EQ(CanvasReleaseLog::calls, expected);
+        EXPECT_EQ(canvas.handle(), nullptr);
+
+        CanvasReleaseLog::calls.clear();
+        ASSERT_TRUE(canvas.create(2, 2)) << "the table stays with the canvas";
+        expected = surfaceRelease(canvas);
+    }
+    EXPECT_EQ(CanvasReleaseLog::calls, expected);
 }
 
 TEST(GfxCanvasLifetime, SetHandleFreesTheSurfaceFirst) {

@@ -61,12 +61,22 @@ TEST_F(FontTest, AnUnknownFamilyLeavesTheWrapperEmpty) {
 }
 
 TEST_F(FontTest, GenericFamiliesAnswerWhatGdiplusFinds) {
-    // GDI+ looks for the classic Windows families here; Wine without them answers
-    // FontFamilyNotFound, so only the agreement of result and handle is checked.
-    GfxFontFamily family;
-    EXPECT_EQ(family.genericSansSerif(), family.handle() != nullptr);
-    EXPECT_EQ(family.genericSerif(), family.handle() != nullptr);
-    EXPECT_EQ(family.genericMonospace(), family.handle() != nullptr);
+    // GDI+ looks for the classic Windows families here, and whether Wine finds them
+    // depends on the machine's fonts: each answer is compared with what the wrapper
+    // holds once the call has returned, from an empty wrapper and from one that held a
+    // family before (a stale read of the handle disagrees with one of the two).
+    using Generic = bool (GfxFontFamily::*)();
+    for (const Generic generic :
+         {&GfxFontFamily::genericSansSerif, &GfxFontFamily::genericSerif, &GfxFontFamily::genericMonospace}) {
+        for (const bool holding : {false, true}) {
+            GfxFontFamily family;
+            if (holding) {
+                ASSERT_TRUE(family.fromName(kFamilyName));
+            }
+            const bool found = (family.*generic)();
+            EXPECT_EQ(found, family.handle() != nullptr) << (holding ? "holding a family before" : "empty before");
+        }
+    }
 }
 
 TEST_F(FontTest, AFontByNameInEitherTextFormIsTheSameFont) {

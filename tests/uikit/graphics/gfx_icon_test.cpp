@@ -253,49 +253,142 @@ TEST_F(IconTest, ACursorFileGivesAnIconWithoutItsHotspot) {
     EXPECT_EQ(icon.width(), 32);
 }
 
+// Bytes placed to end where a no-access page begins, so that any read past them faults.
+class GuardedBytes {
+public:
+    explicit GuardedBytes(const Bytes& bytes) : size_(bytes.size()) {
+        SYSTEM_INFO system{};
+        ::GetSystemInfo(&system);
+        const std::size_t page = system.dwPageSize;
+        const std::size_t pages = (bytes.size() + page - 1) / page + 1;
+        base_ =
+            static_cast<std::uint8_t*>(::VirtualAlloc(nullptr, pages * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        if (base_ == nullptr) return;
+        std::uint8_t* guard = base_ + (pages - 1) * page;
+        DWORD previous = 0;
+        ::VirtualProtect(guard, page, PAGE_NOACCESS, &previous);
+        data_ = guard - bytes.size();
+        if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
+    }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+    ~GuardedBytes() {
+        if (base_ != nullptr) ::VirtualFree(base_, 0, MEM_RELEASE);
+    }
+    ByteView view() const { return ByteView(data_, size_); }
+
+private:
+    std::uint8_t* base_ = nullptr;
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_;
+};
+
 struct DamageCase {
     const char* name;
     Bytes bytes;
     int index;
 };
 
-// Writes a 32-bit value over the bytes at `at`.
+// Writes an 8-, 16- or 32-bit value over the bytes at `at`.
 Bytes patched(Bytes bytes, std::size_t at, std::uint32_t value) {
     std::memcpy(&bytes[at], &value, 4);
     return bytes;
+}
+Bytes patched8(Bytes bytes, std::size_t at, std::uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+}
+Bytes patched16(Bytes bytes, std::size_t at, std::uint16_t value) {
+    std::memcpy(&bytes[at], &value, 2);
+    return bytes;
+}
+
+// A one-image file whose image is `image` (its entry's size is the image's).
+Bytes fileOfImage(const Bytes& image) {
+    Bytes out = icoFile({{16, Pixels::alpha32}});
+    out.resize(6 + 16);
+    out = patched(out, 6 + 8, static_cast<std::uint32_t>(image.size()));
+    out.insert(out.end(), image.begin(), image.end());
+    return out;
 }
 
 std::vector<DamageCase> damageCases() {
     const Bytes good = icoFile(kFourImages);
     const Bytes one = icoFile({{16, Pixels::alpha32}});
+    const Bytes eightBit = icoFile({{16, Pixels::indexed8}});
     constexpr std::size_t kSizeField = 6 + 8;
     constexpr std::size_t kOffsetField = 6 + 12;
+    constexpr std::size_t kImage = 6 + 16;  // where the one image of a one-entry file starts
+    const Bytes image = Bytes(one.begin() + kImage, one.end());
+    const Bytes pngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     return {
         {"Empty", {}, 0},
         {"ShorterThanTheHeader", Bytes(good.begin(), good.begin() + 5), 0},
         {"NegativeIndex", good, -1},
         {"IndexAtTheCount", good, 4},
         {"EntryPastTheEnd", Bytes(good.begin(), good.begin() + 6 + 16 * 2 + 8), 2},
+        {"EntryOneByteShort", Bytes(good.begin(), good.begin() + 6 + 16 - 1), 0},
         {"CountLargerThanTheDirectory", patched(Bytes(one.begin(), one.begin() + 22), 4, 2), 1},
         {"ImageOffsetPastTheEnd", patched(one, kOffsetField, static_cast<std::uint32_t>(one.size() + 1)), 0},
         {"ImageReachesPastTheEnd", patched(one, kSizeField, static_cast<std::uint32_t>(one.size())), 0},
         {"OffsetAndSizeWrapAround", patched(patched(one, kOffsetField, 0xFFFFFFF0u), kSizeField, 0x20), 0},
         {"ZeroSize", patched(one, kSizeField, 0), 0},
         {"NoImageInTheRange", patched(one, 6 + 16, 0x12345678), 0},
+        // The image's own header asks for more rows or colours than its entry holds.
+        {"HeightLargerThanTheImage", patched(one, kImage + 8, 16 * 2 + 2), 0},
+        {"WidthLargerThanTheImage", patched(one, kImage + 4, 17), 0},
+        {"HeightByteChanged", patched8(one, kImage + 9, 0x01), 0},
+        {"MoreColoursThanThePalette", patched(eightBit, kImage + 32, 257), 0},
+        {"ImageOneByteShort", Bytes(one.begin(), one.end() - 1), 0},
+        {"ImageOneByteShortOfItsEntry",
+         patched(Bytes(one.begin(), one.end() - 1), kSizeField, static_cast<std::uint32_t>(image.size() - 1)), 0},
+        // Images too small for the header they must start with.
+        {"ImageShorterThanABitmapHeader", fileOfImage(Bytes(image.begin(), image.begin() + 39)), 0},
+        {"ImageShorterThanAPngSignature", fileOfImage(Bytes(pngSignature.begin(), pngSignature.begin() + 7)), 0},
+        {"HeaderSizeSmallerThanAHeader", patched(one, kImage, 12), 0},
+        {"HeaderSizeLargerThanTheImage", patched(one, kImage, static_cast<std::uint32_t>(image.size() + 1)), 0},
+        // Type words other than icon (1) and cursor (2).
+        {"TypeZero", patched16(one, 2, 0), 0},
+        {"TypeThree", patched16(one, 2, 3), 0},
+        {"TypeAllBits", patched16(one, 2, 0xFFFF), 0},
     };
 }
 
 class IcoDamageTest : public testing::TestWithParam<DamageCase> {};
 
-TEST_P(IcoDamageTest, IsRefusedAndLeavesTheWrapperEmpty) {
+TEST_P(IcoDamageTest, IsRefusedWithoutReadingPastTheBytesAndLeavesTheWrapperEmpty) {
     GfxIcon icon;
     ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages)));
-    EXPECT_FALSE(icon.fromIcoBytes(GetParam().bytes, GetParam().index));
+    const GuardedBytes bytes(GetParam().bytes);
+    EXPECT_FALSE(icon.fromIcoBytes(bytes.view(), GetParam().index));
     EXPECT_EQ(icon.handle(), nullptr);
     EXPECT_EQ(icon.width(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, IcoDamageTest, testing::ValuesIn(damageCases()), testing_support::CaseName());
+
+// Images that end exactly where the bytes end are read whole, and nothing beyond.
+class IcoExactTest : public testing::TestWithParam<int> {};
+
+TEST_P(IcoExactTest, AnImageEndingAtTheLastByteIsRead) {
+    const std::vector<IcoImageShape> shapes = {{16, Pixels::alpha32}, {32, Pixels::indexed8}, {32, Pixels::mono1}};
+    const GuardedBytes bytes(icoFile({shapes[static_cast<std::size_t>(GetParam())]}));
+    GfxIcon icon;
+    EXPECT_TRUE(icon.fromIcoBytes(bytes.view()));
+    EXPECT_EQ(icon.width(), shapes[static_cast<std::size_t>(GetParam())].size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IcoExactTest, testing::Values(0, 1, 2));
+
+TEST_F(IconTest, APngImageNeedsOnlyItsSignatureAndIsLeftToTheSystem) {
+    GfxBitmap picture = testing_support::solidBitmap(16, 16, 0xFF336699);
+    const Bytes png = picture.saveToBytes(kPngFormat);
+    ASSERT_FALSE(png.empty());
+    const GuardedBytes bytes(fileOfImage(png));
+    GfxIcon icon;
+    EXPECT_TRUE(icon.fromIcoBytes(bytes.view()));
+    EXPECT_EQ(icon.width(), 16);
+}
 
 // ---- ownership of the handle ----
 
@@ -467,14 +560,62 @@ TEST_F(IconTest, ABitmapOfAnIconKeepsItsAlphaPremultipliedAndItsTopRowOnTop) {
     EXPECT_EQ(pixels[47 * 48 + 47], kHalfRedPremultiplied);
 }
 
-TEST_F(IconTest, ABitmapOfAMonochromeIconTakesTheMasksSize) {
+TEST_F(IconTest, ABitmapOfAMonochromeIconHasThePicturesHeightNotTheMasks) {
     GfxIcon icon;
     ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 3));
+    ASSERT_EQ(icon.height(), 64) << "the mask holds both halves";
     IntPair size;
     GfxBitmap bitmap = icon.toBitmap(size);
-    EXPECT_EQ(size, makeIntPair(32, 64));
-    EXPECT_EQ(bitmap.width(), 32);
-    EXPECT_EQ(bitmap.height(), 64);
+    EXPECT_EQ(size, makeIntPair(32, 32));
+    ASSERT_EQ(bitmap.width(), 32);
+    ASSERT_EQ(bitmap.height(), 32);
+    const std::vector<std::uint32_t> pixels = testing_support::pixelsOf(bitmap, PixelFormat32bppPARGB);
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu) << "white left half, opaque";
+    EXPECT_EQ(pixels[31], 0xFF000000u) << "black right half, opaque";
+    EXPECT_EQ(pixels[31 * 32], 0xFFFFFFFFu) << "not stretched: the bottom row is the icon's bottom row";
+}
+
+// The 8-bit image: green on the left half, the masked-out right half transparent.
+void expectMaskedGreen(GfxBitmap& bitmap, int side) {
+    ASSERT_EQ(bitmap.width(), side);
+    ASSERT_EQ(bitmap.height(), side);
+    const std::vector<std::uint32_t> pixels = testing_support::pixelsOf(bitmap, PixelFormat32bppPARGB);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(side) * side);
+    for (const int y : {0, side - 1}) {
+        const std::size_t row = static_cast<std::size_t>(y) * side;
+        EXPECT_EQ(pixels[row], 0xFF000000u | kPaletteGreen) << "row " << y << ": opaque where the mask draws";
+        EXPECT_EQ(pixels[row + side / 2 - 1], 0xFF000000u | kPaletteGreen) << "row " << y;
+        EXPECT_EQ(pixels[row + side / 2], 0u) << "row " << y << ": transparent where it keeps the background";
+        EXPECT_EQ(pixels[row + side - 1], 0u) << "row " << y;
+    }
+}
+
+TEST_F(IconTest, ABitmapOfAnIconWithoutAlphaTakesItsMaskAsAlpha) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), 1));
+    IntPair size;
+    GfxBitmap bitmap = icon.toBitmap(size);
+    EXPECT_EQ(size, makeIntPair(32, 32));
+    expectMaskedGreen(bitmap, 32);
+
+    IntPair given = makeIntPair(16, 16);
+    GfxBitmap smaller = icon.toBitmap(given, true);
+    EXPECT_EQ(given, makeIntPair(16, 16));
+    expectMaskedGreen(smaller, 16);
+}
+
+TEST_F(IconTest, ABitmapOfAnIconIsTheBitmapsOwnIconConversion) {
+    for (const int index : {1, 2, 3}) {
+        GfxIcon icon;
+        ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages), index));
+        IntPair size;
+        GfxBitmap fromIcon = icon.toBitmap(size);
+        GfxBitmap converted;
+        ASSERT_TRUE(converted.fromIconWithAlpha(icon.handle()));
+        EXPECT_EQ(testing_support::pixelsOf(fromIcon, PixelFormat32bppPARGB),
+                  testing_support::pixelsOf(converted, PixelFormat32bppPARGB))
+            << "entry " << index;
+    }
 }
 
 TEST_F(IconTest, ABitmapThatCannotBeMadeIsEmpty) {

@@ -109,6 +109,26 @@ TEST_F(ControlGraphicsTest, AFontThatGivesNoGdiFontLeavesTheWindowItsDefault) {
     EXPECT_EQ(button.sendMessage(WM_GETFONT, 0, 0), 0) << "WM_SETFONT with no font: the default";
 }
 
+TEST_F(ControlGraphicsTest, AnObjectThatGoesWithoutAWindowFreesItsCursorAndFont) {
+    HCURSOR cursor = nullptr;
+    HFONT font = nullptr;
+    {
+        UiControl unbound;
+        GfxIcon arrow;
+        ASSERT_TRUE(arrow.loadSystemCursor(32512));
+        unbound.setCursor(arrow);
+        GfxFont family;
+        ASSERT_TRUE(family.createFromName(kFamily, 9.0f));
+        unbound.setFont(family);
+        cursor = reinterpret_cast<HCURSOR>(unbound.getProperty(prop::kHCursor));
+        font = reinterpret_cast<HFONT>(unbound.getProperty(prop::kHFont));
+        ASSERT_TRUE(cursorAlive(cursor));
+        ASSERT_NE(::GetObjectType(font), 0u);
+    }
+    EXPECT_FALSE(cursorAlive(cursor)) << "freed with the object's last reference";
+    EXPECT_EQ(::GetObjectType(font), 0u);
+}
+
 TEST_F(ControlGraphicsTest, AWindowWithoutAFontGivesTheDefaultGuiFont) {
     GfxFont read = window_.font();
     ASSERT_NE(read.handle(), nullptr);

@@ -74,18 +74,22 @@ TEST_F(ControlStateTest, EdgeAndExtentSettersMoveOnlyTheirValue) {
 
 TEST_F(ControlStateTest, ZOrderKindsOutsideOneToFourMeanTheTop) {
     const RECT before = systemWindowRect(top_.handle());
-    top_.setZOrder(3);
+    top_.setZOrder(ZOrder::kTopmost);
     EXPECT_NE(::GetWindowLongW(top_.handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
-    top_.setZOrder(4);
+    top_.setZOrder(ZOrder::kNotTopmost);
     EXPECT_EQ(::GetWindowLongW(top_.handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     const HWND sibling = own(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, top_.handle(), nullptr,
                                                nullptr, nullptr));
+    // 0 and 7 as a number read from a description may give them.
     for (int kind : {0, 7, 1}) {
         ::SetWindowPos(sibling, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        child_.setZOrder(kind);
+        child_.setZOrder(static_cast<ZOrder>(kind));
         EXPECT_EQ(::GetWindow(top_.handle(), GW_CHILD), child_.handle()) << kind;
     }
-    child_.setZOrder(2);
+    ::SetWindowPos(sibling, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    child_.setZOrder();
+    EXPECT_EQ(::GetWindow(top_.handle(), GW_CHILD), child_.handle()) << "the top when left out";
+    child_.setZOrder(ZOrder::kBottom);
     EXPECT_EQ(::GetWindow(top_.handle(), GW_CHILD), sibling);
     EXPECT_EQ(systemWindowRect(top_.handle()), before) << "position and size never change";
 }

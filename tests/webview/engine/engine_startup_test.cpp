@@ -1,0 +1,112 @@
+// Start-up without an engine, and the Tab-key hook. This program has no mb.dll beside
+// it; the start-up with the stand-in engine is tested with the host.
+#include "webview/engine/engine_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zorv {
+namespace {
+
+// A window that counts the key messages it receives and their TranslateMessage results.
+struct KeyLog {
+    std::vector<UINT> messages;
+};
+
+KeyLog& keyLog() {
+    static KeyLog log;
+    return log;
+}
+
+LRESULT CALLBACK keyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) keyLog().messages.push_back(message);
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+class TabKeyHookTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &keyWindowProc;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"ZorvTabHookTest";
+        ::RegisterClassW(&windowClass);
+        // Started as the program starts it, with no engine to be found: the hook still
+        // goes on the calling thread.
+        const EngineLibrary missing(programFolder() + L"none\\mb.dll");
+        startWebEngine(true, true, std::string(), false, missing);
+    }
+    void SetUp() override {
+        window_ = ::CreateWindowExW(0, L"ZorvTabHookTest", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window_, nullptr);
+        drain();
+        keyLog().messages.clear();
+    }
+    void TearDown() override { ::DestroyWindow(window_); }
+
+    static void drain() {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    }
+    void post(UINT message, WPARAM key) { ASSERT_TRUE(::PostMessageW(window_, message, key, 1)); }
+    int received(UINT message) const {
+        int count = 0;
+        for (UINT seen : keyLog().messages) count += seen == message ? 1 : 0;
+        return count;
+    }
+
+    HWND window_ = nullptr;
+};
+
+TEST_F(TabKeyHookTest, IsInstalledOnceOnTheStartingThread) {
+    EXPECT_NE(tabKeyHookHandle(), nullptr);
+    const HHOOK first = tabKeyHookHandle();
+    EXPECT_TRUE(installTabKeyHook());
+    EXPECT_EQ(tabKeyHookHandle(), first);
+}
+
+TEST_F(TabKeyHookTest, ATabKeyDownTakenFromTheQueueIsDispatchedAndHandedOnUnchanged) {
+    post(WM_KEYDOWN, VK_TAB);
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, window_, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(received(WM_KEYDOWN), 1);  // by the hook, before the loop has it
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_TAB));
+    EXPECT_EQ(message.hwnd, window_);
+    // A loop that dispatches it too makes the window see it twice.
+    ::DispatchMessageW(&message);
+    EXPECT_EQ(received(WM_KEYDOWN), 2);
+    // The hook translated it: the tab character is waiting.
+    drain();
+    EXPECT_GE(received(WM_CHAR), 1);
+}
+
+TEST_F(TabKeyHookTest, APeekWithoutRemovingDispatchesNothing) {
+    post(WM_KEYDOWN, VK_TAB);
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, window_, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    EXPECT_EQ(received(WM_KEYDOWN), 0);
+    drain();  // removed now: the hook dispatches it, the drain once more
+    EXPECT_EQ(received(WM_KEYDOWN), 2);
+}
+
+TEST_F(TabKeyHookTest, OtherKeysAndTheTabKeyUpPassUntouched) {
+    post(WM_KEYUP, VK_TAB);
+    post(WM_KEYDOWN, 'A');
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, window_, WM_KEYUP, WM_KEYUP, PM_REMOVE));
+    ASSERT_TRUE(::PeekMessageW(&message, window_, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_TRUE(keyLog().messages.empty());
+}
+
+TEST(StartWebEngineWithoutEngine, ANamedFolderWithoutTheDllIsSkippedSilently) {
+    const EngineLibrary missing(programFolder() + L"none\\mb.dll");
+    startWebEngine(false, false, "C:\\no\\such\\folder", true, missing);
+    EXPECT_FALSE(missing.loaded());
+    EXPECT_EQ(missing.path(), programFolder() + L"none\\mb.dll");
+}
+
+}  // namespace
+}  // namespace zorv

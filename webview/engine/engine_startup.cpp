@@ -1,0 +1,63 @@
+#include "webview/engine/engine_startup.h"
+
+#include <atomic>
+
+#include "foundation/system/c_boundary.h"
+#include "foundation/text/conversions.h"
+#include "foundation/text/memory.h"
+
+namespace zorv {
+namespace {
+
+std::atomic<HHOOK> tabHook{nullptr};
+
+void initialiseWithSettings(const engine::EngineApi& api) {
+    // Taken zeroed from the process heap and freed right after the call, as the engine
+    // copies what it needs.
+    auto* settings = static_cast<engine::EngineSettings*>(heapAllocZeroed(sizeof(engine::EngineSettings)));
+    if (settings == nullptr) return;
+    settings->flags = engine::kPaintFromAnyThread;
+    callEngine(api.wkeInitializeEx, settings);
+    heapFree(settings);
+}
+
+}  // namespace
+
+void startWebEngine(bool useSettings, bool /*ignored*/, const std::string& dllFolder, bool loadDll,
+                    const EngineLibrary& engine) {
+    if (loadDll) engine.bindFrom(textToWide(dllFolder, kGbkCodePage).c_str() + std::wstring(L"\\mb.dll"));
+    const engine::EngineApi& api = engine.api();
+    if (engine::engineTrue(callEngine(api.wkeIsInitialize))) return;
+    if (useSettings) {
+        initialiseWithSettings(api);
+    } else {
+        callEngine(api.wkeInitialize);
+    }
+    installTabKeyHook();
+}
+
+bool installTabKeyHook() {
+    if (tabHook.load() != nullptr) return true;
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &tabKeyHookProc, nullptr, ::GetCurrentThreadId());
+    tabHook.store(hook);
+    return hook != nullptr;
+}
+
+HHOOK tabKeyHookHandle() { return tabHook.load(); }
+
+LRESULT CALLBACK tabKeyHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
+    return guardedCall(
+        [&] {
+            if (code >= 0 && wParam == PM_REMOVE && lParam != 0) {
+                auto* message = reinterpret_cast<MSG*>(lParam);
+                if (message->message == WM_KEYDOWN && message->wParam == VK_TAB) {
+                    ::TranslateMessage(message);
+                    ::DispatchMessageW(message);
+                }
+            }
+            return ::CallNextHookEx(tabHook.load(), code, wParam, lParam);
+        },
+        [&] { return ::CallNextHookEx(tabHook.load(), code, wParam, lParam); });
+}
+
+}  // namespace zorv

@@ -1,0 +1,34 @@
+// Starting the web engine once per process, and the Tab-key hook that goes with it: a
+// message hook on the starting thread (the user-interface thread) that dispatches every
+// Tab key-down at the moment it is taken from the queue, so that the page sees Tab
+// even where a message loop would use the key itself. The loop that took the message
+// still gets it unchanged (and a loop that dispatches it too makes the window see it
+// twice).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "webview/engine/engine_library.h"
+
+namespace zorv {
+
+// Initialises the engine unless it runs already (then nothing at all happens). With
+// `loadDll` and an existing `dllFolder` + "\mb.dll", the engine is bound from that file
+// first. With `useSettings` the engine gets the settings block (flags 4), else plain
+// initialisation; then the Tab-key hook is installed on the calling thread. The second
+// flag is accepted and ignored.
+void startWebEngine(bool useSettings, bool ignored, const std::string& dllFolder, bool loadDll,
+                    const EngineLibrary& engine = programEngine());
+
+// Installs the Tab-key hook on the calling thread once per process; true when it exists.
+bool installTabKeyHook();
+
+// The hook's handle; null until installTabKeyHook succeeds. Never released.
+HHOOK tabKeyHookHandle();
+
+// The hook procedure (WH_GETMESSAGE).
+LRESULT CALLBACK tabKeyHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept;
+
+}  // namespace zorv
