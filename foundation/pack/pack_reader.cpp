@@ -265,7 +265,7 @@ std::int32_t PackReader::readChunk(std::string_view name, Bytes* output, std::in
         // However large the entry says it is, only what the file holds is handed out.
         const std::int64_t held = heldAt(offset, size);
         chunkState = ChunkState{offset + held, offset, held};
-        return static_cast<std::int32_t>(held / chunkSize + (held % chunkSize != 0));
+        return static_cast<std::int32_t>(std::min<std::int64_t>(held / chunkSize + (held % chunkSize != 0), INT32_MAX));
     }
     if (chunkNumber < 1) return -1;
     Bytes scratch;
