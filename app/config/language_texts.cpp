@@ -80,12 +80,14 @@ LanguageTexts::LanguageTexts() : current_(std::make_shared<Sections>()) {}
 
 LanguageTexts::~LanguageTexts() = default;
 
-void LanguageTexts::load(const PackReader& pack, std::int32_t language, bool debug,
+void LanguageTexts::loadLanguagePacks(const PackReader& pack, std::int32_t language, bool debug,
                          std::string_view userDefaultLanguage) {
     auto fresh = std::make_shared<Sections>();
     JsonDocument work;
     work.load(packText(pack, kBasePackFile));
-    for (std::size_t i = 0; i < kSectionNames.size(); ++i) loadSection(fresh->documents[i], work.toJson(kSectionNames[i]));
+    for (std::size_t i = 0; i < kSectionNames.size(); ++i) {
+        loadSection(fresh->documents[i], work.toJson(kSectionNames[i]));
+    }
 
     const std::string overlayFile = languageOverlayFile(language, debug, userDefaultLanguage);
     const std::string overlay = overlayFile.empty() ? std::string() : packText(pack, overlayFile);
@@ -110,7 +112,7 @@ std::shared_ptr<const LanguageTexts::Sections> LanguageTexts::current() const {
     return current_;
 }
 
-std::string LanguageTexts::text(std::string_view key, std::span<const Placeholder> placeholders) const {
+std::string LanguageTexts::localizedText(std::string_view key, std::span<const Placeholder> placeholders) const {
     const auto sections = current();
     std::string found;
     {

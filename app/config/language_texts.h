@@ -44,13 +44,14 @@ public:
     // Replaces all three sections by the base merged with the overlay: objects member
     // by member, any other overlay value replacing the base's, members the base lacks
     // added. Missing files give empty sections. Runs on the user-interface thread.
-    void load(const PackReader& pack, std::int32_t language, bool debug, std::string_view userDefaultLanguage);
+    void loadLanguagePacks(const PackReader& pack, std::int32_t language, bool debug,
+                           std::string_view userDefaultLanguage);
 
     // The native text at the dotted key path of "exe", with each placeholder of a
     // non-empty name replaced in turn (every "{name}", letter case ignored). The
     // replacing works on UTF-16 units, so it never matches inside a double-byte
     // character. "" when the key has no text. Any thread.
-    std::string text(std::string_view key, std::span<const Placeholder> placeholders = {}) const;
+    std::string localizedText(std::string_view key, std::span<const Placeholder> placeholders = {}) const;
     // A section as compact JSON text ("{}" for an empty one). Any thread.
     std::string sectionJson(LanguageSection section) const;
 

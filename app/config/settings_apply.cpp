@@ -28,7 +28,7 @@ SettingsApplier::~SettingsApplier() {
     }
 }
 
-void SettingsApplier::loadAndApply() {
+void SettingsApplier::loadAndApplySettings() {
     if (applying_) {
         requestedAgain_ = true;
         return;
@@ -47,7 +47,7 @@ void SettingsApplier::applyOnce() {
     readSettings(*settings_, *file_);
     SettingsRecord& s = *settings_;
     SettingsApplySteps& steps = *steps_;
-    texts_->load(*pack_, s.language, s.debug != 0, state_->userDefaultLanguage);
+    texts_->loadLanguagePacks(*pack_, s.language, s.debug != 0, state_->userDefaultLanguage);
     if (HWND panel = state_->mainWindowHandle) {
         if (s.timeShutdownEnable != 0) {
             ::SetTimer(panel, kShutdownTimerId, kShutdownTickPeriod, steps.timedShutdownTick());
@@ -82,18 +82,18 @@ void SettingsApplier::applyOnce() {
     if (state_->mainWebViewReady != 0) steps.reloadPageSettings();
 }
 
-void SettingsApplier::scheduleReapply() {
+void SettingsApplier::scheduleSettingsReapply() {
     HWND panel = state_->mainWindowHandle;
     if (!::IsWindow(panel)) return;
     scheduled_ = this;
-    ::SetTimer(panel, kSettingsReapplyTimerId, 1, &SettingsApplier::onReapplyTimer);
+    ::SetTimer(panel, kSettingsReapplyTimerId, 1, &SettingsApplier::onSettingsReapplyTimer);
 }
 
-void CALLBACK SettingsApplier::onReapplyTimer(HWND window, UINT, UINT_PTR id, DWORD) noexcept {
+void CALLBACK SettingsApplier::onSettingsReapplyTimer(HWND window, UINT, UINT_PTR id, DWORD) noexcept {
     guardedCall([&] {
         ::KillTimer(window, id);
         SettingsApplier* applier = scheduled_.exchange(nullptr);
-        if (applier != nullptr && ::IsWindow(applier->state_->mainWindowHandle)) applier->loadAndApply();
+        if (applier != nullptr && ::IsWindow(applier->state_->mainWindowHandle)) applier->loadAndApplySettings();
     });
 }
 

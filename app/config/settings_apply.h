@@ -60,15 +60,15 @@ public:
     // Reads and applies everything. A call made while an apply runs (from a message box
     // or a timer inside it) does not start a second one inside the first: the running
     // apply is run once more when it is done.
-    void loadAndApply();
+    void loadAndApplySettings();
 
     // After the settings page saved a key: one apply 1 ms later, on a timer of the
     // panel, so that saves made one after the other lead to one apply and closing the
     // settings window does not lose it. Nothing while there is no panel.
-    void scheduleReapply();
+    void scheduleSettingsReapply();
 
 private:
-    static void CALLBACK onReapplyTimer(HWND window, UINT message, UINT_PTR id, DWORD time) noexcept;
+    static void CALLBACK onSettingsReapplyTimer(HWND window, UINT message, UINT_PTR id, DWORD time) noexcept;
     void applyOnce();
 
     const SystemCalls* calls_;

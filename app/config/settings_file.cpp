@@ -26,12 +26,12 @@ std::string encodeLineBreaks(std::string_view value) { return replaceAll(value, 
 
 std::string SettingsFile::path() const { return state_->appDir + std::string(kSettingsFileName); }
 
-std::string SettingsFile::read(std::string_view key, std::string_view defaultValue) const {
+std::string SettingsFile::readSetting(std::string_view key, std::string_view defaultValue) const {
     return decodeLineBreaks(
         ini_->readString(path(), std::string(kSettingsSection), std::string(key), std::string(defaultValue)));
 }
 
-bool SettingsFile::write(std::string_view key, std::string_view value) const {
+bool SettingsFile::writeSetting(std::string_view key, std::string_view value) const {
     if (key.empty() || key == "null" || key == "undefined") return false;
     return ini_->writeString(path(), std::string(kSettingsSection), std::string(key), encodeLineBreaks(value));
 }

@@ -30,11 +30,11 @@ public:
     std::string path() const;
     // The key's value with "#br#" decoded; the default when the key or the file is
     // missing. A value longer than the system's read buffer comes back cut.
-    std::string read(std::string_view key, std::string_view defaultValue) const;
+    std::string readSetting(std::string_view key, std::string_view defaultValue) const;
     // Writes the value with its line feeds encoded; false, writing nothing, for the keys
     // "", "null" and "undefined" (what the settings page sends for no key), and false
     // when the system refuses.
-    bool write(std::string_view key, std::string_view value) const;
+    bool writeSetting(std::string_view key, std::string_view value) const;
 
 private:
     const IniFile* ini_;

@@ -124,7 +124,7 @@ std::string settingsPageConfigJson(const AppState& state, const SettingsRecord& 
                 setMember(page, member, state.version, 0);
                 break;
             case PageValue::StoredMemoryCache:
-                setMember(page, member, {}, flagValue(file.read("MemoryCache", "0")));
+                setMember(page, member, {}, flagValue(file.readSetting("MemoryCache", "0")));
                 break;
             case PageValue::Field:
                 if (const SettingKey* key = findSettingKey(member.name)) {

@@ -62,7 +62,8 @@ constexpr std::array kSettingKeys = std::to_array<SettingKey>({
     {"dblclickShowTask", SettingKind::Flag, "0", wordField(&SettingsRecord::dblclickShowTask)},
     {"mouseMiddleDesktopShow", SettingKind::Flag, "0", wordField(&SettingsRecord::mouseMiddleDesktopShow)},
     {"mouseNotifyIconShow", SettingKind::Flag, "0", wordField(&SettingsRecord::mouseNotifyIconShow)},
-    {"mouseNotifyIconShowDelay", SettingKind::Integer, "50", wordField(&SettingsRecord::mouseNotifyIconShowDelay), 0, 255},
+    {"mouseNotifyIconShowDelay", SettingKind::Integer, "50", wordField(&SettingsRecord::mouseNotifyIconShowDelay),
+     0, 255},
     {"fullScreenMode", SettingKind::Flag, "1", wordField(&SettingsRecord::fullScreenMode)},
     {"deskCornerShow", SettingKind::Flag, "0", wordField(&SettingsRecord::deskCornerShow)},
     {"cornerShowDelay", SettingKind::Integer, "100", wordField(&SettingsRecord::cornerShowDelay), 0, 500},
@@ -121,7 +122,7 @@ std::int32_t integerValue(std::string_view text) {
 
 void readSettings(SettingsRecord& record, const SettingsFile& file) {
     for (const SettingKey& key : kSettingKeys) {
-        const std::string text = file.read(key.name, key.defaultText);
+        const std::string text = file.readSetting(key.name, key.defaultText);
         switch (key.kind) {
             case SettingKind::Flag:
                 record.*key.field.word = flagValue(text);

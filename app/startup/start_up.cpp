@@ -85,12 +85,12 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
     ensureFolder(state.webDataDir);
 
     const SettingsFile& settingsFile = *globals.settingsFile;
-    globals.settings->MemoryCache = flagValue(settingsFile.read("MemoryCache", "0"));
+    globals.settings->MemoryCache = flagValue(settingsFile.readSetting("MemoryCache", "0"));
     globals.itemHotKeys->load();
     globals.launchJobs->load();
     if (globals.settings->MemoryCache != 0) loadMemoryCache(globals);
 
-    const bool debug = flagValue(settingsFile.read("debug", "0")) != 0;
+    const bool debug = flagValue(settingsFile.readSetting("debug", "0")) != 0;
     if (!globals.resourcePack->open(state.appDir + "app.arae", launcherPackKey(), debug)) {
         calls.messageBox(nullptr, textToWide(kPackFailText), std::wstring(), MB_OK);
         return kExitPackFailed;

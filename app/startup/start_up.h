@@ -15,8 +15,10 @@
 
 namespace zorv {
 
-// Exit codes: 0 for a normal end, the icon export and a second start.
+// Exit codes: 0 for a normal end, the icon export and a second start; a start that
+// cannot go on ends with one of these.
 inline constexpr int kExitPackFailed = 1;
+inline constexpr int kExitWebViewFailed = 2;  // the panel's runPanel, when the main web view cannot be made
 
 // The start-up steps that other parts of the launcher carry out, in the order they run.
 class StartupSteps {
@@ -31,7 +33,9 @@ public:
     // The window kit's start (window registry, GDI+, ActiveX hosting, common controls).
     virtual void initKit(LauncherGlobals& globals) = 0;
     // Creates the panel (which loads and applies the settings) and runs the message loop
-    // on it; the exit code once the loop has ended.
+    // on it; the exit code once the loop has ended (kExitWebViewFailed when the main web
+    // view could not be made). Ways of ending from inside the loop (the exit command)
+    // end the loop, so that the exit runs here in its order.
     virtual int runPanel(LauncherGlobals& globals) = 0;
 };
 

@@ -16,7 +16,8 @@ constexpr std::uint32_t kId = 0xA2FBDBF;
 class GuardedBytes {
 public:
     explicit GuardedBytes(std::string_view bytes) {
-        base_ = static_cast<std::uint8_t*>(::VirtualAlloc(nullptr, 2 * kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        base_ = static_cast<std::uint8_t*>(
+            ::VirtualAlloc(nullptr, 2 * kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD old = 0;
         ::VirtualProtect(base_ + kPage, kPage, PAGE_NOACCESS, &old);
         data_ = base_ + kPage - bytes.size();

@@ -40,9 +40,9 @@ class LanguageChoice : public LanguageTextsTest, public ::testing::WithParamInte
 TEST_P(LanguageChoice, MergesTheChosenOverlayOverTheBase) {
     const ChoiceCase& c = GetParam();
     openPack(c.debug);
-    texts.load(pack, c.language, c.debug, c.userLanguage);
-    EXPECT_EQ(texts.text("greet"), c.greeting);
-    EXPECT_EQ(texts.text("only"), "base");  // a text the overlay lacks stays the base's
+    texts.loadLanguagePacks(pack, c.language, c.debug, c.userLanguage);
+    EXPECT_EQ(texts.localizedText("greet"), c.greeting);
+    EXPECT_EQ(texts.localizedText("only"), "base");  // a text the overlay lacks stays the base's
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice, ::testing::Values(
@@ -59,15 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice, ::testing::Values(
 
 TEST_F(LanguageTextsTest, ThePagesGetTheirMergedSections) {
     openPack(false);
-    texts.load(pack, 2, false, "zh-CN");
+    texts.loadLanguagePacks(pack, 2, false, "zh-CN");
     EXPECT_EQ(texts.sectionJson(LanguageSection::Main), R"({"title":"main-tw","n":1,"extra":true})");
     EXPECT_EQ(texts.sectionJson(LanguageSection::Set), R"({"title":"set-cn"})");
 }
 
 TEST_F(LanguageTextsTest, MissingPackFilesGiveEmptyTexts) {
     PackReader closed;
-    texts.load(closed, 0, false, "zh-CN");
-    EXPECT_EQ(texts.text("greet"), "");
+    texts.loadLanguagePacks(closed, 0, false, "zh-CN");
+    EXPECT_EQ(texts.localizedText("greet"), "");
     EXPECT_EQ(texts.sectionJson(LanguageSection::Main), "{}");
 }
 
@@ -84,10 +84,10 @@ TEST_P(LanguagePlaceholders, AreReplacedInUnitsWithoutRegardToCase) {
     const PlaceholderCase& c = GetParam();
     ASSERT_TRUE(scratch.writeFile(L"program\\app\\lang\\zh-CN.min.json", R"({"exe":{"t":")" + c.text + R"("}})"));
     openPack(true);
-    texts.load(pack, 9, true, "zh-CN");
+    texts.loadLanguagePacks(pack, 9, true, "zh-CN");
     std::vector<Placeholder> placeholders;
     for (const auto& [name, value] : c.pairs) placeholders.push_back({name, value});
-    EXPECT_EQ(texts.text("t", placeholders), c.result);
+    EXPECT_EQ(texts.localizedText("t", placeholders), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguagePlaceholders, ::testing::Values(
@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguagePlaceholders, ::testing::Values(
 
 TEST_F(LanguageTextsTest, AMissingKeyGivesNothingWhateverThePairs) {
     openPack(false);
-    texts.load(pack, 0, false, "zh-CN");
+    texts.loadLanguagePacks(pack, 0, false, "zh-CN");
     const Placeholder pair{"name", "x"};
-    EXPECT_EQ(texts.text("tips.missing", {&pair, 1}), "");
-    EXPECT_EQ(texts.text("tips.errFNF", {&pair, 1}), "no x");
+    EXPECT_EQ(texts.localizedText("tips.missing", {&pair, 1}), "");
+    EXPECT_EQ(texts.localizedText("tips.errFNF", {&pair, 1}), "no x");
 }
 
 // A launch thread reads texts while the user-interface thread loads them again and
@@ -117,19 +117,19 @@ TEST_F(LanguageTextsTest, AMissingKeyGivesNothingWhateverThePairs) {
 // under the reader.
 TEST_F(LanguageTextsTest, ReadersOnOtherThreadsSeeWholeTextsWhileTextsAreReloaded) {
     openPack(false);
-    texts.load(pack, 2, false, "zh-CN");
+    texts.loadLanguagePacks(pack, 2, false, "zh-CN");
     std::atomic<bool> stop{false};
     std::atomic<int> reads{0};
     std::atomic<int> wrong{0};
     std::thread reader([&] {
         while (!stop) {
-            const std::string greeting = texts.text("greet");
+            const std::string greeting = texts.localizedText("greet");
             if (greeting != kTraditionalGreeting && greeting != kSimplifiedGreeting) ++wrong;
             if (texts.sectionJson(LanguageSection::Set) != R"({"title":"set-cn"})") ++wrong;
             ++reads;
         }
     });
-    for (int i = 0; i < 200 || reads < 50; ++i) texts.load(pack, i % 2 == 0 ? 1 : 2, false, "zh-CN");
+    for (int i = 0; i < 200 || reads < 50; ++i) texts.loadLanguagePacks(pack, i % 2 == 0 ? 1 : 2, false, "zh-CN");
     stop = true;
     reader.join();
     EXPECT_EQ(wrong, 0);

@@ -105,7 +105,7 @@ class SettingsApplyOrder : public SettingsApplyTest, public ::testing::WithParam
 TEST_P(SettingsApplyOrder, RunInTheirOrderAsTheSettingsSay) {
     writeCfg(GetParam().cfg);
     state.mainWebViewReady = GetParam().webViewReady ? 1 : 0;
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     EXPECT_EQ(steps.calls, GetParam().steps);
 }
 
@@ -129,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsApplyOrder, ::testing::Values(
 TEST_F(SettingsApplyTest, TheHotCornerTurnsEdgeHidingOffInTheRecordOnlyOnEveryApply) {
     writeCfg("edgeHide=1\r\ndeskCornerShow=1\r\n");
     for (int i = 0; i < 2; ++i) {
-        applier.loadAndApply();
+        applier.loadAndApplySettings();
         EXPECT_EQ(settings.edgeHide, 0);
         EXPECT_EQ(settings.deskCornerShow, 1);
     }
-    EXPECT_EQ(file.read("edgeHide", ""), "1");
+    EXPECT_EQ(file.readSetting("edgeHide", ""), "1");
 }
 
 TEST_F(SettingsApplyTest, AnApplyAskedForDuringAnApplyRunsOnceAfterIt) {
@@ -145,20 +145,20 @@ TEST_F(SettingsApplyTest, AnApplyAskedForDuringAnApplyRunsOnceAfterIt) {
         // Two requests while the first apply runs (a timer inside a message box) and one
         // during the second.
         if (applies() <= 2) {
-            applier.loadAndApply();
-            applier.loadAndApply();
+            applier.loadAndApplySettings();
+            applier.loadAndApplySettings();
         }
         --depth;
     };
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     EXPECT_EQ(applies(), 3);
     EXPECT_EQ(deepest, 1);
-    applier.loadAndApply();  // and the applier takes new requests afterwards
+    applier.loadAndApplySettings();  // and the applier takes new requests afterwards
     EXPECT_EQ(applies(), 4);
 }
 
 TEST_F(SettingsApplyTest, TheFirstApplyMakesTheStartupShortcutAndLaterOnesKeepIt) {
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     ASSERT_EQ(system.links().size(), 1u);
     const ShellLinkRequest link = system.links()[0];
     EXPECT_EQ(link.linkPath, system.startupFolderPath() + L"\\Zorv_A2FBDBF.lnk");
@@ -166,14 +166,14 @@ TEST_F(SettingsApplyTest, TheFirstApplyMakesTheStartupShortcutAndLaterOnesKeepIt
     EXPECT_EQ(link.arguments, L"-AutoStart");
     EXPECT_EQ(link.description, L"Zorv");
     EXPECT_EQ(link.showCommand, SW_SHOW);
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     EXPECT_EQ(system.links().size(), 1u);
     EXPECT_TRUE(system.boxes().empty());
 }
 
 TEST_F(SettingsApplyTest, TheStartupShortcutIsARealShellLink) {
     system.realLinks = true;
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     const Bytes link = readWholeFile(shortcutPath("Zorv")).value_or(Bytes{});
     ASSERT_GE(link.size(), 4u);
     EXPECT_EQ(link[0], 0x4C);
@@ -181,22 +181,22 @@ TEST_F(SettingsApplyTest, TheStartupShortcutIsARealShellLink) {
 }
 
 TEST_F(SettingsApplyTest, StartWithWindowsOffDeletesTheShortcut) {
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     ASSERT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
     writeCfg("autoStart=0\r\n");
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     EXPECT_FALSE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
-    applier.loadAndApply();  // a missing shortcut is no error
+    applier.loadAndApplySettings();  // a missing shortcut is no error
     EXPECT_TRUE(system.boxes().empty());
 }
 
 TEST_F(SettingsApplyTest, RenamingWinNameLeavesOnlyTheShortcutOfTheNewName) {
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     // A copy of the program in another folder has another key: its shortcut stays.
     const std::wstring otherInstance = system.startupFolderPath() + L"\\Zorv_1234ABCD.lnk";
     ASSERT_TRUE(writeWholeFile(otherInstance, ByteView()));
     writeCfg("winName=Launcher\r\n");
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     EXPECT_FALSE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
     EXPECT_TRUE(::PathFileExistsW(shortcutPath("Launcher").c_str()));
     EXPECT_TRUE(::PathFileExistsW(otherInstance.c_str()));
@@ -206,8 +206,8 @@ TEST_F(SettingsApplyTest, AFailedShortcutIsReportedOnEachApply) {
     system.failLinks = true;
     TestWindow panel;
     state.mainWindowHandle = panel.get();
-    applier.loadAndApply();
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
+    applier.loadAndApplySettings();
     const auto boxes = system.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, L"开机启动，设置失败");
@@ -220,11 +220,11 @@ TEST_F(SettingsApplyTest, TheTimedShutdownTickRunsOnThePanelOnlyWhileItIsOn) {
     TestWindow panel;
     state.mainWindowHandle = panel.get();
     writeCfg("timeShutdownEnable=1\r\n");
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     EXPECT_TRUE(::KillTimer(panel.get(), kShutdownTimerId));  // the timer was there
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     writeCfg("timeShutdownEnable=0\r\n");
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     EXPECT_FALSE(::KillTimer(panel.get(), kShutdownTimerId));  // the apply killed it
 }
 
@@ -232,16 +232,16 @@ TEST_F(SettingsApplyTest, AnOpenSettingsWindowIsMadeTopmost) {
     TestWindow settingsWindow;
     state.settingsWindowHandle = settingsWindow.get();
     writeCfg("winTop=0\r\n");
-    applier.loadAndApply();
+    applier.loadAndApplySettings();
     EXPECT_NE(::GetWindowLongW(settingsWindow.get(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 }
 
 TEST_F(SettingsApplyTest, SavesOneAfterTheOtherLeadToOneApplyOnThePanel) {
     TestWindow panel;
     state.mainWindowHandle = panel.get();
-    applier.scheduleReapply();
-    applier.scheduleReapply();
-    applier.scheduleReapply();
+    applier.scheduleSettingsReapply();
+    applier.scheduleSettingsReapply();
+    applier.scheduleSettingsReapply();
     EXPECT_EQ(applies(), 0);
     pumpUntil([&] { return applies() > 0; });
     pumpUntil([] { return false; }, 30);
@@ -253,7 +253,7 @@ TEST_F(SettingsApplyTest, ASaveIsAppliedEvenWhenTheSettingsWindowClosesAtOnce) {
     TestWindow settingsWindow;
     state.mainWindowHandle = panel.get();
     state.settingsWindowHandle = settingsWindow.get();
-    applier.scheduleReapply();
+    applier.scheduleSettingsReapply();
     settingsWindow.destroy();
     state.settingsWindowHandle = nullptr;
     pumpUntil([&] { return applies() > 0; });
@@ -261,7 +261,7 @@ TEST_F(SettingsApplyTest, ASaveIsAppliedEvenWhenTheSettingsWindowClosesAtOnce) {
 }
 
 TEST_F(SettingsApplyTest, NoReapplyWithoutAPanel) {
-    applier.scheduleReapply();
+    applier.scheduleSettingsReapply();
     pumpUntil([] { return false; }, 30);
     EXPECT_EQ(applies(), 0);
 }
@@ -269,11 +269,11 @@ TEST_F(SettingsApplyTest, NoReapplyWithoutAPanel) {
 TEST_F(SettingsApplyTest, EveryApplyReadsTheLanguageTextsAgain) {
     ASSERT_TRUE(scratch.writeFile(L"program\\app\\lang\\zh-CN.min.json", R"({"exe":{"tips":{"errFNF":"one"}}})"));
     ASSERT_TRUE(pack.open(system.appDir() + "app.arae", {}, true));
-    applier.loadAndApply();
-    EXPECT_EQ(texts.text("tips.errFNF"), "one");
+    applier.loadAndApplySettings();
+    EXPECT_EQ(texts.localizedText("tips.errFNF"), "one");
     ASSERT_TRUE(scratch.writeFile(L"program\\app\\lang\\zh-CN.min.json", R"({"exe":{"tips":{"errFNF":"two"}}})"));
-    applier.loadAndApply();
-    EXPECT_EQ(texts.text("tips.errFNF"), "two");
+    applier.loadAndApplySettings();
+    EXPECT_EQ(texts.localizedText("tips.errFNF"), "two");
 }
 
 }  // namespace

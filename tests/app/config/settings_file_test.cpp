@@ -21,9 +21,9 @@ class SettingsLineBreaks : public testing_support::SettingsFixture,
 
 TEST_P(SettingsLineBreaks, AreStoredAsBrMarksAndReadBack) {
     const LineBreakCase& c = GetParam();
-    ASSERT_TRUE(file.write("soList", c.value));
+    ASSERT_TRUE(file.writeSetting("soList", c.value));
     EXPECT_NE(cfgText().find("soList=" + c.stored + "\r\n"), std::string::npos) << cfgText();
-    EXPECT_EQ(file.read("soList", "default"), c.value);
+    EXPECT_EQ(file.readSetting("soList", "default"), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsLineBreaks, ::testing::Values(
@@ -46,7 +46,7 @@ class SettingsStoredValues : public testing_support::SettingsFixture,
 
 TEST_P(SettingsStoredValues, ReadAsTheLauncherSeesThem) {
     writeCfg("soList=" + GetParam().stored + "\r\n");
-    EXPECT_EQ(file.read("soList", "default"), GetParam().read);
+    EXPECT_EQ(file.readSetting("soList", "default"), GetParam().read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoredValues, ::testing::Values(
@@ -58,22 +58,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoredValues, ::testing::Values(
     testing_support::CaseName());
 
 TEST_F(SettingsFileTest, MissingKeysAndAMissingFileGiveTheDefault) {
-    EXPECT_EQ(file.read("HotKey", "Alt+Space"), "Alt+Space");
+    EXPECT_EQ(file.readSetting("HotKey", "Alt+Space"), "Alt+Space");
     writeCfg("other=1\r\n");
-    EXPECT_EQ(file.read("HotKey", "Alt+Space"), "Alt+Space");
-    EXPECT_EQ(file.read("other", "0"), "1");
+    EXPECT_EQ(file.readSetting("HotKey", "Alt+Space"), "Alt+Space");
+    EXPECT_EQ(file.readSetting("other", "0"), "1");
 }
 
 TEST_F(SettingsFileTest, KeysThePageSendsForNoKeyWriteNothing) {
     for (const char* key : {"", "null", "undefined"}) {
-        EXPECT_FALSE(file.write(key, "1")) << key;
+        EXPECT_FALSE(file.writeSetting(key, "1")) << key;
     }
     EXPECT_TRUE(scratch.readFile(L"program\\cfg.ini").empty());
-    EXPECT_TRUE(file.write("Null", "1"));  // only the exact words are no key
+    EXPECT_TRUE(file.writeSetting("Null", "1"));  // only the exact words are no key
 }
 
 TEST_F(SettingsFileTest, WritingMakesTheFileAndTheSectionInTheProgramFolder) {
-    ASSERT_TRUE(file.write("winTop", "0"));
+    ASSERT_TRUE(file.writeSetting("winTop", "0"));
     EXPECT_EQ(file.path(), system.appDir() + "cfg.ini");
     EXPECT_EQ(cfgText(), "[cfg]\r\nwinTop=0\r\n");
 }

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsConversions, ::testing::Values(
 
 TEST_F(SettingsRecordTest, AChineseValueWrittenComesBackByteForByte) {
     const std::string name = "\xBF\xEC\xBD\xDD\xC6\xF4\xB6\xAF";  // "快捷启动"
-    ASSERT_TRUE(file.write("winName", name));
+    ASSERT_TRUE(file.writeSetting("winName", name));
     SettingsRecord record;
     readSettings(record, file);
     EXPECT_EQ(record.winName, name);

@@ -55,8 +55,8 @@ TEST_P(LanguageChoiceByLocale, ShowsTheChosenTexts) {
     PackReader pack;
     ASSERT_TRUE(pack.open(scratch.textPathOf(L"program\\app.arae"), kPackKey));
     LanguageTexts texts;
-    texts.load(pack, GetParam().setting, false, userDefaultLanguage(GetParam().locale));
-    EXPECT_EQ(texts.text("greet"), GetParam().greeting);
+    texts.loadLanguagePacks(pack, GetParam().setting, false, userDefaultLanguage(GetParam().locale));
+    EXPECT_EQ(texts.localizedText("greet"), GetParam().greeting);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoiceByLocale, ::testing::Values(
