@@ -56,7 +56,8 @@ public:
     LauncherGlobals(const LauncherGlobals&) = delete;
     LauncherGlobals& operator=(const LauncherGlobals&) = delete;
 
-    // destroyGlobals: every object, in the order of making.
+    // destroyGlobals: the launcher's own helpers that refer to the others first, then
+    // every object in the order of making.
     void destroyGlobals();
 
     const SystemCalls& calls;

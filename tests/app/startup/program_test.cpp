@@ -12,6 +12,7 @@
 
 #include "app/startup/instance_guard.h"
 #include "app/startup/start_up.h"
+#include "foundation/pack/pack_settings.h"
 #include "tests/app/support/fake_panel.h"
 #include "tests/support/launcher_system.h"
 
@@ -94,6 +95,13 @@ protected:
     ScratchFolder scratch{L"program"};
     bool copied = false;
 };
+
+TEST_F(ProgramTest, TheProgramFileDoesNotHoldThePackKey) {
+    const Bytes program = readWholeFile(builtProgram()).value_or(Bytes{});
+    ASSERT_GT(program.size(), 100000u);
+    const auto found = std::search(program.begin(), program.end(), kPackKey.begin(), kPackKey.end());
+    EXPECT_EQ(found, program.end());
+}
 
 TEST_F(ProgramTest, ASecondStartShowsTheRunningPanelEndsWithZeroAndWritesNothing) {
     ASSERT_TRUE(copied);
