@@ -33,10 +33,12 @@ void SettingsApplier::loadAndApplySettings() {
         requestedAgain_ = true;
         return;
     }
-    struct Running {
+    applying_ = true;
+    // Cleared however the apply ends, so that a failed one does not block all later ones.
+    struct ClearOnExit {
         bool& flag;
-        ~Running() { flag = false; }
-    } running{applying_ = true};
+        ~ClearOnExit() { flag = false; }
+    } clear{applying_};
     do {
         requestedAgain_ = false;
         applyOnce();
