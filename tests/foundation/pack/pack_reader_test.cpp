@@ -4,6 +4,7 @@
 
 #include "foundation/pack/pack_cipher.h"
 #include "foundation/pack/pack_format.h"
+#include "foundation/json/json_heap.h"
 #include "tests/support/allocation_ledger.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
@@ -295,12 +296,16 @@ TEST_P(PackReaderDamage, IsRefusedLeavingNoHeapBlockBehind) {
         EXPECT_FALSE(first.open(path, "k"));
     }
     PackReader reader;
+    // The ledger sees the system's and the runtime's blocks; the JSON library cuts its
+    // own blocks from its pool, which its heap counts.
+    const std::size_t jsonBlocksBefore = jsonHeap()->liveBlocks();
     AllocationLedger ledger;
     ASSERT_TRUE(ledger.watching());
     const bool opened = reader.open(path, "a key longer than a short string's own room");
     const int outstanding = ledger.outstanding();
     EXPECT_FALSE(opened);
     EXPECT_EQ(outstanding, 0) << "the refusal left blocks that the reader still holds";
+    EXPECT_EQ(jsonHeap()->liveBlocks(), jsonBlocksBefore) << "the refused index left JSON blocks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackReaderDamage, testing::Values(
