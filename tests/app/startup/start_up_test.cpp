@@ -378,8 +378,7 @@ struct SlowTick {
     std::atomic<int> finished{0};
 };
 
-void CALLBACK readStateSlowly(void* parameter, BOOLEAN) {
-    auto* tick = static_cast<SlowTick*>(parameter);
+void readStateSlowly(SlowTick* tick, bool) {
     ++tick->started;
     ::Sleep(30);
     // What a hot-corner tick does: read the state while the exit may be under way.
@@ -393,7 +392,7 @@ TEST_F(StartUpTest, TheExitStopsRunningWorkBeforeTheGlobalsGo) {
     globals.appState->appDir = system.appDir();
     SlowTick tick;
     tick.globals = &globals;
-    UniqueTimer timer = globals.timerQueue->createTimer(&readStateSlowly, &tick, 0, 2);
+    UniqueTimer timer = globals.timerQueue->createTimer<&readStateSlowly>(&tick, 0, 2);
     ASSERT_TRUE(timer);
     while (tick.started == 0) ::Sleep(1);
     globals.runningWork->add(RunningWork::timerStopper(*globals.timerQueue, timer));
