@@ -29,7 +29,7 @@ void RunningWork::stopAll() {
 
 RunningWork::StopRoutine RunningWork::timerStopper(const TimerQueue& queue, UniqueTimer& timer) {
     return [&queue, &timer] {
-        if (timer) queue.deleteTimer(timer, CallbackWait::Wait);
+        if (timer) queue.deleteTimer(timer, TimerDeletion::wait());
     };
 }
 

@@ -8,6 +8,7 @@
 #include "app/startup/pack_key.h"
 #include "app/startup/user_language.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/release_globals.h"
 #include "foundation/system/whole_file.h"
 
 namespace zorv {
@@ -104,8 +105,8 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
 void programExit(LauncherGlobals& globals) {
     if (globals.runningWork.exists()) globals.runningWork->stopAll();
     globals.destroyGlobals();
-    // releaseGlobals (the foundation's static result buffers) comes here once the
-    // foundation has it (issue 13).
+    // Last: the foundation's own buffers, once nothing that could use them is left.
+    releaseGlobals();
 }
 
 int programEntry(const SystemCalls& calls, StartupSteps& steps) noexcept {

@@ -26,8 +26,7 @@ struct SlowTick {
     std::atomic<int> finished{0};
 };
 
-void CALLBACK slowTick(void* parameter, BOOLEAN) {
-    auto* tick = static_cast<SlowTick*>(parameter);
+void slowTick(SlowTick* tick, bool) {
     ++tick->started;
     ::Sleep(60);
     ++tick->finished;
@@ -36,7 +35,7 @@ void CALLBACK slowTick(void* parameter, BOOLEAN) {
 TEST(RunningWork, ATimerIsStoppedOnlyOnceItsRunningCallbackHasReturned) {
     TimerQueue queue;
     SlowTick tick;
-    UniqueTimer timer = queue.createTimer(&slowTick, &tick, 0, 5);
+    UniqueTimer timer = queue.createTimer<&slowTick>(&tick, 0, 5);
     ASSERT_TRUE(timer);
     while (tick.started == 0) ::Sleep(1);
     RunningWork work;

@@ -378,8 +378,7 @@ struct SlowTick {
     std::atomic<int> finished{0};
 };
 
-void CALLBACK readStateSlowly(void* parameter, BOOLEAN) {
-    auto* tick = static_cast<SlowTick*>(parameter);
+void readStateSlowly(SlowTick* tick, bool) {
     ++tick->started;
     ::Sleep(30);
     // What a hot-corner tick does: read the state while the exit may be under way.
@@ -393,7 +392,7 @@ TEST_F(StartUpTest, TheExitStopsRunningWorkBeforeTheGlobalsGo) {
     globals.appState->appDir = system.appDir();
     SlowTick tick;
     tick.globals = &globals;
-    UniqueTimer timer = globals.timerQueue->createTimer(&readStateSlowly, &tick, 0, 2);
+    UniqueTimer timer = globals.timerQueue->createTimer<&readStateSlowly>(&tick, 0, 2);
     ASSERT_TRUE(timer);
     while (tick.started == 0) ::Sleep(1);
     globals.runningWork->add(RunningWork::timerStopper(*globals.timerQueue, timer));
@@ -407,6 +406,22 @@ TEST_F(StartUpTest, TheExitStopsRunningWorkBeforeTheGlobalsGo) {
     EXPECT_FALSE(globals.appState.exists());
     EXPECT_FALSE(globals.resourcePack.exists());
     EXPECT_FALSE(globals.languageTexts.exists());
+}
+
+// The exit ends by giving back the foundation's own buffers; a whole start after it still
+// opens the pack and reads its JSON, so nothing the foundation needs was taken away.
+TEST_F(StartUpTest, AfterTheExitTheFoundationStillServesAWholeStart) {
+    testing_support::writeLanguagePacks(scratch, L"program");
+    std::vector<std::string> texts;
+    steps.panel = [&](LauncherGlobals& globals) {
+        const Bytes file = globals.resourcePack->readFile("/lang/zh-CN.min.json");
+        JsonDocument language;
+        language.load(std::string(file.begin(), file.end()));
+        texts.push_back(language.asText("exe.only"));
+        return 0;
+    };
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"base", "base"}));
 }
 
 TEST_F(StartUpTest, TheProgramEntryEndsWithTheStartsCodeAndAlwaysExits) {
