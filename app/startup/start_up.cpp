@@ -10,6 +10,7 @@
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/release_globals.h"
 #include "foundation/system/whole_file.h"
+#include "webview/engine/engine_startup.h"
 
 namespace zorv {
 namespace {
@@ -99,6 +100,10 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
 
     steps.loadSpecialIcons(globals);
     steps.initKit(globals);
+    // The engine runs before the panel makes its web view: started here once, with the
+    // settings block, on this (the user-interface) thread, which gets the Tab-key hook.
+    // Every later start (the views' own) finds it running and does nothing.
+    startWebEngine(true, true, std::string(), false, calls.webEngine());
     return steps.runPanel(globals);
 }
 
