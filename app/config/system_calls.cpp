@@ -1,5 +1,7 @@
 #include "app/config/system_calls.h"
 
+#include "foundation/system/module_path.h"
+
 #include <objbase.h>
 #include <objidl.h>
 #include <gdiplus.h>
@@ -44,18 +46,7 @@ private:
 
 class RealSystemCalls final : public SystemCalls {
 public:
-    std::wstring programFile() const override {
-        std::wstring path(MAX_PATH, L'\0');
-        for (;;) {
-            const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-            if (length == 0) return {};
-            if (length < path.size()) {
-                path.resize(length);
-                return path;
-            }
-            path.resize(path.size() * 2);
-        }
-    }
+    std::wstring programFile() const override { return moduleFilePath(); }
 
     std::vector<std::wstring> commandLineArguments() const override {
         int count = 0;
