@@ -4,6 +4,8 @@ namespace zorv {
 
 LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySteps& applySteps)
     : calls(systemCalls) {
+    WebViewHostOptions webViewOptions;
+    webViewOptions.engine = &calls.webEngine();
     appState.make();
     systemHelper.make(calls.entryPoints());
     settings.make();
@@ -13,8 +15,10 @@ LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySt
     resourcePack.make();
     iniFile.make();
     windowBounds.make();
+    mainWebView.make(webViewOptions);
     mainMouseTracking.make(TRACKMOUSEEVENT{});
     languageTexts.make();
+    settingsWebView.make(webViewOptions);
     timerQueue.make();
     settingsFile.make(*iniFile, *appState);
     settingsApplier.make(calls, *appState, *settings, *settingsFile, *languageTexts, *resourcePack, applySteps);
@@ -39,8 +43,10 @@ void LauncherGlobals::destroyGlobals() {
     resourcePack.destroy();
     iniFile.destroy();
     windowBounds.destroy();
+    mainWebView.destroy();
     mainMouseTracking.destroy();
     languageTexts.destroy();
+    settingsWebView.destroy();
     timerQueue.destroy();
     runningWork.destroy();
 }
