@@ -13,6 +13,7 @@ LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySt
     launchJobs.make();
     memoryCache.make();
     resourcePack.make();
+    application.make();
     iniFile.make();
     windowBounds.make();
     mainWebView.make(webViewOptions);
@@ -41,6 +42,7 @@ void LauncherGlobals::destroyGlobals() {
     launchJobs.destroy();
     memoryCache.destroy();
     resourcePack.destroy();
+    application.destroy();
     iniFile.destroy();
     windowBounds.destroy();
     mainWebView.destroy();

@@ -23,6 +23,7 @@
 #include "foundation/system/system_helper.h"
 #include "foundation/system/timer_queue.h"
 #include "foundation/system/unique_handle.h"
+#include "uikit/windows/ui_application.h"
 #include "webview/host/web_view_host.h"
 
 namespace zorv {
@@ -70,7 +71,8 @@ public:
     Global<JsonDocument> launchJobs;
     Global<HashTable> memoryCache;
     Global<PackReader> resourcePack;
-    // The kit's application object, the path macros, the panel window: issues 15, 19, 20.
+    // The kit's application object; the path macros and the panel window: issues 19, 20.
+    Global<UiApplication> application;
     Global<IniFile> iniFile;
     Global<WindowBounds> windowBounds;
     // The panel's web view; issue 20 makes its view in the panel.

@@ -13,6 +13,7 @@
 
 #include "app/config/instance_message.h"
 #include "app/startup/instance_guard.h"
+#include "app/startup/pending_steps.h"
 #include "webview/engine/engine_startup.h"
 #include "tests/app/support/language_pack_fixture.h"
 #include "tests/support/case_name.h"
@@ -517,6 +518,16 @@ TEST(EnsureFolder, MakesEveryFolderOnTheWayWithOrWithoutTheLastBackslash) {
     // and the one before "miniblink".
     EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"t\\") + "\\miniblink\\"));
     EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"t\\miniblink").c_str()));
+}
+
+TEST_F(StartUpTest, TheKitStepStartsTheKitWithTheProgramsOwnModule) {
+    PendingStartupSteps real;
+    LauncherGlobals globals(system, real.applySteps());
+    ASSERT_EQ(globals.application->instanceHandle(), nullptr);
+    real.initKit(globals);
+    EXPECT_EQ(globals.application->instanceHandle(), ::GetModuleHandleW(nullptr));
+    programExit(globals);
+    EXPECT_FALSE(globals.application.exists());
 }
 
 }  // namespace
