@@ -228,6 +228,25 @@ TEST(GfxImageCodecEncoderParameters, AListCountingMoreThanItHoldsIsRefusedBefore
     EXPECT_EQ(codec.lastStatus(), InvalidParameter);
 }
 
+TEST(GfxImageCodecEncoderParameters, AValidListReachesTheEncoder) {
+    constexpr char kJpegFormat[] = "{B96B3CAE-0728-11D3-9D7B-0000F81EF32E}";
+    GfxImageCodec codec;
+    loadPng(codec);
+    GfxEncoderParameterList list;
+    list.entries = {quality(40)};
+    list.count = 1;
+    const Bytes jpeg = codec.saveToBytes(kJpegFormat, &list);
+    EXPECT_EQ(codec.lastStatus(), Ok);
+    ASSERT_GT(jpeg.size(), 2u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    GfxEncoderParameterList listed;
+    listed.count = 42;
+    // The answer is GDI+'s; a list it gives is read within its block.
+    EXPECT_EQ(codec.encoderParameterList(kJpegFormat, listed), codec.lastStatus() == Ok);
+    if (codec.lastStatus() != Ok) EXPECT_EQ(listed.count, 42u);
+}
+
 TEST(GfxImageCodecEncoderParameters, TheBlockHoldsTheCountedEntriesAndTheirValues) {
     GfxEncoderParameterList list;
     list.entries = {quality(50), quality(75)};
