@@ -58,6 +58,15 @@ std::size_t findMarker(const Range& bytes) {
     return found == bytes.end() ? std::string::npos : static_cast<std::size_t>(found - bytes.begin());
 }
 
+// An object of the index is a file entry when its "offset" or "size" is a value (a
+// folder may hold files of those names, which are objects).
+bool isFileEntry(const JsonNode& node) {
+    const JsonType offset = node.typeAt("offset");
+    const JsonType size = node.typeAt("size");
+    return (offset != JsonType::Missing && offset != JsonType::Object) ||
+           (size != JsonType::Missing && size != JsonType::Object);
+}
+
 }  // namespace
 
 std::string PackReader::folderForPack(std::string_view path) {
@@ -133,38 +142,41 @@ bool PackReader::openPack(std::string_view path) {
     if (indexEnd == std::string::npos) return false;
     region.resize(indexEnd);
 
-    return index_.load(utf8ToText(region)) && entriesInsideFile();
+    // A refused index is not kept, so that a damaged pack leaves nothing behind.
+    if (index_.load(utf8ToText(region)) && entriesInsideFile()) return true;
+    index_.freeTree();
+    return false;
 }
 
-// Every file entry of the index ({"offset", "size"} objects) lies inside the file, so
-// that no read is negative or reaches past its end.
+// Every file entry of the index lies inside the file, wherever it sits: the members of
+// an entry are looked at as well, since an index path can name an entry inside an
+// entry ("a.bin/sub"), so that no read through any path is negative or reaches past
+// the file's end.
 bool PackReader::entriesInsideFile() const {
     std::vector<JsonNode> pending{index_};
     std::vector<JsonNode> children;
     while (!pending.empty()) {
         const JsonNode node = pending.back();
         pending.pop_back();
-        const bool entry = (node.typeAt("offset") != JsonType::Missing && node.typeAt("offset") != JsonType::Object) ||
-                           (node.typeAt("size") != JsonType::Missing && node.typeAt("size") != JsonType::Object);
-        if (entry) {
+        if (node.typeAt() == JsonType::Object && isFileEntry(node)) {
             const std::int64_t offset = node.asInt64("offset");
             const std::int64_t size = node.asInt64("size");
             if (offset < 0 || size < 0 || offset > fileSize_ || size > fileSize_ - offset) return false;
-            continue;
         }
-        if (node.typeAt() != JsonType::Object) continue;
         children.clear();
         node.children({}, children);
         for (const JsonNode& child : children) {
-            if (child.typeAt() == JsonType::Object) pending.push_back(child);
+            const JsonType type = child.typeAt();
+            if (type == JsonType::Object || type == JsonType::Array) pending.push_back(child);
         }
     }
     return true;
 }
 
 void PackReader::close() {
-    path_.clear();
-    key_.clear();
+    // The buffers go too: a closed reader holds no memory but its index.
+    std::string().swap(path_);
+    Bytes().swap(key_);
     folderMode_ = false;
     file_.reset();
     fileSize_ = 0;
@@ -189,14 +201,20 @@ bool PackReader::readAt(std::int64_t offset, std::uint8_t* buffer, std::size_t c
     return true;
 }
 
+std::int64_t PackReader::heldAt(std::int64_t offset, std::int64_t size) const {
+    LARGE_INTEGER now{};
+    if (!file_ || offset < 0 || size <= 0 || !::GetFileSizeEx(file_.get(), &now)) return 0;
+    return std::clamp<std::int64_t>(now.QuadPart - offset, 0, size);
+}
+
 Bytes PackReader::readEntry(std::string_view indexPath) const {
     const std::string path(indexPath);
     const std::int64_t offset = index_.asInt64(path + ".offset");
     const std::int32_t flag = index_.asInt(path + ".int");
     // Sizes are read as their low 32 bits, and never past the end of the file.
     const auto size = static_cast<std::uint32_t>(index_.asInt64(path + ".size"));
-    if (offset < 0 || offset > fileSize_) return {};
-    Bytes bytes(static_cast<std::size_t>(std::min<std::int64_t>(size, fileSize_ - offset)));
+    if (offset < 0) return {};
+    Bytes bytes(static_cast<std::size_t>(heldAt(offset, size)));
     std::size_t read = 0;
     if (!readAt(offset, bytes.data(), bytes.size(), read)) return {};
     bytes.resize(read);
@@ -244,8 +262,10 @@ std::int32_t PackReader::readChunk(std::string_view name, Bytes* output, std::in
         const std::int64_t offset = index_.asInt64(path + ".offset");
         const std::int64_t size = index_.asInt64(path + ".size");
         if (offset < 0 || size < 0) return -1;
-        chunkState = ChunkState{offset + size, offset, size};
-        return static_cast<std::int32_t>(std::min<std::int64_t>(size / chunkSize + (size % chunkSize != 0), INT32_MAX));
+        // However large the entry says it is, only what the file holds is handed out.
+        const std::int64_t held = heldAt(offset, size);
+        chunkState = ChunkState{offset + held, offset, held};
+        return static_cast<std::int32_t>(std::min<std::int64_t>(held / chunkSize + (held % chunkSize != 0), INT32_MAX));
     }
     if (chunkNumber < 1) return -1;
     Bytes scratch;
@@ -255,7 +275,8 @@ std::int32_t PackReader::readChunk(std::string_view name, Bytes* output, std::in
     // Past the last chunk (also when the start would not fit 64 bits): nothing.
     if (chunkNumber - 1 > (state.end - state.offset) / chunkSize) return 0;
     const std::int64_t start = state.offset + (chunkNumber - 1) * chunkSize;
-    const std::int64_t count = std::min(chunkSize, state.end - start);
+    // The buffer is no larger than what the file still holds there.
+    const std::int64_t count = std::min(chunkSize, heldAt(start, state.end - start));
     if (count <= 0) return 0;
     out.resize(static_cast<std::size_t>(count));
     std::size_t read = 0;

@@ -35,7 +35,9 @@ public:
     // (folderForPack), existing or not. False, changing nothing, when the reader is
     // already open; false, with the reader closed, when the file is missing, shorter
     // than 100 bytes, lacks the trailer or the marker, names an index offset outside
-    // it, holds an index that is not JSON or an entry that lies outside the file.
+    // it, holds an index that is not JSON or an entry (wherever it sits in the index,
+    // also inside another entry) that lies outside the file. A refused index is not
+    // kept.
     bool open(std::string_view path, std::string_view key = {}, bool debug = false);
     // Closes the file and forgets path, key and mode; the index keeps its tree until
     // the next open.
@@ -62,8 +64,9 @@ public:
     // Chunked reading of one large entry, as stored (never deciphered), chunks of
     // `chunkSize` bytes numbered from 1:
     //   readChunk()                      forgets the read under way; 1
-    //   readChunk(name)                  starts one; the number of chunks, or -1 for a
-    //                                    name without index path
+    //   readChunk(name)                  starts one; the number of chunks of what the
+    //                                    file holds of the entry, or -1 for a name
+    //                                    without index path
     //   readChunk("", &out, k)           chunk k into out; its length, 0 past the last
     //                                    chunk, -1 for k below 1 or a failed read
     // Both answer -1 for a chunk size below 1 or above 2^31 - 1.
@@ -85,6 +88,8 @@ public:
 private:
     bool openPack(std::string_view path);
     bool entriesInsideFile() const;
+    // How many bytes the file holds now from `offset` on, at most `size`; 0 without a file.
+    std::int64_t heldAt(std::int64_t offset, std::int64_t size) const;
     bool readAt(std::int64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& read) const;
     Bytes readFolderFile(std::string_view name) const;
     Bytes readNamed(std::string_view name) const;

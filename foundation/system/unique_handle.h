@@ -48,11 +48,11 @@ private:
 };
 
 // Timers of the default timer queue and timer queues of our own are closed by deleting
-// them, waiting for a callback that is running to return (never from inside one).
-inline BOOL deleteDefaultQueueTimer(HANDLE timer) {
-    return ::DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
-}
-inline BOOL deleteTimerQueue(HANDLE queue) { return ::DeleteTimerQueueEx(queue, INVALID_HANDLE_VALUE); }
+// them without waiting for a routine that is running, which then finishes on its own:
+// a handle may be dropped inside that routine, or on a thread that it waits for.
+// Waiting is an explicit choice (TimerQueue's TimerDeletion::wait).
+inline BOOL deleteDefaultQueueTimer(HANDLE timer) { return ::DeleteTimerQueueTimer(nullptr, timer, nullptr); }
+inline BOOL deleteTimerQueue(HANDLE queue) { return ::DeleteTimerQueueEx(queue, nullptr); }
 
 using UniqueKernelHandle = UniqueHandle<HANDLE, &::CloseHandle>;          // events, threads, processes
 using UniqueFileHandle = UniqueHandle<HANDLE, &::CloseHandle, -1>;        // CreateFile answers INVALID_HANDLE_VALUE
@@ -63,6 +63,7 @@ using UniqueGlobal = UniqueHandle<HGLOBAL, &::GlobalFree>;
 using UniqueIcon = UniqueHandle<HICON, &::DestroyIcon>;
 using UniqueCursor = UniqueHandle<HCURSOR, &::DestroyCursor>;
 using UniqueMenu = UniqueHandle<HMENU, &::DestroyMenu>;
+using UniqueAcceleratorTable = UniqueHandle<HACCEL, &::DestroyAcceleratorTable>;
 using UniqueHook = UniqueHandle<HHOOK, &::UnhookWindowsHookEx>;
 using UniqueMemoryDc = UniqueHandle<HDC, &::DeleteDC>;
 using UniqueBitmap = UniqueHandle<HBITMAP, &::DeleteObject>;

@@ -20,4 +20,11 @@ constexpr Gdiplus::ARGB colorRefToArgb(COLORREF colour, std::uint8_t alpha = 255
 static_assert(colorRefToArgb(RGB(0x12, 0x34, 0x56)) == 0xFF123456);
 static_assert(colorRefToArgb(RGB(0x12, 0x34, 0x56), 0x80) == 0x80123456);
 
+// The ARGB as a COLORREF; its alpha goes to *alpha when one is asked for.
+constexpr COLORREF argbToColorRef(Gdiplus::ARGB argb, std::uint8_t* alpha = nullptr) {
+    if (alpha != nullptr) *alpha = static_cast<std::uint8_t>(argb >> 24);
+    return ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16);
+}
+static_assert(argbToColorRef(0x80123456) == RGB(0x12, 0x34, 0x56));
+
 }  // namespace zorv

@@ -38,6 +38,7 @@ inline constexpr char kHAccelTable[] = "hAccelTable";
 inline constexpr char kNotifyIconData[] = "NotifyiconData";
 inline constexpr char kNotifyIcon[] = "NotifyIcon";
 inline constexpr char kTaskbarCreatedMsg[] = "TaskbarCreatedMsg";
+inline constexpr char kTrayCalls[] = "kxTrayCalls";      // a test's table of shell calls; absent otherwise
 inline constexpr char kDefaultButton[] = "DefaultButton";
 inline constexpr char kCancelButton[] = "CancelButton";
 inline constexpr char kAtlWindows[] = "ATLWindows";

@@ -1,5 +1,7 @@
 #include "webview/engine/engine_library.h"
 
+#include "foundation/system/module_path.h"
+
 #include <utility>
 
 namespace zorv {
@@ -53,16 +55,7 @@ std::wstring EngineLibrary::path() const {
 }
 
 std::wstring programFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    const std::wstring path = moduleFilePath();
     const auto slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }

@@ -4,6 +4,8 @@
 
 #include "foundation/pack/pack_cipher.h"
 #include "foundation/pack/pack_format.h"
+#include "foundation/json/json_heap.h"
+#include "tests/support/allocation_ledger.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/pack_writer/pack_writer.h"
@@ -11,6 +13,7 @@
 namespace zorv {
 namespace {
 
+using testing_support::AllocationLedger;
 using testing_support::ScratchFolder;
 
 Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
@@ -165,6 +168,30 @@ TEST_F(PackReaderTest, ChunksComeAsStoredAndEndAfterTheLast) {
     EXPECT_EQ(reader.readChunk("", &chunk, 1), 0) << "after a reset there is nothing to hand out";
 }
 
+TEST_F(PackReaderTest, ChunksEndWhereTheFileEndsWhenItWasCutShortAfterOpening) {
+    const char* name = "/js/lib/deep/x.min.js";
+    JsonDocument entry;
+    ASSERT_TRUE(entry.load(reader.indexJson(PackReader::indexPath("\\js\\lib\\deep\\x.min.js"))));
+    const std::int64_t offset = entry.asInt64("offset");
+    ASSERT_EQ(entry.asInt64("size"), 70003);
+    {
+        // Another program cuts the pack 40,000 bytes into the entry.
+        UniqueFileHandle writer(::CreateFileW(folder.pathOf(L"app.arae").c_str(), GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(writer.valid());
+        LARGE_INTEGER end{};
+        end.QuadPart = offset + 40000;
+        ASSERT_TRUE(::SetFilePointerEx(writer.get(), end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(::SetEndOfFile(writer.get()));
+    }
+    EXPECT_EQ(reader.readChunk(name, nullptr, 0, 30000), 2) << "chunks of what the file holds";
+    Bytes chunk;
+    EXPECT_EQ(reader.readChunk("", &chunk, 2, 30000), 10000);
+    EXPECT_EQ(chunk.size(), 10000u);
+    EXPECT_EQ(reader.readChunk("", &chunk, 3, 30000), 0);
+    EXPECT_EQ(reader.readFile(name).size(), 40000u);
+}
+
 TEST_F(PackReaderTest, OpensOnceUntilClosedAndShowsItsIndex) {
     EXPECT_TRUE(reader.isOpen());
     EXPECT_FALSE(reader.folderMode());
@@ -225,6 +252,9 @@ struct DamageCase {
 
 const std::string kGoodIndex = "{\"files\":{\"a.js\":{\"offset\":0,\"size\":4,\"int\":1}}}" + std::string(60, ' ');
 
+// A pack of the entries "abcd" and this index, long enough for its tail.
+Bytes paddedPack(std::string_view index) { return rawPack("abcd", std::string(index) + std::string(60, ' ')); }
+
 Bytes withoutMarker() {
     Bytes pack = rawPack("abcd", kGoodIndex);
     pack[pack.size() - 10 - 1 - 10] ^= 0xFF;  // the marker's first byte
@@ -253,6 +283,29 @@ TEST_P(PackReaderDamage, IsRefusedAndLeavesNothingOpen) {
     EXPECT_EQ(reader.fileHandle(), nullptr);
     EXPECT_TRUE(nobodyHolds(folder.pathOf(L"app.arae")));
     EXPECT_TRUE(reader.readFile("a.js").empty());
+    EXPECT_EQ(reader.indexJson(), "") << "no index of a refused pack is kept";
+}
+
+TEST_P(PackReaderDamage, IsRefusedLeavingNoHeapBlockBehind) {
+    ScratchFolder folder(L"damaged");
+    ASSERT_TRUE(folder.writeFile(L"app.arae", GetParam().pack));
+    const std::string path = folder.textPathOf(L"app.arae");
+    {
+        // Once, so that the JSON library's pool and the system's first-use tables are there.
+        PackReader first;
+        EXPECT_FALSE(first.open(path, "k"));
+    }
+    PackReader reader;
+    // The ledger sees the system's and the runtime's blocks; the JSON library cuts its
+    // own blocks from its pool, which its heap counts.
+    const std::size_t jsonBlocksBefore = jsonHeap()->liveBlocks();
+    AllocationLedger ledger;
+    ASSERT_TRUE(ledger.watching());
+    const bool opened = reader.open(path, "a key longer than a short string's own room");
+    const int outstanding = ledger.outstanding();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(outstanding, 0) << "the refusal left blocks that the reader still holds";
+    EXPECT_EQ(jsonHeap()->liveBlocks(), jsonBlocksBefore) << "the refused index left JSON blocks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackReaderDamage, testing::Values(
@@ -272,8 +325,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackReaderDamage, testing::Values(
     DamageCase{"NegativeOffset",
                rawPack("abcd", "{\"files\":{\"a.js\":{\"offset\":-1,\"size\":4}}}" + std::string(60, ' '))},
     DamageCase{"NegativeSize",
-               rawPack("abcd", "{\"files\":{\"a.js\":{\"offset\":0,\"size\":-5}}}" + std::string(60, ' '))}),
+               rawPack("abcd", "{\"files\":{\"a.js\":{\"offset\":0,\"size\":-5}}}" + std::string(60, ' '))},
+    // An index path can name an entry inside an entry ("a.bin/sub"), or one in an array.
+    DamageCase{"EntryInsideAnEntryPastTheEnd",
+               paddedPack("{\"files\":{\"a.bin\":{\"offset\":0,\"size\":1,"
+                          "\"sub\":{\"offset\":0,\"size\":1000000000000}}}}")},
+    DamageCase{"NegativeOffsetInsideAnEntry",
+               paddedPack("{\"files\":{\"a.bin\":{\"offset\":0,\"size\":1,\"sub\":{\"offset\":-1,\"size\":1}}}}")},
+    DamageCase{"EntryTwoLevelsDownPastTheEnd",
+               paddedPack("{\"files\":{\"a.bin\":{\"offset\":0,\"size\":1,\"sub\":{\"offset\":0,\"size\":1,"
+                          "\"deeper\":{\"offset\":2,\"size\":5000}}}}}")},
+    DamageCase{"EntryInAnArrayPastTheEnd",
+               paddedPack("{\"files\":{\"a.bin\":{\"offset\":0,\"size\":1,\"list\":[1,{\"offset\":0,\"size\":5000}]}}}")}),
     testing_support::CaseName());
+
+TEST(PackReaderOpen, EntriesInsideEntriesThatLieInTheFileAreRead) {
+    ScratchFolder folder(L"inner");
+    ASSERT_TRUE(folder.writeFile(
+        L"app.arae", paddedPack("{\"files\":{\"a.bin\":{\"offset\":0,\"size\":1,\"int\":1,"
+                                "\"sub\":{\"offset\":1,\"size\":3,\"int\":1}}}}")));
+    PackReader reader;
+    ASSERT_TRUE(reader.open(folder.textPathOf(L"app.arae"), "k"));
+    EXPECT_EQ(reader.readFile("a.bin"), bytesOf("a"));
+    EXPECT_EQ(reader.readFile("a.bin/sub"), bytesOf("bcd"));
+}
 
 TEST(PackReaderOpen, AMissingPackIsRefused) {
     ScratchFolder folder(L"missing");

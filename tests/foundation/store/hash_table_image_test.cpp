@@ -4,12 +4,14 @@
 
 #include "foundation/store/hash_table.h"
 #include "tests/foundation/store/table_heaps.h"
+#include "tests/support/allocation_ledger.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zorv {
 namespace {
 
+using testing_support::AllocationLedger;
 using testing_support::heapsSince;
 using testing_support::processHeaps;
 
@@ -107,11 +109,21 @@ protected:
         ASSERT_TRUE(table.create(ValueTypeCode::Int32, ValueTypeCode::Int32));
         table.set(1, 100);
     }
-    // The image is refused, the old table stays, and no heap was made for it.
+    // The image is refused before anything is allocated (no heap, no block, not even
+    // one made and freed again), and the old table stays.
     void expectRefused(const Bytes& image) {
         const auto before = processHeaps();
-        EXPECT_FALSE(table.loadImage(image));
-        EXPECT_TRUE(heapsSince(before).empty()) << "nothing is allocated for a refused image";
+        int allocations = -1;
+        bool loaded = true;
+        {
+            AllocationLedger ledger;
+            ASSERT_TRUE(ledger.watching());
+            loaded = table.loadImage(image);
+            allocations = ledger.allocations();
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(allocations, 0) << "nothing is allocated for a refused image";
+        EXPECT_TRUE(heapsSince(before).empty());
         EXPECT_EQ(table.keyType(), ValueTypeCode::Int32);
         EXPECT_EQ(table.get(1), HashItem(100));
     }
@@ -162,6 +174,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, HashTableForgedImage, testing::Values(
 TEST_F(HashTableImageRefusal, ShortAndEmptyBytesAreRefused) {
     expectRefused(Bytes(kOneEntryImage.begin(), kOneEntryImage.begin() + 15));
     expectRefused(Bytes{});
+}
+
+TEST_F(HashTableImageRefusal, TheCountOfAllocationsSeesAnImageThatLoads) {
+    AllocationLedger ledger;
+    ASSERT_TRUE(table.loadImage(kOneEntryImage));
+    EXPECT_EQ(ledger.heapsMade(), 1) << "the new table's heap";
+    EXPECT_GE(ledger.allocations(), 4) << "the heap, its header, the buckets and the entry at least";
 }
 
 // The image as the cache file, written and read through the small buffer.
@@ -226,10 +245,13 @@ TEST_F(HashTableImageFile, DamagedOrMissingFilesAreRefusedAndLeaveNothingBehind)
     HashTable table;
     table.create(ValueTypeCode::Int32, ValueTypeCode::Int32);
     table.set(1, 100);
+    // Whatever the stream made before it met the damage is freed again.
     auto expectRefused = [&](const Bytes& bytes) {
         ASSERT_TRUE(folder.writeFile(L"MemoryCache.dat", bytes));
         const auto before = processHeaps();
+        AllocationLedger ledger;
         EXPECT_FALSE(table.loadImageFile(file));
+        EXPECT_EQ(ledger.outstanding(), 0);
         EXPECT_TRUE(heapsSince(before).empty());
         EXPECT_EQ(table.get(1), HashItem(100));
     };
@@ -243,6 +265,16 @@ TEST_F(HashTableImageFile, DamagedOrMissingFilesAreRefusedAndLeaveNothingBehind)
     forged = kOneEntryImage;
     putWord(forged, 31, 0x7FFFFFF0);
     expectRefused(forged);
+    // A header or fields that do not fit the file are refused before the table's heap
+    // is made.
+    for (const auto& [offset, word] : {std::pair{12, 0x7FFFFFF0}, std::pair{16, 38}, std::pair{20, 31}}) {
+        forged = kOneEntryImage;
+        putWord(forged, static_cast<std::size_t>(offset), word);
+        ASSERT_TRUE(folder.writeFile(L"MemoryCache.dat", forged));
+        AllocationLedger ledger;
+        EXPECT_FALSE(table.loadImageFile(file));
+        EXPECT_EQ(ledger.heapsMade(), 0) << offset;
+    }
     EXPECT_FALSE(table.loadImageFile(folder.pathOf(L"absent.dat")));
     EXPECT_EQ(table.get(1), HashItem(100));
 }

@@ -164,18 +164,7 @@ protected:
         }
         return lines;
     }
-    static std::vector<std::string> readLines(const std::wstring& path) {
-        const std::optional<Bytes> bytes = readWholeFile(path);
-        std::vector<std::string> lines;
-        if (!bytes) return lines;
-        const std::string text(bytes->begin(), bytes->end());
-        for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
-            end = text.find("\r\n", start);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(start, end - start));
-        }
-        return lines;
-    }
+    static std::vector<std::string> readLines(const std::wstring& path) { return fileLines(path); }
     ScratchFolder folder_;
 };
 

@@ -1,0 +1,39 @@
+#include "app/config/settings_file.h"
+
+namespace zorv {
+namespace {
+
+constexpr std::string_view kStoredLineBreak = "#br#";
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, start)) {
+        result.append(text.substr(start, found - start));
+        result.append(to);
+        start = found + from.size();
+    }
+    result.append(text.substr(start));
+    return result;
+}
+
+}  // namespace
+
+std::string decodeLineBreaks(std::string_view stored) { return replaceAll(stored, kStoredLineBreak, "\n"); }
+
+std::string encodeLineBreaks(std::string_view value) { return replaceAll(value, "\n", kStoredLineBreak); }
+
+std::string SettingsFile::path() const { return state_->appDir + std::string(kSettingsFileName); }
+
+std::string SettingsFile::readSetting(std::string_view key, std::string_view defaultValue) const {
+    return decodeLineBreaks(
+        ini_->readString(path(), std::string(kSettingsSection), std::string(key), std::string(defaultValue)));
+}
+
+bool SettingsFile::writeSetting(std::string_view key, std::string_view value) const {
+    if (key.empty() || key == "null" || key == "undefined") return false;
+    return ini_->writeString(path(), std::string(kSettingsSection), std::string(key), encodeLineBreaks(value));
+}
+
+}  // namespace zorv

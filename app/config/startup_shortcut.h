@@ -1,0 +1,28 @@
+// Start with Windows: a shell link in the user's Startup folder named by the setting
+// "winName" and the instance key ("<winName>_<key>.lnk"), which starts the program with
+// "-AutoStart". The key keeps copies of the program in other folders apart; every
+// link of this instance under another (older) name is removed, so that renaming
+// "winName" leaves one link.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/config/app_state.h"
+#include "app/config/system_calls.h"
+
+namespace zorv {
+
+inline constexpr std::wstring_view kAutoStartArgument = L"-AutoStart";
+
+// The link's file name: winName with every character that a file name cannot hold
+// (\ / : * ? " < > | and control characters) as "_", then "_", the key and ".lnk".
+// The name is read as UTF-16 units, so a double-byte character is never cut.
+std::wstring startupShortcutName(std::string_view winName, std::string_view instanceKey);
+
+// With autoStart, makes the link when it is missing; without, deletes it. Either way
+// removes this instance's links of other names. False only when the link should be
+// there and could not be made.
+bool applyStartupShortcut(const SystemCalls& calls, const AppState& state, bool autoStart, std::string_view winName);
+
+}  // namespace zorv

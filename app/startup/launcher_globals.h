@@ -1,0 +1,94 @@
+// The launcher's global objects: made in a fixed order before any other launcher code
+// runs, living until the exit, and destroyed by destroyGlobals in the same order (the
+// order the launcher has always freed them in). Plain global words of other parts
+// (handles, flags, saved window procedures) live with the part that owns them.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <utility>
+
+#include "app/config/app_state.h"
+#include "app/config/language_texts.h"
+#include "app/config/running_work.h"
+#include "app/config/settings_apply.h"
+#include "app/config/settings_file.h"
+#include "app/config/settings_record.h"
+#include "app/config/system_calls.h"
+#include "foundation/json/json_document.h"
+#include "foundation/pack/pack_reader.h"
+#include "foundation/store/hash_table.h"
+#include "foundation/system/ini_file.h"
+#include "foundation/system/system_helper.h"
+#include "foundation/system/timer_queue.h"
+#include "foundation/system/unique_handle.h"
+
+namespace zorv {
+
+// One global object: made once in its place of the order and destroyed once in its
+// place, not when the holder goes.
+template <typename T>
+class Global {
+public:
+    template <typename... Args>
+    T& make(Args&&... args) {
+        return value_.emplace(std::forward<Args>(args)...);
+    }
+    void destroy() { value_.reset(); }
+    bool exists() const { return value_.has_value(); }
+
+    T& operator*() { return *value_; }
+    const T& operator*() const { return *value_; }
+    T* operator->() { return &*value_; }
+    const T* operator->() const { return &*value_; }
+
+private:
+    std::optional<T> value_;
+};
+
+class LauncherGlobals {
+public:
+    // constructGlobals: every object below, in this order.
+    LauncherGlobals(const SystemCalls& calls, SettingsApplySteps& applySteps);
+    // Stops the running work and destroys what is left, when the exit has not.
+    ~LauncherGlobals();
+    LauncherGlobals(const LauncherGlobals&) = delete;
+    LauncherGlobals& operator=(const LauncherGlobals&) = delete;
+
+    // destroyGlobals: the launcher's own helpers that refer to the others first, then
+    // every object in the order of making.
+    void destroyGlobals();
+
+    const SystemCalls& calls;
+
+    Global<AppState> appState;
+    Global<SystemHelper> systemHelper;
+    Global<SettingsRecord> settings;
+    Global<JsonDocument> itemHotKeys;
+    Global<JsonDocument> launchJobs;
+    Global<HashTable> memoryCache;
+    Global<PackReader> resourcePack;
+    // The kit's application object, the path macros, the panel window: issues 15, 19, 20.
+    Global<IniFile> iniFile;
+    Global<WindowBounds> windowBounds;
+    // The main web view: issues 17 and 20.
+    Global<TRACKMOUSEEVENT> mainMouseTracking;
+    // The settings window: issue 20.
+    Global<LanguageTexts> languageTexts;
+    // The edge-hiding window and its two picture boxes, the settings web view: issues 16,
+    // 17, 20 and 21.
+    Global<TimerQueue> timerQueue;
+    // The launcher's own, made last: the settings file over iniFile, the settings apply,
+    // and the list of work to stop at the exit.
+    Global<SettingsFile> settingsFile;
+    Global<SettingsApplier> settingsApplier;
+    Global<RunningWork> runningWork;
+
+    // The single-instance event, held until the process ends.
+    UniqueKernelHandle instanceEvent;
+    // The token of the program's GDI+ start (GDI+ is never shut down).
+    ULONG_PTR gdiplusToken = 0;
+};
+
+}  // namespace zorv

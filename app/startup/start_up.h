@@ -1,0 +1,61 @@
+// The process's spine: programEntry makes the global objects, runs the start-up
+// sequence and, whichever way the run ends, the exit. Every path that ends the launcher
+// comes back here with its exit code, so the exit always runs in order: first the
+// running work is stopped, then the globals go.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/config/settings_apply.h"
+#include "app/config/system_calls.h"
+#include "app/startup/launcher_globals.h"
+
+namespace zorv {
+
+// Exit codes: 0 for a normal end, the icon export and a second start; a start that
+// cannot go on ends with one of these.
+inline constexpr int kExitPackFailed = 1;
+inline constexpr int kExitWebViewFailed = 2;  // the panel's runPanel, when the main web view cannot be made
+
+// The start-up steps that other parts of the launcher carry out, in the order they run.
+class StartupSteps {
+public:
+    virtual ~StartupSteps() = default;
+    // Who carries out the settings apply's steps of windows, page and desktop.
+    virtual SettingsApplySteps& applySteps() = 0;
+    // The PNG image of an icon specification (the icon export mode writes it).
+    virtual Bytes iconSpecToPng(const std::string& specification) = 0;
+    // The special shell icons into the state's set.
+    virtual void loadSpecialIcons(LauncherGlobals& globals) = 0;
+    // The window kit's start (window registry, GDI+, ActiveX hosting, common controls).
+    virtual void initKit(LauncherGlobals& globals) = 0;
+    // Creates the panel (which loads and applies the settings) and runs the message loop
+    // on it; the exit code once the loop has ended (kExitWebViewFailed when the main web
+    // view could not be made). Ways of ending from inside the loop (the exit command)
+    // end the loop, so that the exit runs here in its order.
+    virtual int runPanel(LauncherGlobals& globals) = 0;
+};
+
+// The whole process: constructGlobals, startApplication, programExit; the exit code.
+// An exception that reaches it ends the run with the exit still done.
+int programEntry(const SystemCalls& calls, StartupSteps& steps) noexcept;
+
+// The start-up sequence on made globals; the exit code of the way it ended.
+int startApplication(LauncherGlobals& globals, StartupSteps& steps);
+
+// Stops the running work, then destroys the globals.
+void programExit(LauncherGlobals& globals);
+
+// When the arguments are exactly "createCacheIcon" (this letter case), an icon
+// specification and an output path: starts GDI+, writes the icon's PNG to the path
+// (an empty file when there is no icon) and gives the exit code 0. Nothing otherwise.
+std::optional<int> runIconExportMode(const SystemCalls& calls, StartupSteps& steps);
+
+// Makes the folder and those on its way ("\" is added when the path lacks it); false
+// when it could not.
+bool ensureFolder(std::string_view folder);
+
+}  // namespace zorv

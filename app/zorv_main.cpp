@@ -1,0 +1,10 @@
+// Zorv.exe: the launcher's program. Everything it does is the start-up's.
+#include <windows.h>
+
+#include "app/config/system_calls.h"
+#include "app/startup/pending_steps.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    static zorv::PendingStartupSteps steps;
+    return zorv::programEntry(zorv::realSystemCalls(), steps);
+}

@@ -1,0 +1,280 @@
+#include "app/config/settings_apply.h"
+
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/config/launcher_threads.h"
+#include "app/config/startup_shortcut.h"
+#include "tests/app/config/settings_fixture.h"
+#include "tests/support/case_name.h"
+
+namespace zorv {
+namespace {
+
+void CALLBACK shutdownTick(HWND, UINT, UINT_PTR, DWORD) {}
+
+// Records the steps of other parts in the order they run.
+class RecordingSteps final : public SettingsApplySteps {
+public:
+    TIMERPROC timedShutdownTick() override { return &shutdownTick; }
+    void setPanelTopmost(bool on) override { record(on ? "topmost on" : "topmost off"); }
+    void registerPanelHotKey() override { record("hot key"); }
+    void updateTrayIcon() override { record("tray"); }
+    void applyWebZoom() override { record("zoom"); }
+    void applyResizeLock() override { record("resize lock"); }
+    void updateMemoryTrimTimer() override { record("trim"); }
+    void startMouseHookThread() override { record("mouse hook"); }
+    void updateHotCornerTimer() override { record("hot corner"); }
+    void applyEdgeHiding() override { record("edge hiding"); }
+    void fitPanelToWorkArea() override { record("fit"); }
+    void updateBackupTimer() override { record("backup"); }
+    void reloadPageSettings() override { record("page"); }
+
+    std::vector<std::string> calls;
+    std::function<void(const std::string&)> onStep;
+
+private:
+    void record(const std::string& step) {
+        calls.push_back(step);
+        if (onStep) onStep(step);
+    }
+};
+
+// A hidden window of this thread, for the panel or the settings window.
+class TestWindow {
+public:
+    TestWindow()
+        : window_(::CreateWindowExW(0, L"STATIC", L"Zorv", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                    nullptr)) {}
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    ~TestWindow() { destroy(); }
+    HWND get() const { return window_; }
+    void destroy() {
+        if (window_ != nullptr) ::DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
+private:
+    HWND window_;
+};
+
+// Dispatches this thread's messages until the test holds or the time is up.
+void pumpUntil(const std::function<bool()>& done, DWORD milliseconds = 2000) {
+    const DWORD start = ::GetTickCount();
+    while (!done() && ::GetTickCount() - start < milliseconds) {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+        ::Sleep(1);
+    }
+}
+
+class SettingsApplyTest : public testing_support::SettingsFixture {
+protected:
+    int applies() const {
+        int count = 0;
+        for (const std::string& step : steps.calls) count += step == "hot key";
+        return count;
+    }
+    std::wstring shortcutPath(std::string_view winName) const {
+        return system.startupFolderPath() + L"\\" + startupShortcutName(winName, state.instanceKey);
+    }
+
+    SettingsRecord settings;
+    LanguageTexts texts;
+    PackReader pack;
+    RecordingSteps steps;
+    SettingsApplier applier{system, state, settings, file, texts, pack, steps};
+};
+
+struct StepCase {
+    const char* name;
+    const char* cfg;
+    bool webViewReady;
+    std::vector<std::string> steps;
+};
+
+class SettingsApplyOrder : public SettingsApplyTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(SettingsApplyOrder, RunInTheirOrderAsTheSettingsSay) {
+    writeCfg(GetParam().cfg);
+    state.mainWebViewReady = GetParam().webViewReady ? 1 : 0;
+    applier.loadAndApplySettings();
+    EXPECT_EQ(steps.calls, GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsApplyOrder, ::testing::Values(
+    StepCase{"BeforeTheWebViewExists", "", false,
+             {"topmost on", "hot key", "tray", "hot corner", "fit", "backup"}},
+    StepCase{"OnceTheWebViewExists", "", true,
+             {"topmost on", "hot key", "tray", "zoom", "resize lock", "trim", "hot corner", "fit", "backup", "page"}},
+    StepCase{"NotTopmost", "winTop=0\r\n", false,
+             {"topmost off", "hot key", "tray", "hot corner", "fit", "backup"}},
+    StepCase{"MouseTrigger", "mouseHotKeyEnable=1\r\n", false,
+             {"topmost on", "hot key", "tray", "mouse hook", "hot corner", "fit", "backup"}},
+    StepCase{"TaskbarDoubleClick", "dblclickShowTask=1\r\n", false,
+             {"topmost on", "hot key", "tray", "mouse hook", "hot corner", "fit", "backup"}},
+    StepCase{"EdgeHiding", "edgeHide=1\r\n", false,
+             {"topmost on", "hot key", "tray", "hot corner", "edge hiding", "backup"}},
+    StepCase{"HotCornerSwitchesEdgeHidingOff", "edgeHide=1\r\ndeskCornerShow=1\r\n", false,
+             {"topmost on", "hot key", "tray", "hot corner", "fit", "backup"}}),
+    testing_support::CaseName());
+
+TEST_F(SettingsApplyTest, TheHotCornerTurnsEdgeHidingOffInTheRecordOnlyOnEveryApply) {
+    writeCfg("edgeHide=1\r\ndeskCornerShow=1\r\n");
+    for (int i = 0; i < 2; ++i) {
+        applier.loadAndApplySettings();
+        EXPECT_EQ(settings.edgeHide, 0);
+        EXPECT_EQ(settings.deskCornerShow, 1);
+    }
+    EXPECT_EQ(file.readSetting("edgeHide", ""), "1");
+}
+
+TEST_F(SettingsApplyTest, AnApplyAskedForDuringAnApplyRunsOnceAfterIt) {
+    int depth = 0;
+    int deepest = 0;
+    steps.onStep = [&](const std::string& step) {
+        if (step != "hot key") return;
+        deepest = std::max(deepest, ++depth);
+        // Two requests while the first apply runs (a timer inside a message box) and one
+        // during the second.
+        if (applies() <= 2) {
+            applier.loadAndApplySettings();
+            applier.loadAndApplySettings();
+        }
+        --depth;
+    };
+    applier.loadAndApplySettings();
+    EXPECT_EQ(applies(), 3);
+    EXPECT_EQ(deepest, 1);
+    applier.loadAndApplySettings();  // and the applier takes new requests afterwards
+    EXPECT_EQ(applies(), 4);
+}
+
+TEST_F(SettingsApplyTest, TheFirstApplyMakesTheStartupShortcutAndLaterOnesKeepIt) {
+    applier.loadAndApplySettings();
+    ASSERT_EQ(system.links().size(), 1u);
+    const ShellLinkRequest link = system.links()[0];
+    EXPECT_EQ(link.linkPath, system.startupFolderPath() + L"\\Zorv_A2FBDBF.lnk");
+    EXPECT_EQ(link.target, system.programFile());
+    EXPECT_EQ(link.arguments, L"-AutoStart");
+    EXPECT_EQ(link.description, L"Zorv");
+    EXPECT_EQ(link.showCommand, SW_SHOW);
+    applier.loadAndApplySettings();
+    EXPECT_EQ(system.links().size(), 1u);
+    EXPECT_TRUE(system.boxes().empty());
+}
+
+TEST_F(SettingsApplyTest, TheStartupShortcutIsARealShellLink) {
+    system.realLinks = true;
+    applier.loadAndApplySettings();
+    const Bytes link = readWholeFile(shortcutPath("Zorv")).value_or(Bytes{});
+    ASSERT_GE(link.size(), 4u);
+    EXPECT_EQ(link[0], 0x4C);
+    EXPECT_EQ(link[1], 0x00);
+}
+
+TEST_F(SettingsApplyTest, StartWithWindowsOffDeletesTheShortcut) {
+    applier.loadAndApplySettings();
+    ASSERT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
+    writeCfg("autoStart=0\r\n");
+    applier.loadAndApplySettings();
+    EXPECT_FALSE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
+    applier.loadAndApplySettings();  // a missing shortcut is no error
+    EXPECT_TRUE(system.boxes().empty());
+}
+
+TEST_F(SettingsApplyTest, RenamingWinNameLeavesOnlyTheShortcutOfTheNewName) {
+    applier.loadAndApplySettings();
+    // A copy of the program in another folder has another key: its shortcut stays.
+    const std::wstring otherInstance = system.startupFolderPath() + L"\\Zorv_1234ABCD.lnk";
+    ASSERT_TRUE(writeWholeFile(otherInstance, ByteView()));
+    writeCfg("winName=Launcher\r\n");
+    applier.loadAndApplySettings();
+    EXPECT_FALSE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
+    EXPECT_TRUE(::PathFileExistsW(shortcutPath("Launcher").c_str()));
+    EXPECT_TRUE(::PathFileExistsW(otherInstance.c_str()));
+}
+
+TEST_F(SettingsApplyTest, AFailedShortcutIsReportedOnEachApply) {
+    system.failLinks = true;
+    TestWindow panel;
+    state.mainWindowHandle = panel.get();
+    applier.loadAndApplySettings();
+    applier.loadAndApplySettings();
+    const auto boxes = system.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, L"开机启动，设置失败");
+    EXPECT_EQ(boxes[0].caption, L" ");
+    EXPECT_EQ(boxes[0].owner, panel.get());
+    EXPECT_EQ(boxes[0].flags, UINT{MB_TOPMOST});
+}
+
+TEST_F(SettingsApplyTest, TheTimedShutdownTickRunsOnThePanelOnlyWhileItIsOn) {
+    TestWindow panel;
+    state.mainWindowHandle = panel.get();
+    writeCfg("timeShutdownEnable=1\r\n");
+    applier.loadAndApplySettings();
+    EXPECT_TRUE(::KillTimer(panel.get(), kShutdownTimerId));  // the timer was there
+    applier.loadAndApplySettings();
+    writeCfg("timeShutdownEnable=0\r\n");
+    applier.loadAndApplySettings();
+    EXPECT_FALSE(::KillTimer(panel.get(), kShutdownTimerId));  // the apply killed it
+}
+
+TEST_F(SettingsApplyTest, AnOpenSettingsWindowIsMadeTopmost) {
+    TestWindow settingsWindow;
+    state.settingsWindowHandle = settingsWindow.get();
+    writeCfg("winTop=0\r\n");
+    applier.loadAndApplySettings();
+    EXPECT_NE(::GetWindowLongW(settingsWindow.get(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
+TEST_F(SettingsApplyTest, SavesOneAfterTheOtherLeadToOneApplyOnThePanel) {
+    TestWindow panel;
+    state.mainWindowHandle = panel.get();
+    applier.scheduleSettingsReapply();
+    applier.scheduleSettingsReapply();
+    applier.scheduleSettingsReapply();
+    EXPECT_EQ(applies(), 0);
+    pumpUntil([&] { return applies() > 0; });
+    pumpUntil([] { return false; }, 30);
+    EXPECT_EQ(applies(), 1);
+}
+
+TEST_F(SettingsApplyTest, ASaveIsAppliedEvenWhenTheSettingsWindowClosesAtOnce) {
+    TestWindow panel;
+    TestWindow settingsWindow;
+    state.mainWindowHandle = panel.get();
+    state.settingsWindowHandle = settingsWindow.get();
+    applier.scheduleSettingsReapply();
+    settingsWindow.destroy();
+    state.settingsWindowHandle = nullptr;
+    pumpUntil([&] { return applies() > 0; });
+    EXPECT_EQ(applies(), 1);
+}
+
+TEST_F(SettingsApplyTest, NoReapplyWithoutAPanel) {
+    applier.scheduleSettingsReapply();
+    pumpUntil([] { return false; }, 30);
+    EXPECT_EQ(applies(), 0);
+}
+
+TEST_F(SettingsApplyTest, EveryApplyReadsTheLanguageTextsAgain) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\app\\lang\\zh-CN.min.json", R"({"exe":{"tips":{"errFNF":"one"}}})"));
+    ASSERT_TRUE(pack.open(system.appDir() + "app.arae", {}, true));
+    applier.loadAndApplySettings();
+    EXPECT_EQ(texts.localizedText("tips.errFNF"), "one");
+    ASSERT_TRUE(scratch.writeFile(L"program\\app\\lang\\zh-CN.min.json", R"({"exe":{"tips":{"errFNF":"two"}}})"));
+    applier.loadAndApplySettings();
+    EXPECT_EQ(texts.localizedText("tips.errFNF"), "two");
+}
+
+}  // namespace
+}  // namespace zorv

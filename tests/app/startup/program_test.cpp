@@ -1,0 +1,148 @@
+// The real program, Zorv.exe, started from a folder of the test's own with the
+// temporary folder moved there too, so that it touches nothing of the real user's.
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "app/startup/instance_guard.h"
+#include "app/startup/start_up.h"
+#include "foundation/pack/pack_settings.h"
+#include "tests/app/support/fake_panel.h"
+#include "tests/support/launcher_system.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::ScratchFolder;
+
+// The program as the build made it (a path of the machine that runs Wine).
+std::wstring builtProgram() {
+    std::wstring path = L"Z:" + textToWide(ZORV_PROGRAM_PATH, CP_UTF8);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+// The process's environment with TEMP and TMP pointing at the folder.
+std::wstring environmentWithTemp(const std::wstring& temp) {
+    std::wstring block;
+    LPWCH strings = ::GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+        const std::wstring_view text(entry);
+        if (text.starts_with(L"TEMP=") || text.starts_with(L"TMP=")) continue;
+        block.append(text).push_back(L'\0');
+    }
+    ::FreeEnvironmentStringsW(strings);
+    block.append(L"TEMP=" + temp).push_back(L'\0');
+    block.append(L"TMP=" + temp).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
+// The first visible dialog box of the process.
+HWND findBoxOf(DWORD process) {
+    for (HWND box = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box != nullptr;
+         box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(box, &owner);
+        if (owner == process && ::IsWindowVisible(box)) return box;
+    }
+    return nullptr;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() {
+        ::CreateDirectoryW(scratch.pathOf(L"temp").c_str(), nullptr);
+        copied = ::CopyFileW(builtProgram().c_str(), scratch.pathOf(L"Zorv.exe").c_str(), FALSE) != FALSE;
+    }
+
+    // Runs the program in the scratch folder; `whileRunning` gets its process id. The
+    // exit code, or -1 when it could not be started or did not end in time.
+    long run(const std::function<void(DWORD)>& whileRunning = {}) {
+        std::wstring commandLine = L"\"" + scratch.pathOf(L"Zorv.exe") + L"\"";
+        std::wstring environment = environmentWithTemp(scratch.pathOf(L"temp\\"));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                              environment.data(), scratch.path().c_str(), &startup, &process)) {
+            return -1;
+        }
+        UniqueKernelHandle processHandle(process.hProcess);
+        UniqueKernelHandle threadHandle(process.hThread);
+        if (whileRunning) whileRunning(process.dwProcessId);
+        if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process.hProcess, 99);
+            return -1;
+        }
+        DWORD code = 0;
+        ::GetExitCodeProcess(process.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+    std::vector<std::wstring> contents() const {
+        std::vector<std::wstring> names = testing_support::folderContents(scratch.path());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchFolder scratch{L"program"};
+    bool copied = false;
+};
+
+TEST_F(ProgramTest, TheProgramFileDoesNotHoldThePackKey) {
+    const Bytes program = readWholeFile(builtProgram()).value_or(Bytes{});
+    ASSERT_GT(program.size(), 100000u);
+    const auto found = std::search(program.begin(), program.end(), kPackKey.begin(), kPackKey.end());
+    EXPECT_EQ(found, program.end());
+}
+
+TEST_F(ProgramTest, ASecondStartShowsTheRunningPanelEndsWithZeroAndWritesNothing) {
+    ASSERT_TRUE(copied);
+    // This test is the running instance: it holds the folder's event and has the panel.
+    const InstanceIdentity identity = instanceIdentity(scratch.textPath() + "\\");
+    const InstanceEvent running = acquireInstanceEvent(identity.key);
+    ASSERT_FALSE(running.anotherInstanceRuns);
+    testing_support::FakePanel panel(L"ZorvLauncher", L"Zorv");
+    const auto before = contents();
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(panel.received(identity.id), std::vector<std::string>{std::string("@Velq-IPC:WinShow", 18)});
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(ProgramTest, WithoutAPackItShowsPackFailAndEndsWithANonZeroCode) {
+    ASSERT_TRUE(copied);
+    std::wstring boxText;
+    const long code = run([&](DWORD process) {
+        for (int i = 0; i < 1500; ++i) {
+            if (HWND box = findBoxOf(process)) {
+                wchar_t text[64] = {};
+                ::GetDlgItemTextW(box, 0xFFFF, text, 64);
+                boxText = text;
+                ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            ::Sleep(10);
+        }
+    });
+    EXPECT_EQ(boxText, L"pack fail");
+    EXPECT_EQ(code, kExitPackFailed);
+    EXPECT_FALSE(::PathFileExistsW(scratch.pathOf(L"cfg.ini").c_str()));
+}
+
+TEST_F(ProgramTest, InDebugModeItStartsWithoutAPackAndEndsWithZero) {
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(scratch.writeFile(L"cfg.ini", "[cfg]\r\ndebug=1\r\n"));
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"temp\\miniblink").c_str()));
+}
+
+}  // namespace
+}  // namespace zorv

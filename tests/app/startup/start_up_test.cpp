@@ -1,0 +1,441 @@
+#include "app/startup/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "app/config/instance_message.h"
+#include "app/startup/instance_guard.h"
+#include "tests/app/support/language_pack_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/launcher_system.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::LauncherSystem;
+using testing_support::ScratchFolder;
+
+// The later parts of the start-up, recorded; the panel step runs what the test gives.
+class RecordingStartup final : public StartupSteps, public SettingsApplySteps {
+public:
+    SettingsApplySteps& applySteps() override { return *this; }
+    Bytes iconSpecToPng(const std::string& specification) override {
+        specifications.push_back(specification);
+        return png;
+    }
+    void loadSpecialIcons(LauncherGlobals&) override { steps.push_back("special icons"); }
+    void initKit(LauncherGlobals&) override { steps.push_back("kit"); }
+    int runPanel(LauncherGlobals& globals) override {
+        steps.push_back("panel");
+        return panel ? panel(globals) : 0;
+    }
+
+    TIMERPROC timedShutdownTick() override { return nullptr; }
+    void setPanelTopmost(bool) override {}
+    void registerPanelHotKey() override {}
+    void updateTrayIcon() override {}
+    void applyWebZoom() override {}
+    void applyResizeLock() override {}
+    void updateMemoryTrimTimer() override {}
+    void startMouseHookThread() override {}
+    void updateHotCornerTimer() override {}
+    void applyEdgeHiding() override {}
+    void fitPanelToWorkArea() override {}
+    void updateBackupTimer() override {}
+    void reloadPageSettings() override {}
+
+    std::vector<std::string> steps;
+    std::vector<std::string> specifications;
+    Bytes png;
+    std::function<int(LauncherGlobals&)> panel;
+};
+
+const std::vector<std::string> kWholeStart = {"special icons", "kit", "panel"};
+
+class StartUpTest : public ::testing::Test {
+protected:
+    // Debug mode, so that the start-up needs no pack.
+    void writeDebugCfg(const std::wstring& folder = L"program") const {
+        ASSERT_TRUE(scratch.writeFile(folder + L"\\cfg.ini", "[cfg]\r\ndebug=1\r\n"));
+    }
+    int start(LauncherSystem& on, RecordingStartup& with) {
+        LauncherGlobals globals(on, with.applySteps());
+        const int code = startApplication(globals, with);
+        programExit(globals);
+        return code;
+    }
+    std::vector<std::wstring> contents() const {
+        std::vector<std::wstring> names = testing_support::folderContents(scratch.path());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchFolder scratch{L"startup"};
+    LauncherSystem system{scratch};
+    RecordingStartup steps;
+};
+
+TEST_F(StartUpTest, FillsTheStateFromTheProgramsFolderAndTheSystem) {
+    writeDebugCfg();
+    system.admin = true;
+    system.languageId = 0x0C04;
+    AppState seen;
+    steps.panel = [&](LauncherGlobals& globals) {
+        const AppState& state = *globals.appState;
+        seen.version = state.version;
+        seen.productName = state.productName;
+        seen.appDir = state.appDir;
+        seen.backupDir = state.backupDir;
+        seen.webDataDir = state.webDataDir;
+        seen.dataFilePath = state.dataFilePath;
+        seen.helpFilePath = state.helpFilePath;
+        seen.isAdmin = state.isAdmin;
+        seen.dpi = state.dpi.get();
+        seen.instanceId = state.instanceId;
+        seen.instanceKey = state.instanceKey;
+        seen.userDefaultLanguage = state.userDefaultLanguage;
+        return 0;
+    };
+    EXPECT_EQ(start(system, steps), 0);
+    const std::string appDir = system.appDir();
+    EXPECT_EQ(seen.version, "1.3.3");
+    EXPECT_EQ(seen.productName, "Zorv");
+    EXPECT_EQ(seen.appDir, appDir);
+    EXPECT_EQ(seen.backupDir, appDir + "bak\\");
+    EXPECT_EQ(seen.webDataDir, wideToText(system.temporaryPath()) + "\\miniblink\\");
+    EXPECT_EQ(seen.dataFilePath, appDir + "JDB.json");
+    EXPECT_EQ(seen.helpFilePath, appDir + "Help.json");
+    EXPECT_EQ(seen.isAdmin, 1);
+    EXPECT_GT(seen.dpi, 0);
+    EXPECT_EQ(seen.instanceKey, instanceIdentity(appDir).key);
+    EXPECT_EQ(seen.instanceId, instanceIdentity(appDir).id);
+    EXPECT_EQ(seen.userDefaultLanguage, "zh-TW");
+    EXPECT_EQ(steps.steps, kWholeStart);
+    // The web views' folder is made; GDI+ is started once, with version 1.
+    EXPECT_TRUE(::PathIsDirectoryW((system.temporaryPath() + L"miniblink").c_str()));
+    EXPECT_EQ(system.gdiplusStarts(), std::vector<std::uint32_t>{1});
+}
+
+TEST_F(StartUpTest, WithoutAPackTheOnlyOutputIsThePackFailBoxAndANonZeroCode) {
+    const auto before = contents();
+    EXPECT_EQ(start(system, steps), kExitPackFailed);
+    const auto boxes = system.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, nullptr);
+    EXPECT_EQ(boxes[0].text, L"pack fail");
+    EXPECT_EQ(boxes[0].caption, L"");
+    EXPECT_EQ(boxes[0].flags, UINT{MB_OK});  // a plain box, not topmost
+    EXPECT_TRUE(steps.steps.empty());
+    // Only the web views' folder is made; "cfg.ini" is not written.
+    auto after = contents();
+    after.erase(std::remove(after.begin(), after.end(), L"temp\\miniblink"), after.end());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(StartUpTest, ADamagedPackFailsToo) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\app.arae", std::string(200, 'x')));
+    EXPECT_EQ(start(system, steps), kExitPackFailed);
+    EXPECT_EQ(system.boxes().size(), 1u);
+}
+
+TEST_F(StartUpTest, DebugModeStartsWithoutThePackAndReadsTheFolder) {
+    writeDebugCfg();
+    ASSERT_TRUE(scratch.writeFile(L"program\\app\\index.html", "page"));
+    steps.panel = [](LauncherGlobals& globals) {
+        EXPECT_TRUE(globals.resourcePack->folderMode());
+        const Bytes page = globals.resourcePack->readFile("/index.html");
+        EXPECT_EQ(std::string(page.begin(), page.end()), "page");
+        return 0;
+    };
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(steps.steps, kWholeStart);
+    EXPECT_TRUE(system.boxes().empty());
+}
+
+TEST_F(StartUpTest, OpensTheShippedPackWithTheKeyItBuilds) {
+    testing_support::writeLanguagePacks(scratch, L"program");
+    steps.panel = [](LauncherGlobals& globals) {
+        EXPECT_FALSE(globals.resourcePack->folderMode());
+        EXPECT_FALSE(globals.resourcePack->readFile("/lang/zh-CN.min.json").empty());
+        return 0;
+    };
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(steps.steps, kWholeStart);
+}
+
+TEST_F(StartUpTest, TheMemoryCacheIsLoadedOnlyWhenTheSettingIsOn) {
+    HashTable saved;
+    saved.create(ValueTypeCode::Text, ValueTypeCode::ByteArray);
+    saved.set(HashItem{std::string("k")}, HashItem{Bytes{1, 2, 3}});
+    ::CreateDirectoryW((system.programFolder() + L"\\cache").c_str(), nullptr);
+    ASSERT_TRUE(saved.saveImageFile(system.programFolder() + L"\\cache\\MemoryCache.dat"));
+
+    for (const char* setting : {"1", "0"}) {
+        ASSERT_TRUE(scratch.writeFile(L"program\\cfg.ini", std::string("[cfg]\r\ndebug=1\r\nMemoryCache=") + setting));
+        const bool on = std::string_view(setting) == "1";
+        steps.panel = [on](LauncherGlobals& globals) {
+            EXPECT_EQ(globals.settings->MemoryCache, on ? 1 : 0);
+            EXPECT_EQ(globals.memoryCache->holdsTable(), on);
+            EXPECT_EQ(globals.memoryCache->count(), on ? 1 : 0);
+            EXPECT_EQ(globals.itemHotKeys->typeAt(), JsonType::Object);
+            EXPECT_EQ(globals.launchJobs->typeAt(), JsonType::Object);
+            return 0;
+        };
+        EXPECT_EQ(start(system, steps), 0) << setting;
+    }
+}
+
+TEST_F(StartUpTest, TheIconExportWritesThePngAndEnds) {
+    system.arguments = {L"createCacheIcon", L"C:\\a.exe,2", system.programFolder() + L"\\out.png"};
+    steps.png = Bytes{0x89, 'P', 'N', 'G'};
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(steps.specifications, std::vector<std::string>{"C:\\a.exe,2"});
+    EXPECT_EQ(scratch.readFile(L"program\\out.png"), steps.png);
+    EXPECT_EQ(system.gdiplusStarts().size(), 1u);
+    EXPECT_TRUE(steps.steps.empty());
+    EXPECT_TRUE(system.boxes().empty());
+    // It held no instance event: the next start is the first.
+    writeDebugCfg();
+    system.arguments.clear();
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(steps.steps, kWholeStart);
+}
+
+TEST_F(StartUpTest, TheIconExportWritesAnEmptyFileWhenThereIsNoIcon) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\out.png", "old"));
+    system.arguments = {L"createCacheIcon", L"missing.exe", system.programFolder() + L"\\out.png"};
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_TRUE(::PathFileExistsW((system.programFolder() + L"\\out.png").c_str()));
+    EXPECT_TRUE(scratch.readFile(L"program\\out.png").empty());
+}
+
+struct ArgumentsCase {
+    const char* name;
+    std::vector<std::wstring> arguments;
+};
+
+class NoIconExport : public StartUpTest, public ::testing::WithParamInterface<ArgumentsCase> {};
+
+TEST_P(NoIconExport, StartsTheLauncherNormally) {
+    writeDebugCfg();
+    system.arguments = GetParam().arguments;
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(steps.steps, kWholeStart);
+    EXPECT_TRUE(steps.specifications.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoIconExport, ::testing::Values(
+    ArgumentsCase{"OneArgumentTooFew", {L"createCacheIcon", L"a.exe"}},
+    ArgumentsCase{"OneArgumentTooMany", {L"createCacheIcon", L"a.exe", L"out.png", L"x"}},
+    ArgumentsCase{"OtherLetterCase", {L"CreateCacheIcon", L"a.exe", L"out.png"}},
+    ArgumentsCase{"AutoStart", {L"-AutoStart"}},
+    ArgumentsCase{"None", {}}),
+    testing_support::CaseName());
+
+// The first instance's panel: a window of the panel's class and title that takes the
+// instance message as the panel does, run by the first start on its own thread.
+class FirstInstance {
+public:
+    FirstInstance(LauncherSystem& system, RecordingStartup& steps) : system_(system), steps_(steps) {
+        steps_.panel = [this](LauncherGlobals& globals) { return runPanel(globals); };
+        thread_ = std::thread([this] {
+            LauncherGlobals globals(system_, steps_.applySteps());
+            code_ = startApplication(globals, steps_);
+            programExit(globals);
+            ready_ = true;
+        });
+        while (!ready_) ::Sleep(1);
+    }
+    FirstInstance(const FirstInstance&) = delete;
+    FirstInstance& operator=(const FirstInstance&) = delete;
+    ~FirstInstance() { stop(); }
+
+    // Ends the first instance's loop; its exit code.
+    int stop() {
+        if (thread_.joinable()) {
+            ::PostMessageW(panel_, WM_CLOSE, 0, 0);
+            thread_.join();
+        }
+        return code_;
+    }
+    HWND panel() const { return panel_; }
+    std::uint32_t instanceId() const { return instanceId_; }
+    // What the panel made of each message whose dwData was one of the ids (other
+    // tests on the desktop send to panels of this name too).
+    std::vector<InstanceMessageAction> actions(std::vector<ULONG_PTR> ids) {
+        std::lock_guard guard(lock_);
+        std::vector<InstanceMessageAction> actions;
+        for (const auto& [id, action] : actions_) {
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) actions.push_back(action);
+        }
+        return actions;
+    }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<FirstInstance*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == WM_COPYDATA && self != nullptr) {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            const auto action = readInstanceMessage(data, self->instanceId_);
+            std::lock_guard guard(self->lock_);
+            self->actions_.emplace_back(data->dwData, action);
+            return action == InstanceMessageAction::PassOn ? 0 : 1;
+        }
+        if (message == WM_CLOSE) {
+            ::DestroyWindow(window);
+            return 0;
+        }
+        if (message == WM_DESTROY) ::PostQuitMessage(0);
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    int runPanel(LauncherGlobals& globals) {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &procedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"ZorvLauncher";
+        ::RegisterClassW(&windowClass);
+        panel_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"ZorvLauncher", L"Zorv", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                   nullptr, windowClass.hInstance, nullptr);
+        instanceId_ = globals.appState->instanceId;
+        ::SetWindowLongPtrW(panel_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        globals.appState->mainWindowHandle = panel_;
+        ready_ = true;
+        MSG message;
+        while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+        ready_ = false;
+        return 0;
+    }
+
+    LauncherSystem& system_;
+    RecordingStartup& steps_;
+    std::atomic<bool> ready_{false};
+    std::atomic<HWND> panel_{nullptr};
+    std::uint32_t instanceId_ = 0;
+    int code_ = -1;
+    std::mutex lock_;
+    std::vector<std::pair<ULONG_PTR, InstanceMessageAction>> actions_;
+    std::thread thread_;
+};
+
+TEST_F(StartUpTest, ASecondStartFromTheSameFolderShowsTheFirstPanelAndEndsWritingNothing) {
+    writeDebugCfg();
+    RecordingStartup firstSteps;
+    FirstInstance first(system, firstSteps);
+    ASSERT_NE(first.panel(), nullptr);
+    const auto before = contents();
+    const std::size_t gdiplusStarts = system.gdiplusStarts().size();
+
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_TRUE(steps.steps.empty());
+    EXPECT_EQ(first.actions({first.instanceId()}),
+              std::vector<InstanceMessageAction>{InstanceMessageAction::ShowPanel});
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(system.gdiplusStarts().size(), gdiplusStarts);
+    EXPECT_TRUE(system.boxes().empty());
+    EXPECT_EQ(first.stop(), 0);
+}
+
+TEST_F(StartUpTest, AForgedOrTruncatedInstanceMessageChangesNothing) {
+    writeDebugCfg();
+    RecordingStartup firstSteps;
+    FirstInstance first(system, firstSteps);
+    const auto send = [&](ULONG_PTR id, std::string_view text) {
+        COPYDATASTRUCT data{id, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
+        return ::SendMessageW(first.panel(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    };
+    EXPECT_EQ(send(first.instanceId() ^ 1, std::string_view("@Velq-IPC:WinShow", 18)), 0);
+    EXPECT_EQ(send(first.instanceId(), "@Velq-IPC:Win"), 1);
+    EXPECT_EQ(send(first.instanceId(), std::string_view("@Velq-IPC:winshow", 18)), 1);
+    using Action = InstanceMessageAction;
+    EXPECT_EQ(first.actions({first.instanceId(), first.instanceId() ^ 1}),
+              (std::vector<Action>{Action::PassOn, Action::Ignore, Action::Ignore}));
+}
+
+TEST_F(StartUpTest, StartsFromTwoFoldersRunSideBySide) {
+    writeDebugCfg();
+    writeDebugCfg(L"other");
+    RecordingStartup firstSteps;
+    FirstInstance first(system, firstSteps);
+    LauncherSystem otherFolder(scratch, L"other");
+    EXPECT_EQ(start(otherFolder, steps), 0);
+    EXPECT_EQ(steps.steps, kWholeStart);
+    const ULONG_PTR otherId = instanceIdentity(otherFolder.appDir()).id;
+    EXPECT_TRUE(first.actions({first.instanceId(), otherId}).empty());
+}
+
+struct SlowTick {
+    LauncherGlobals* globals = nullptr;
+    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
+};
+
+void readStateSlowly(SlowTick* tick, bool) {
+    ++tick->started;
+    ::Sleep(30);
+    // What a hot-corner tick does: read the state while the exit may be under way.
+    volatile std::size_t size = tick->globals->appState->appDir.size();
+    (void)size;
+    ++tick->finished;
+}
+
+TEST_F(StartUpTest, TheExitStopsRunningWorkBeforeTheGlobalsGo) {
+    LauncherGlobals globals(system, steps.applySteps());
+    globals.appState->appDir = system.appDir();
+    SlowTick tick;
+    tick.globals = &globals;
+    UniqueTimer timer = globals.timerQueue->createTimer<&readStateSlowly>(&tick, 0, 2);
+    ASSERT_TRUE(timer);
+    while (tick.started == 0) ::Sleep(1);
+    globals.runningWork->add(RunningWork::timerStopper(*globals.timerQueue, timer));
+    bool globalsAtFirstStop = false;
+    globals.runningWork->add([&] { globalsAtFirstStop = globals.appState.exists() && globals.settings.exists(); });
+
+    programExit(globals);
+    EXPECT_TRUE(globalsAtFirstStop);
+    EXPECT_FALSE(timer);
+    EXPECT_EQ(tick.started.load(), tick.finished.load());
+    EXPECT_FALSE(globals.appState.exists());
+    EXPECT_FALSE(globals.resourcePack.exists());
+    EXPECT_FALSE(globals.languageTexts.exists());
+}
+
+TEST_F(StartUpTest, TheProgramEntryEndsWithTheStartsCodeAndAlwaysExits) {
+    writeDebugCfg();
+    bool stopped = false;
+    steps.panel = [&](LauncherGlobals& globals) {
+        globals.runningWork->add([&] { stopped = true; });
+        return 7;
+    };
+    EXPECT_EQ(programEntry(system, steps), 7);
+    EXPECT_TRUE(stopped);
+
+    stopped = false;
+    steps.panel = [&](LauncherGlobals& globals) -> int {
+        globals.runningWork->add([&] { stopped = true; });
+        throw std::runtime_error("a step failed");
+    };
+    EXPECT_NE(programEntry(system, steps), 0);
+    EXPECT_TRUE(stopped);
+}
+
+TEST(EnsureFolder, MakesEveryFolderOnTheWayWithOrWithoutTheLastBackslash) {
+    ScratchFolder scratch{L"folders"};
+    EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"a\\b\\c")));
+    EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"a\\b\\c").c_str()));
+    // The web data folder's path has a doubled backslash: the temporary folder's own
+    // and the one before "miniblink".
+    EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"t\\") + "\\miniblink\\"));
+    EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"t\\miniblink").c_str()));
+}
+
+}  // namespace
+}  // namespace zorv

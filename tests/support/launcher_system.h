@@ -1,0 +1,137 @@
+// A stand-in for the launcher's system-call table: the program lives in a scratch
+// folder that the test owns, and so do the temporary and the Startup folder; message
+// boxes, shell links and GDI+ starts are recorded and answered by the test. Nothing
+// here touches the real user's folders. Link zorv_app_config.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/config/system_calls.h"
+#include "tests/support/scratch_folder.h"
+
+namespace zorv::testing_support {
+
+// An entry-point lookup that finds nothing: the system helper then does what a system
+// without its optional calls does, and the test process's DPI awareness stays alone.
+class NoEntryPoints final : public EntryPointLookup {
+public:
+    FARPROC find(SystemModule, const char*) const override { return nullptr; }
+};
+
+struct RecordedBox {
+    HWND owner = nullptr;
+    std::wstring text;
+    std::wstring caption;
+    UINT flags = 0;
+};
+
+class LauncherSystem final : public SystemCalls {
+public:
+    // The program "Zorv.exe" in `programFolder` (the folder itself is made); the temporary
+    // folder is "<scratch>\temp\" and the Startup folder "<scratch>\startup".
+    explicit LauncherSystem(const ScratchFolder& scratch, std::wstring programFolder = L"program")
+        : programFolder_(scratch.pathOf(programFolder)),
+          temporary_(scratch.pathOf(L"temp") + L"\\"),
+          startup_(scratch.pathOf(L"startup")) {
+        ::CreateDirectoryW(programFolder_.c_str(), nullptr);
+        ::CreateDirectoryW(temporary_.c_str(), nullptr);
+        ::CreateDirectoryW(startup_.c_str(), nullptr);
+    }
+
+    // The program folder with its final "\" as the launcher's 8-bit text (its appDir).
+    std::string appDir() const { return wideToText(programFolder_) + "\\"; }
+    const std::wstring& programFolder() const { return programFolder_; }
+    const std::wstring& startupFolderPath() const { return startup_; }
+    const std::wstring& temporaryPath() const { return temporary_; }
+
+    std::wstring programFile() const override { return programFolder_ + L"\\Zorv.exe"; }
+    std::vector<std::wstring> commandLineArguments() const override { return arguments; }
+    std::wstring temporaryFolder() const override { return temporary_; }
+    std::wstring startupFolder() const override { return startup_; }
+    LANGID userDefaultLanguageId() const override { return languageId; }
+    bool isUserAnAdmin() const override { return admin; }
+    const EntryPointLookup& entryPoints() const override { return noEntryPoints_; }
+
+    ULONG_PTR startGdiplus(std::uint32_t version) const override {
+        std::lock_guard guard(lock_);
+        gdiplusStarts_.push_back(version);
+        return 0x60D;
+    }
+
+    int messageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) const override {
+        std::lock_guard guard(lock_);
+        boxes_.push_back({owner, text, caption, flags});
+        return boxAnswer;
+    }
+
+    // Writes a small file in the link's place (so that the launcher finds it next time),
+    // unless links are to fail; `realLinks` writes a real shell link instead.
+    bool createShellLink(const ShellLinkRequest& link) const override {
+        {
+            std::lock_guard guard(lock_);
+            links_.push_back(link);
+        }
+        if (failLinks) return false;
+        if (realLinks) return realSystemCalls().createShellLink(link);
+        const char kStandIn[] = "link";
+        return writeWholeFile(link.linkPath, ByteView(reinterpret_cast<const std::uint8_t*>(kStandIn), 4));
+    }
+
+    std::vector<RecordedBox> boxes() const {
+        std::lock_guard guard(lock_);
+        return boxes_;
+    }
+    std::vector<ShellLinkRequest> links() const {
+        std::lock_guard guard(lock_);
+        return links_;
+    }
+    std::vector<std::uint32_t> gdiplusStarts() const {
+        std::lock_guard guard(lock_);
+        return gdiplusStarts_;
+    }
+
+    std::vector<std::wstring> arguments;
+    LANGID languageId = 0x0804;
+    bool admin = false;
+    int boxAnswer = IDOK;
+    bool failLinks = false;
+    bool realLinks = false;
+
+private:
+    std::wstring programFolder_;
+    std::wstring temporary_;
+    std::wstring startup_;
+    NoEntryPoints noEntryPoints_;
+    mutable std::mutex lock_;
+    mutable std::vector<RecordedBox> boxes_;
+    mutable std::vector<ShellLinkRequest> links_;
+    mutable std::vector<std::uint32_t> gdiplusStarts_;
+};
+
+// The names of the files and folders under the folder, recursively, each as its path
+// below the folder; what a test compares before and after to see that nothing was
+// written.
+inline std::vector<std::wstring> folderContents(const std::wstring& folder, const std::wstring& below = {}) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    UniqueFindHandle search(::FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!search) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        names.push_back(below + name);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            for (std::wstring& inner : folderContents(folder + L"\\" + name, below + name + L"\\")) {
+                names.push_back(std::move(inner));
+            }
+        }
+    } while (::FindNextFileW(search.get(), &found));
+    return names;
+}
+
+}  // namespace zorv::testing_support

@@ -1,0 +1,79 @@
+// The kit's application object: starts what the kit needs (the window registry, GDI+,
+// ActiveX hosting, the common controls), knows the module, the command line and the
+// program's own path, and runs the program's message loop with the kit's keys (Esc
+// always the cancel command of the top-level window; Tab a focus move and Enter the OK
+// command unless the window's "kxStyle" leaves them to it), or a dialog-style loop.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "uikit/windows/ui_form.h"
+
+namespace zorv {
+
+// GetModuleFileNameW's signature: how the application object reads the program's path.
+using ModuleFileNameReader = DWORD(WINAPI*)(HMODULE module, LPWSTR buffer, DWORD units);
+
+// The module's full path, however long it is; "" when it cannot be read.
+std::wstring moduleFileName(HMODULE module, ModuleFileNameReader reader = &::GetModuleFileNameW);
+// The folder of a file's path (a drive's root keeps its backslash); "" for a bare name.
+std::wstring folderOfPath(const std::wstring& path);
+// The name after the path's last backslash.
+std::wstring fileNameOfPath(const std::wstring& path);
+
+class UiApplication {
+public:
+    // `reader` is how the program's path is read; a test hands in its own.
+    explicit UiApplication(ModuleFileNameReader reader = &::GetModuleFileNameW) : readModuleFileName_(reader) {}
+    UiApplication(const UiApplication&) = default;
+    UiApplication& operator=(const UiApplication&) = default;
+
+    // Makes the registry when there is none, sets the module instance (the program's
+    // own unless one is given), starts GDI+ once per object, ActiveX hosting unless
+    // told not to, and the common control classes. Failures are not reported.
+    void init(HINSTANCE instance = nullptr, bool activeXHosting = true, DWORD commonControlClasses = 0xFFFF);
+    // The module instance of the kit's windows; 0 before init.
+    HINSTANCE instanceHandle() const;
+    // The program's arguments into `arguments` and their number; 0 when the command line
+    // cannot be split (the list is left alone).
+    int commandLine(std::vector<std::wstring>& arguments) const;
+    int commandLineAnsi(std::vector<std::string>& arguments) const;
+    // The folder of the program file, and its name.
+    std::wstring programFolder() const;
+    std::string programFolderAnsi() const;
+    std::wstring programFileName() const;
+    std::string programFileNameAnsi() const;
+    // The last window up the parent chain; null for null.
+    static HWND topLevelAncestor(HWND window);
+    // Moves the focus from the focused sibling of the window to the next visible, enabled
+    // tab stop among them (after the last, the first); nothing when none of them has it.
+    static void focusNextTabStop(HWND window);
+    // The program's loop over every window of the thread, with the kit's keys. It runs
+    // `window` (shown first unless `show` is false) and ends at WM_QUIT or after the
+    // message that left that window gone: that message's wParam. 1 at once when the
+    // form has no window.
+    int run(const UiForm& window, bool show = true);
+    // The same with dialog navigation (IsDialogMessageW) for what the window's kit
+    // style bits do not keep.
+    int runDialogLoop(const UiForm& window, bool show = true);
+    // PostQuitMessage(0).
+    static void quit();
+
+    // The window the last loop ran (the application keeps a reference to it).
+    const UiForm& form() const { return form_; }
+
+private:
+    // The loops' common start; false when the form has no window.
+    bool startLoop(const UiForm& window, bool show);
+    // The module path of the kit's instance.
+    std::wstring programPath() const;
+
+    ULONG_PTR gdiplusToken_ = 0;
+    UiForm form_;
+    ModuleFileNameReader readModuleFileName_;
+};
+
+}  // namespace zorv
