@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/text/memory.h"
+#include "uikit/graphics/gfx_icon_pixels.h"
 #include "uikit/graphics/gfx_image.h"
 
 namespace zorv {
@@ -75,13 +76,9 @@ public:
 private:
     // The held image as the bitmap it is; null when none.
     Gdiplus::GpBitmap* bitmap() const { return static_cast<Gdiplus::GpBitmap*>(handle()); }
-    // Copies 32-bit DIB rows (bottom-up) into a new premultiplied-ARGB bitmap, which
-    // the wrapper then holds; false, holding nothing, when it cannot be made.
-    bool holdPremultipliedCopy(const std::uint8_t* dibRows, int width, int height);
+    // Holds a bitmap of the shared alpha conversion (gfx_icon_pixels.h); false, holding
+    // nothing, when it could not be made.
+    bool holdPremultiplied(UniqueGpBitmap made);
 };
-
-// The bytes of a 32-bit DIB of the size (4 x width x height); none when a side is not
-// positive or the size does not fit the 32-bit sizes that GDI and GDI+ take.
-std::optional<std::size_t> dibByteSize(int width, int height);
 
 }  // namespace zorv

@@ -231,18 +231,26 @@ std::string GfxImage::guidText(const GUID& guid) {
 }
 
 std::optional<CLSID> GfxImage::findEncoder(std::string_view format) {
+    const ImageEncoderList encoders;
+    for (const ImageCodecInfo& codec : encoders.codecs()) {
+        if (guidText(codec.FormatID) == format) return codec.Clsid;
+    }
+    return std::nullopt;
+}
+
+ImageEncoderList::ImageEncoderList() {
     UINT count = 0;
     UINT size = 0;
     if (!gdipOk(GdipGetImageEncodersSize(&count, &size)) || count == 0 || size < count * sizeof(ImageCodecInfo))
-        return std::nullopt;
+        return;
     // ImageCodecInfo records followed by the texts they point at, so the block is
     // allocated as records to keep them aligned.
-    std::vector<ImageCodecInfo> codecs((size + sizeof(ImageCodecInfo) - 1) / sizeof(ImageCodecInfo));
-    if (!gdipOk(GdipGetImageEncoders(count, size, codecs.data()))) return std::nullopt;
-    for (UINT i = 0; i < count; ++i) {
-        if (guidText(codecs[i].FormatID) == format) return codecs[i].Clsid;
+    block_.resize((size + sizeof(ImageCodecInfo) - 1) / sizeof(ImageCodecInfo));
+    if (!gdipOk(GdipGetImageEncoders(count, size, block_.data()))) {
+        block_.clear();
+        return;
     }
-    return std::nullopt;
+    count_ = count;
 }
 
 Bytes GfxImage::streamToBytes(IStream* stream) {

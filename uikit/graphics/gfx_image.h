@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text/conversions.h"
 #include "uikit/graphics/gfx_handle.h"
@@ -111,6 +113,20 @@ protected:
 
 private:
     static void releaseHandles(GfxHandleBlock& block);
+};
+
+// The installed image encoders as GDI+ lists them. The records' texts point into the
+// same block, so they are read only while the list lives.
+class ImageEncoderList {
+public:
+    // Reads the list; empty when GDI+ gives none.
+    ImageEncoderList();
+    // The encoders in GDI+'s order.
+    std::span<const Gdiplus::ImageCodecInfo> codecs() const { return {block_.data(), count_}; }
+
+private:
+    std::vector<Gdiplus::ImageCodecInfo> block_;
+    std::size_t count_ = 0;
 };
 
 // The 16 bytes of a GUID text (converted from code page 936); zero when it is no GUID.
