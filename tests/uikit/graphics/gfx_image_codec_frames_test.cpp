@@ -242,9 +242,14 @@ TEST(GfxImageCodecEncoderParameters, AValidListReachesTheEncoder) {
     EXPECT_EQ(jpeg[1], 0xD8);
     GfxEncoderParameterList listed;
     listed.count = 42;
-    // The answer is GDI+'s; a list it gives is read within its block.
-    EXPECT_EQ(codec.encoderParameterList(kJpegFormat, listed), codec.lastStatus() == Ok);
-    if (codec.lastStatus() != Ok) EXPECT_EQ(listed.count, 42u);
+    // The answer is GDI+'s (Wine's has no such list); a list it gives is read within its block.
+    const bool read = codec.encoderParameterList(kJpegFormat, listed);
+    if (read) {
+        EXPECT_EQ(listed.entries.size(), listed.count);
+    } else {
+        EXPECT_NE(codec.lastStatus(), Ok);
+        EXPECT_EQ(listed.count, 42u) << "the list is left alone";
+    }
 }
 
 TEST(GfxImageCodecEncoderParameters, TheBlockHoldsTheCountedEntriesAndTheirValues) {
