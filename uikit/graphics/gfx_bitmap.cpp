@@ -19,18 +19,6 @@ namespace {
 
 constexpr UINT kReadWrite = ImageLockModeRead | ImageLockModeWrite;
 
-// A call that makes a bitmap, `create(GpBitmap** out)`, as one that makes the image
-// the wrapper's word holds.
-template <typename Create>
-auto asImage(Create create) {
-    return [create](GpImage** image) {
-        GpBitmap* made = nullptr;
-        const Status status = create(&made);
-        *image = made;
-        return status;
-    };
-}
-
 }  // namespace
 
 bool GfxBitmap::create(int width, int height, PixelFormat format) {

@@ -55,17 +55,6 @@ Bytes bytesAt(const BYTE* first, std::size_t count) {
     return Bytes(first, first + count);
 }
 
-// A call that makes a bitmap, `create(GpBitmap** out)`, as one that makes an image.
-template <typename Create>
-auto asImage(Create create) {
-    return [create](GpImage** image) {
-        GpBitmap* made = nullptr;
-        const Status status = create(&made);
-        *image = made;
-        return status;
-    };
-}
-
 Status loadImageFromStream(IStream* stream, bool colourManagement, GpImage** image) {
     return colourManagement ? GdipLoadImageFromStreamICM(stream, image) : GdipLoadImageFromStream(stream, image);
 }

@@ -60,4 +60,16 @@ inline UniqueBitmap createDibSection32(HDC dc, int width, int height, void** bit
     return UniqueBitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }
 
+// A call that makes a bitmap, `create(GpBitmap** out)`, as one that makes the image a
+// wrapper's word holds (a GDI+ bitmap is an image).
+template <typename Create>
+auto asImage(Create create) {
+    return [create](Gdiplus::GpImage** image) {
+        Gdiplus::GpBitmap* made = nullptr;
+        const Gdiplus::Status status = create(&made);
+        *image = made;
+        return status;
+    };
+}
+
 }  // namespace zorv

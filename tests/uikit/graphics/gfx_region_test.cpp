@@ -24,14 +24,8 @@ void PrintTo(const Box& box, std::ostream* out) {
 
 // The rectangles of a GDI region, in the system's band order.
 std::vector<Box> boxesOf(HRGN region) {
-    const DWORD size = ::GetRegionData(region, 0, nullptr);
-    if (size == 0) return {};
-    std::vector<std::uint8_t> buffer(size);
-    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-    if (::GetRegionData(region, size, data) == 0) return {};
-    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
     std::vector<Box> boxes;
-    for (DWORD i = 0; i < data->rdh.nCount; ++i) boxes.push_back({rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
+    for (const RECT& r : testing_support::regionRects(region)) boxes.push_back({r.left, r.top, r.right, r.bottom});
     return boxes;
 }
 
@@ -57,26 +51,9 @@ private:
     HWND window_;
 };
 
-constexpr Gdiplus::ARGB kKey = 0xFFFF00FF;
-constexpr Gdiplus::ARGB kInk = 0xFF0000FF;
-
-// A bitmap of `width` x rows, each row a text of 'K' (key), 'A' (ink), 'R' (red), 'B' (blue), 'a' (ink at half alpha).
-GfxBitmap pictureOf(const std::vector<std::string>& rows) {
-    const int width = static_cast<int>(rows.front().size());
-    GfxBitmap bitmap = testing_support::solidBitmap(width, static_cast<int>(rows.size()), kKey);
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        for (int x = 0; x < width; ++x) {
-            const char c = rows[y][static_cast<std::size_t>(x)];
-            const Gdiplus::ARGB colour = c == 'K'   ? kKey
-                                         : c == 'A' ? kInk
-                                         : c == 'R' ? 0xFFFF0000
-                                         : c == 'B' ? 0xFF0000FF
-                                                    : 0x80FF00FF;
-            testing_support::setPixel(bitmap, x, static_cast<int>(y), colour);
-        }
-    }
-    return bitmap;
-}
+using testing_support::kInk;
+using testing_support::kKey;
+using testing_support::pictureOf;
 
 struct KeyCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/support/gdiplus_session.h"
@@ -66,6 +67,40 @@ inline Gdiplus::ARGB pixelAt(const GfxImage& image, int x, int y) {
 
 inline void setPixel(GfxImage& image, int x, int y, Gdiplus::ARGB color) {
     Gdiplus::DllExports::GdipBitmapSetPixel(static_cast<Gdiplus::GpBitmap*>(image.handle()), x, y, color);
+}
+
+// The colours of pictures drawn from rows of letters, for shapes made from images.
+inline constexpr Gdiplus::ARGB kKey = 0xFFFF00FF;
+inline constexpr Gdiplus::ARGB kInk = 0xFF0000FF;
+
+// A bitmap of rows of letters: 'K' key, 'A' ink, 'R' red, 'B' blue, anything else the
+// key colour at alpha 0x80.
+inline GfxBitmap pictureOf(const std::vector<std::string>& rows) {
+    const int width = static_cast<int>(rows.front().size());
+    GfxBitmap bitmap = solidBitmap(width, static_cast<int>(rows.size()), kKey);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            const char c = rows[y][static_cast<std::size_t>(x)];
+            const Gdiplus::ARGB colour = c == 'K'   ? kKey
+                                         : c == 'A' ? kInk
+                                         : c == 'R' ? kRed
+                                         : c == 'B' ? kBlue
+                                                    : 0x80FF00FF;
+            setPixel(bitmap, x, static_cast<int>(y), colour);
+        }
+    }
+    return bitmap;
+}
+
+// The rectangles of a GDI region, in the system's band order; none when it cannot be read.
+inline std::vector<RECT> regionRects(HRGN region) {
+    const DWORD size = ::GetRegionData(region, 0, nullptr);
+    if (size == 0) return {};
+    std::vector<std::uint8_t> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (::GetRegionData(region, size, data) == 0) return {};
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    return std::vector<RECT>(rects, rects + data->rdh.nCount);
 }
 
 // A white memory context over a 32-bit section of its own, read back by GetPixel.

@@ -25,29 +25,12 @@ namespace event = kit_event;
 std::vector<RECT> shapeOf(HWND window) {
     UniqueRegion region(::CreateRectRgn(0, 0, 0, 0));
     if (::GetWindowRgn(window, region.get()) == ERROR) return {};
-    const DWORD size = ::GetRegionData(region.get(), 0, nullptr);
-    std::vector<std::uint8_t> buffer(size);
-    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-    if (size == 0 || ::GetRegionData(region.get(), size, data) == 0) return {};
-    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
-    return std::vector<RECT>(rects, rects + data->rdh.nCount);
+    return testing_support::regionRects(region.get());
 }
 
-constexpr Gdiplus::ARGB kKey = 0xFFFF00FF;
-constexpr Gdiplus::ARGB kInk = 0xFF0000FF;
-
-// A bitmap of rows of 'K' (key), 'A' (ink) and 'a' (the key colour at alpha 0x80).
-GfxBitmap pictureOf(const std::vector<std::string>& rows) {
-    const int width = static_cast<int>(rows.front().size());
-    GfxBitmap bitmap = testing_support::solidBitmap(width, static_cast<int>(rows.size()), kKey);
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        for (int x = 0; x < width; ++x) {
-            const char c = rows[y][static_cast<std::size_t>(x)];
-            testing_support::setPixel(bitmap, x, static_cast<int>(y), c == 'K' ? kKey : c == 'A' ? kInk : 0x80FF00FF);
-        }
-    }
-    return bitmap;
-}
+using testing_support::kInk;
+using testing_support::kKey;
+using testing_support::pictureOf;
 
 class FormShapeTest : public testing_support::KitTest {
 protected:
