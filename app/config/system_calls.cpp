@@ -103,6 +103,8 @@ public:
         if (FAILED(shellLink.get()->QueryInterface(IID_IPersistFile, file.putVoid()))) return false;
         return SUCCEEDED(file.get()->Save(link.linkPath.c_str(), TRUE));
     }
+
+    const EngineLibrary& webEngine() const override { return programEngine(); }
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/system/system_helper.h"
+#include "webview/engine/engine_library.h"
 
 namespace zorv {
 
@@ -48,6 +49,9 @@ public:
     virtual int messageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) const = 0;
     // Writes the shell link, replacing a file of that name; false when it was not written.
     virtual bool createShellLink(const ShellLinkRequest& link) const = 0;
+    // The web engine that the start-up starts and the web views use ("mb.dll" beside
+    // the program).
+    virtual const EngineLibrary& webEngine() const = 0;
 };
 
 // The running system's calls.

@@ -4,6 +4,8 @@ namespace zorv {
 
 LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySteps& applySteps)
     : calls(systemCalls) {
+    WebViewHostOptions webViewOptions;
+    webViewOptions.engine = &calls.webEngine();
     appState.make();
     systemHelper.make(calls.entryPoints());
     settings.make();
@@ -11,10 +13,13 @@ LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySt
     launchJobs.make();
     memoryCache.make();
     resourcePack.make();
+    application.make();
     iniFile.make();
     windowBounds.make();
+    mainWebView.make(webViewOptions);
     mainMouseTracking.make(TRACKMOUSEEVENT{});
     languageTexts.make();
+    settingsWebView.make(webViewOptions);
     timerQueue.make();
     settingsFile.make(*iniFile, *appState);
     settingsApplier.make(calls, *appState, *settings, *settingsFile, *languageTexts, *resourcePack, applySteps);
@@ -37,10 +42,13 @@ void LauncherGlobals::destroyGlobals() {
     launchJobs.destroy();
     memoryCache.destroy();
     resourcePack.destroy();
+    application.destroy();
     iniFile.destroy();
     windowBounds.destroy();
+    mainWebView.destroy();
     mainMouseTracking.destroy();
     languageTexts.destroy();
+    settingsWebView.destroy();
     timerQueue.destroy();
     runningWork.destroy();
 }

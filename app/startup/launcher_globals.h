@@ -23,6 +23,8 @@
 #include "foundation/system/system_helper.h"
 #include "foundation/system/timer_queue.h"
 #include "foundation/system/unique_handle.h"
+#include "uikit/windows/ui_application.h"
+#include "webview/host/web_view_host.h"
 
 namespace zorv {
 
@@ -69,15 +71,18 @@ public:
     Global<JsonDocument> launchJobs;
     Global<HashTable> memoryCache;
     Global<PackReader> resourcePack;
-    // The kit's application object, the path macros, the panel window: issues 15, 19, 20.
+    // The kit's application object; the path macros and the panel window: issues 19, 20.
+    Global<UiApplication> application;
     Global<IniFile> iniFile;
     Global<WindowBounds> windowBounds;
-    // The main web view: issues 17 and 20.
+    // The panel's web view; issue 20 makes its view in the panel.
+    Global<WebViewHost> mainWebView;
     Global<TRACKMOUSEEVENT> mainMouseTracking;
     // The settings window: issue 20.
     Global<LanguageTexts> languageTexts;
-    // The edge-hiding window and its two picture boxes, the settings web view: issues 16,
-    // 17, 20 and 21.
+    // The edge-hiding window and its two picture boxes: issues 16, 20 and 21.
+    // The settings window's web view; issue 20 makes its view in the settings window.
+    Global<WebViewHost> settingsWebView;
     Global<TimerQueue> timerQueue;
     // The launcher's own, made last: the settings file over iniFile, the settings apply,
     // and the list of work to stop at the exit.

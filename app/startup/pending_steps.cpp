@@ -35,8 +35,9 @@ void PendingSettingsApplySteps::reloadPageSettings() {}
 Bytes PendingStartupSteps::iconSpecToPng(const std::string&) { return {}; }
 // loadSpecialIcons: issue 19.
 void PendingStartupSteps::loadSpecialIcons(LauncherGlobals&) {}
-// UiApplication::init: issue 15 (window kit, top level).
-void PendingStartupSteps::initKit(LauncherGlobals&) {}
+// The window kit with every default: the registry, the module, GDI+, ActiveX hosting and
+// the common controls.
+void PendingStartupSteps::initKit(LauncherGlobals& globals) { globals.application->init(); }
 // createMainWindow and the message loop: issue 20 (main window) on the kit of issue 15
 // and the web view host of issue 17. Until then the start-up ends here.
 int PendingStartupSteps::runPanel(LauncherGlobals&) { return 0; }

@@ -8,7 +8,9 @@
 #include "app/startup/pack_key.h"
 #include "app/startup/user_language.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/release_globals.h"
 #include "foundation/system/whole_file.h"
+#include "webview/engine/engine_startup.h"
 
 namespace zorv {
 namespace {
@@ -98,14 +100,18 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
 
     steps.loadSpecialIcons(globals);
     steps.initKit(globals);
+    // The engine runs before the panel makes its web view: started here once, with the
+    // settings block, on this (the user-interface) thread, which gets the Tab-key hook.
+    // Every later start (the views' own) finds it running and does nothing.
+    startWebEngine(true, true, std::string(), false, calls.webEngine());
     return steps.runPanel(globals);
 }
 
 void programExit(LauncherGlobals& globals) {
     if (globals.runningWork.exists()) globals.runningWork->stopAll();
     globals.destroyGlobals();
-    // releaseGlobals (the foundation's static result buffers) comes here once the
-    // foundation has it (issue 13).
+    // Last: the foundation's own buffers, once nothing that could use them is left.
+    releaseGlobals();
 }
 
 int programEntry(const SystemCalls& calls, StartupSteps& steps) noexcept {

@@ -46,7 +46,8 @@ int programEntry(const SystemCalls& calls, StartupSteps& steps) noexcept;
 // The start-up sequence on made globals; the exit code of the way it ended.
 int startApplication(LauncherGlobals& globals, StartupSteps& steps);
 
-// Stops the running work, then destroys the globals.
+// Stops the running work, then destroys the globals, then gives back the foundation's own
+// buffers (releaseGlobals); the foundation stays usable afterwards.
 void programExit(LauncherGlobals& globals);
 
 // When the arguments are exactly "createCacheIcon" (this letter case), an icon

@@ -56,6 +56,9 @@ public:
     LANGID userDefaultLanguageId() const override { return languageId; }
     bool isUserAnAdmin() const override { return admin; }
     const EntryPointLookup& entryPoints() const override { return noEntryPoints_; }
+    // The engine the test names, else "mb.dll" in the program folder (none is there
+    // unless the test puts it there: every engine call then answers neutrally).
+    const EngineLibrary& webEngine() const override { return engine != nullptr ? *engine : besideProgram_; }
 
     ULONG_PTR startGdiplus(std::uint32_t version) const override {
         std::lock_guard guard(lock_);
@@ -101,12 +104,14 @@ public:
     int boxAnswer = IDOK;
     bool failLinks = false;
     bool realLinks = false;
+    const EngineLibrary* engine = nullptr;
 
 private:
     std::wstring programFolder_;
     std::wstring temporary_;
     std::wstring startup_;
     NoEntryPoints noEntryPoints_;
+    EngineLibrary besideProgram_{programFolder_ + L"\\mb.dll"};
     mutable std::mutex lock_;
     mutable std::vector<RecordedBox> boxes_;
     mutable std::vector<ShellLinkRequest> links_;

@@ -71,20 +71,6 @@ std::optional<LRESULT> offerToActiveXHost(TypedLinkedList* hosts, MSG& message) 
 
 }  // namespace
 
-std::wstring moduleFileName(HMODULE module, ModuleFileNameReader reader) {
-    // A path longer than the buffer comes back cut and filling it: read again with more room.
-    for (DWORD units = MAX_PATH; units <= 32768; units *= 2) {
-        std::wstring path(units, L'\0');
-        const DWORD length = reader(module, path.data(), units);
-        if (length == 0) return {};
-        if (length < units) {
-            path.resize(length);
-            return path;
-        }
-    }
-    return {};
-}
-
 std::wstring folderOfPath(const std::wstring& path) {
     const std::size_t slash = path.rfind(L'\\');
     if (slash == std::wstring::npos) return {};
@@ -129,7 +115,7 @@ int UiApplication::commandLineAnsi(std::vector<std::string>& arguments) const {
     return count;
 }
 
-std::wstring UiApplication::programPath() const { return moduleFileName(moduleInstance(), readModuleFileName_); }
+std::wstring UiApplication::programPath() const { return moduleFilePath(moduleInstance(), readModuleFileName_); }
 
 std::wstring UiApplication::programFolder() const { return folderOfPath(programPath()); }
 

@@ -10,15 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/system/module_path.h"
 #include "uikit/windows/ui_form.h"
 
 namespace zorv {
 
-// GetModuleFileNameW's signature: how the application object reads the program's path.
-using ModuleFileNameReader = DWORD(WINAPI*)(HMODULE module, LPWSTR buffer, DWORD units);
-
-// The module's full path, however long it is; "" when it cannot be read.
-std::wstring moduleFileName(HMODULE module, ModuleFileNameReader reader = &::GetModuleFileNameW);
 // The folder of a file's path (a drive's root keeps its backslash); "" for a bare name.
 std::wstring folderOfPath(const std::wstring& path);
 // The name after the path's last backslash.

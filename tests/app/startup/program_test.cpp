@@ -15,6 +15,7 @@
 #include "foundation/pack/pack_settings.h"
 #include "tests/app/support/fake_panel.h"
 #include "tests/support/launcher_system.h"
+#include "tools/pack_writer/pack_writer.h"
 
 namespace zorv {
 namespace {
@@ -28,8 +29,9 @@ std::wstring builtProgram() {
     return path;
 }
 
-// The process's environment with TEMP and TMP pointing at the folder.
-std::wstring environmentWithTemp(const std::wstring& temp) {
+// The process's environment with TEMP and TMP pointing at the folder, and the entries
+// ("NAME=value") added.
+std::wstring environmentWithTemp(const std::wstring& temp, const std::vector<std::wstring>& added) {
     std::wstring block;
     LPWCH strings = ::GetEnvironmentStringsW();
     for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
@@ -40,6 +42,7 @@ std::wstring environmentWithTemp(const std::wstring& temp) {
     ::FreeEnvironmentStringsW(strings);
     block.append(L"TEMP=" + temp).push_back(L'\0');
     block.append(L"TMP=" + temp).push_back(L'\0');
+    for (const std::wstring& entry : added) block.append(entry).push_back(L'\0');
     block.push_back(L'\0');
     return block;
 }
@@ -66,7 +69,7 @@ protected:
     // exit code, or -1 when it could not be started or did not end in time.
     long run(const std::function<void(DWORD)>& whileRunning = {}) {
         std::wstring commandLine = L"\"" + scratch.pathOf(L"Zorv.exe") + L"\"";
-        std::wstring environment = environmentWithTemp(scratch.pathOf(L"temp\\"));
+        std::wstring environment = environmentWithTemp(scratch.pathOf(L"temp\\"), addedEnvironment);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
@@ -92,8 +95,16 @@ protected:
         return names;
     }
 
+    // The stand-in engine, built beside the program, into the folder.
+    bool copyEngine() const {
+        std::wstring program = builtProgram();
+        const std::wstring engine = program.substr(0, program.find_last_of(L'\\') + 1) + L"mb.dll";
+        return ::CopyFileW(engine.c_str(), scratch.pathOf(L"mb.dll").c_str(), FALSE) != FALSE;
+    }
+
     ScratchFolder scratch{L"program"};
     bool copied = false;
+    std::vector<std::wstring> addedEnvironment;
 };
 
 TEST_F(ProgramTest, TheProgramFileDoesNotHoldThePackKey) {
@@ -135,6 +146,28 @@ TEST_F(ProgramTest, WithoutAPackItShowsPackFailAndEndsWithANonZeroCode) {
     EXPECT_EQ(boxText, L"pack fail");
     EXPECT_EQ(code, kExitPackFailed);
     EXPECT_FALSE(::PathFileExistsW(scratch.pathOf(L"cfg.ini").c_str()));
+}
+
+// With its pack and its engine the program runs its whole start-up (the engine started
+// with its settings block) and its exit, touching only the web views' folder. A box or
+// a hang in either would keep it from ending with 0 in time.
+TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(copyEngine());
+    PackWriter writer;
+    const std::string language = R"({"exe":{"only":"base"}})";
+    writer.addFile(L"lang\\zh-CN.min.json", ByteView(reinterpret_cast<const std::uint8_t*>(language.data()), language.size()),
+                   false);
+    ASSERT_TRUE(scratch.writeFile(L"app.arae", writer.build()));
+    addedEnvironment.push_back(L"ZORV_ENGINE_LOG=" + scratch.pathOf(L"temp\\calls.log"));
+    auto expected = contents();
+    expected.push_back(L"temp\\miniblink");
+
+    EXPECT_EQ(run(), 0);
+    auto after = contents();
+    after.erase(std::remove(after.begin(), after.end(), L"temp\\calls.log"), after.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(ProgramTest, InDebugModeItStartsWithoutAPackAndEndsWithZero) {

@@ -13,8 +13,11 @@
 
 #include "app/config/instance_message.h"
 #include "app/startup/instance_guard.h"
+#include "app/startup/pending_steps.h"
+#include "webview/engine/engine_startup.h"
 #include "tests/app/support/language_pack_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/engine/engine_control.h"
 #include "tests/support/launcher_system.h"
 
 namespace zorv {
@@ -408,6 +411,22 @@ TEST_F(StartUpTest, TheExitStopsRunningWorkBeforeTheGlobalsGo) {
     EXPECT_FALSE(globals.languageTexts.exists());
 }
 
+// The exit ends by giving back the foundation's own buffers; a whole start after it still
+// opens the pack and reads its JSON, so nothing the foundation needs was taken away.
+TEST_F(StartUpTest, AfterTheExitTheFoundationStillServesAWholeStart) {
+    testing_support::writeLanguagePacks(scratch, L"program");
+    std::vector<std::string> texts;
+    steps.panel = [&](LauncherGlobals& globals) {
+        const Bytes file = globals.resourcePack->readFile("/lang/zh-CN.min.json");
+        JsonDocument language;
+        language.load(std::string(file.begin(), file.end()));
+        texts.push_back(language.asText("exe.only"));
+        return 0;
+    };
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"base", "base"}));
+}
+
 TEST_F(StartUpTest, TheProgramEntryEndsWithTheStartsCodeAndAlwaysExits) {
     writeDebugCfg();
     bool stopped = false;
@@ -427,6 +446,70 @@ TEST_F(StartUpTest, TheProgramEntryEndsWithTheStartsCodeAndAlwaysExits) {
     EXPECT_TRUE(stopped);
 }
 
+// Start-ups on the stand-in engine beside the test program, forgotten before each test.
+class EngineStartTest : public StartUpTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(standIn.loaded()) << "mb.dll is not beside the test program";
+        standIn.control().stubReset();
+        system.engine = &engine;
+    }
+    void TearDown() override { standIn.control().stubReset(); }
+
+    std::size_t callsOf(const std::string& name) const { return standIn.callsOf(name).size(); }
+    // The settings block the engine was started with; empty when it got none.
+    std::vector<unsigned char> settingsBlock() const {
+        std::vector<unsigned char> block(300, 0xCC);
+        const int size = standIn.control().stubSettingsBlock(block.data(), static_cast<int>(block.size()));
+        block.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+        return block;
+    }
+
+    static testing_support::StandInEngine& standInEngine() {
+        static testing_support::StandInEngine loaded;
+        return loaded;
+    }
+    testing_support::StandInEngine& standIn = standInEngine();
+    const EngineLibrary engine{testing_support::StandInEngine::besideProgram(L"mb.dll")};
+};
+
+TEST_F(EngineStartTest, TheEngineStartsOnceWithItsSettingsBlockBeforeThePanel) {
+    writeDebugCfg();
+    std::size_t startsAtPanel = 0;
+    steps.panel = [&](LauncherGlobals&) {
+        startsAtPanel = callsOf("wkeInitializeEx");
+        // The panel's own view start then finds the engine running.
+        startWebEngine(false, false, std::string(), false, engine);
+        return 0;
+    };
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(startsAtPanel, 1u);
+    EXPECT_EQ(callsOf("wkeInitializeEx"), 1u);
+    EXPECT_EQ(callsOf("wkeInitialize"), 0u);
+    std::vector<unsigned char> expected(212, 0);
+    expected[208] = 4;
+    EXPECT_EQ(settingsBlock(), expected);
+    EXPECT_NE(tabKeyHookHandle(), nullptr);
+    // The globals' web views had no view; going, they asked the engine for nothing.
+    EXPECT_EQ(callsOf("wkeDestroyWebView"), 0u);
+    EXPECT_TRUE(standIn.violations().empty());
+}
+
+TEST_F(EngineStartTest, NeitherAFailedPackNorASecondStartStartsTheEngine) {
+    EXPECT_EQ(start(system, steps), kExitPackFailed);
+    EXPECT_TRUE(standIn.calls().empty());
+
+    writeDebugCfg();
+    RecordingStartup firstSteps;
+    FirstInstance first(system, firstSteps);
+    ASSERT_NE(first.panel(), nullptr);
+    standIn.control().stubClearCallLog();
+    RecordingStartup secondSteps;
+    EXPECT_EQ(start(system, secondSteps), 0);
+    EXPECT_TRUE(standIn.calls().empty());
+    EXPECT_EQ(first.stop(), 0);
+}
+
 TEST(EnsureFolder, MakesEveryFolderOnTheWayWithOrWithoutTheLastBackslash) {
     ScratchFolder scratch{L"folders"};
     EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"a\\b\\c")));
@@ -435,6 +518,16 @@ TEST(EnsureFolder, MakesEveryFolderOnTheWayWithOrWithoutTheLastBackslash) {
     // and the one before "miniblink".
     EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"t\\") + "\\miniblink\\"));
     EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"t\\miniblink").c_str()));
+}
+
+TEST_F(StartUpTest, TheKitStepStartsTheKitWithTheProgramsOwnModule) {
+    PendingStartupSteps real;
+    LauncherGlobals globals(system, real.applySteps());
+    ASSERT_EQ(globals.application->instanceHandle(), nullptr);
+    real.initKit(globals);
+    EXPECT_EQ(globals.application->instanceHandle(), ::GetModuleHandleW(nullptr));
+    programExit(globals);
+    EXPECT_FALSE(globals.application.exists());
 }
 
 }  // namespace
