@@ -15,6 +15,7 @@
 #include "uikit/graphics/gfx_image_codec.h"
 #include "uikit/windows/background_paint.h"
 #include "uikit/windows/ui_form.h"
+#include "uikit/windows/ui_window.h"
 
 namespace zorv {
 namespace {
@@ -154,6 +155,25 @@ TEST_F(PictureBoxTest, BytesThatAreNoImagePaintTheColourOnly) {
     EXPECT_NE(box_.getProperty(prop::kPBackImage), 0) << "an image object that holds no image";
     EXPECT_EQ(shown(5, 5), kRedRef);
     EXPECT_TRUE(box_.backgroundImageBytes().empty());
+}
+
+TEST_F(PictureBoxTest, AFormPaintsItsColourAndImageTheSameWay) {
+    UiWindow form;
+    WindowOptions options;
+    options.style = WS_POPUP;
+    options.position = IntPair{300, 100};
+    options.size = IntPair{30, 30};
+    ASSERT_TRUE(form.create(options));
+    const HWND window = own(form.handle());
+    testing_support::showWithoutActivating(window);
+    form.backColor(kBlueRef);
+    form.imageDisplayMode(1);
+    form.backgroundImageBytes(pngOf(10, 10, &greenPixel));
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ERASENOW);
+    const HDC dc = ::GetDC(window);
+    EXPECT_EQ(::GetPixel(dc, 5, 5), kGreenRef);
+    EXPECT_EQ(::GetPixel(dc, 20, 20), kBlueRef);
+    ::ReleaseDC(window, dc);
 }
 
 TEST(BackgroundColours, AColorRefBecomesOpaqueOrGivenArgb) {

@@ -262,8 +262,7 @@ TEST_F(DescriptionTest, APictureTakesTheModeThatFollowsIt) {
 struct FontCase {
     const char* name;
     std::wstring (*value)(const std::wstring& family);
-    bool ownFamily;   // the family named, else the one the control had
-    int height;       // LOGFONT height at 96 DPI; 0: not compared
+    int height;       // LOGFONT height at 96 DPI; 0: not compared; kCurrentHeight: the control's before
     bool boldItalic;
 };
 
@@ -272,6 +271,8 @@ LOGFONTW windowFont(HWND window) {
     ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
     return font;
 }
+
+constexpr int kCurrentHeight = 1;
 
 class DescribedFont : public DescriptionTest, public testing::WithParamInterface<FontCase> {};
 
@@ -288,24 +289,24 @@ TEST_P(DescribedFont, IsMadeFromTheParts) {
     UiPictureBox box;
     ASSERT_TRUE(load(L"<p \u5b57\u4f53=\"" + GetParam().value(family) + L"\"/>", box));
     const LOGFONTW font = windowFont(box.handle());
-    EXPECT_EQ(std::wstring(font.lfFaceName), GetParam().ownFamily ? family : std::wstring(before.lfFaceName));
+    // A copy of the current font comes back under the family GDI+ found for it.
+    EXPECT_EQ(std::wstring(font.lfFaceName), family);
     if (GetParam().height != 0) {
-        EXPECT_EQ(font.lfHeight, GetParam().height);
+        EXPECT_EQ(font.lfHeight, GetParam().height == kCurrentHeight ? before.lfHeight : GetParam().height);
     }
     EXPECT_EQ(font.lfWeight >= FW_BOLD && font.lfItalic != 0, GetParam().boldItalic);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DescribedFont,
-    testing::Values(FontCase{"FamilyAlone", [](const std::wstring& f) { return f; }, true, 0, false},
-                    FontCase{"FamilyAndSize", [](const std::wstring& f) { return f + L",12"; }, true, -16, false},
-                    FontCase{"FamilySizeAndStyle", [](const std::wstring& f) { return f + L",12,3"; }, true, -16, true},
-                    FontCase{"DoubleCommaCountsAsOne", [](const std::wstring& f) { return f + L",,12"; }, true, -16,
-                             false},
-                    FontCase{"EmptyKeepsTheCurrentFont", [](const std::wstring&) { return std::wstring(); }, false, 0,
-                             false},
-                    FontCase{"FourPartsKeepTheCurrentFont",
-                             [](const std::wstring& f) { return f + L",12,1,2"; }, false, 0, false}),
+    testing::Values(FontCase{"FamilyAlone", [](const std::wstring& f) { return f; }, 0, false},
+                    FontCase{"FamilyAndSize", [](const std::wstring& f) { return f + L",12"; }, -16, false},
+                    FontCase{"FamilySizeAndStyle", [](const std::wstring& f) { return f + L",12,3"; }, -16, true},
+                    FontCase{"DoubleCommaCountsAsOne", [](const std::wstring& f) { return f + L",,12"; }, -16, false},
+                    FontCase{"EmptyKeepsTheCurrentFont", [](const std::wstring&) { return std::wstring(); },
+                             kCurrentHeight, false},
+                    FontCase{"FourPartsKeepTheCurrentFont", [](const std::wstring& f) { return f + L",12,1,2"; },
+                             kCurrentHeight, false}),
     testing_support::CaseName());
 
 // ---- specifications ----
