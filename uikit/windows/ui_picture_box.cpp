@@ -277,8 +277,10 @@ void UiPictureBox::nextFrame(UiNativeObject* native, HWND window) {
 }
 
 void UiPictureBox::freeResources(UiNativeObject* native) {
-    releaseInterface(heldImage(native));
-    UiNativeObject::setProperty(native, prop::kPBackImage, 0);
+    if (UiNativeObject* image = heldImage(native)) {
+        releaseInterface(image);
+        UiNativeObject::setProperty(native, prop::kPBackImage, 0);
+    }
     killAnimationTimer(native, reinterpret_cast<HWND>(property(native, prop::kHWnd)));
     stopGifThreads(native);
     takeOwnedProperty<UniqueKernelHandle>(native, prop::kHEvent);
