@@ -184,7 +184,12 @@ bool GfxImageCodec::encoderParameterList(std::string_view format, GfxEncoderPara
     if (record(GdipGetEncoderParameterListSize(image_, &encoder, &size)) != Ok) return false;
     GdipBlock<EncoderParameters> block(size);
     if (record(GdipGetEncoderParameterList(image_, &encoder, size, block.get())) != Ok) return false;
-    return readEncoderParameterBlock(block.get(), size, list);
+    // A block that does not hold what it counts is a failure of the call, not a success.
+    if (!readEncoderParameterBlock(block.get(), size, list)) {
+        record(GenericError);
+        return false;
+    }
+    return true;
 }
 
 template <typename Save>
