@@ -50,6 +50,8 @@ using ReleaseCallsWord = GfxWord<const IconReleaseCalls*, GfxIcon::kReleaseCalls
 struct IcoImage {
     BOOL iconFlag;  // the file's type word, 1 or 2: either builds an icon
     ByteView bytes;
+    std::uint16_t hotspotX;  // of a cursor file; the planes and bit count of an icon file
+    std::uint16_t hotspotY;
 };
 
 bool isPng(ByteView image) {
@@ -106,7 +108,7 @@ std::optional<IcoImage> findIcoImage(ByteView bytes, int index) {
     }
     const ByteView image = bytes.subspan(entry.imageOffset, entry.imageSize);
     if (!imageHoldsItsHeader(image)) return std::nullopt;
-    return IcoImage{static_cast<BOOL>(header.type), image};
+    return IcoImage{static_cast<BOOL>(header.type), image, entry.planes, entry.bitCount};
 }
 
 }  // namespace
@@ -166,6 +168,24 @@ bool GfxIcon::fromIcoBytes(ByteView bytes, int index, int width, int height) {
     auto* data = const_cast<PBYTE>(image->bytes.data());
     return hold(::CreateIconFromResourceEx(data, static_cast<DWORD>(image->bytes.size()), image->iconFlag,
                                            kIconResourceVersion, width, height, LR_DEFAULTCOLOR),
+                false);
+}
+
+bool GfxIcon::fromCurBytes(ByteView bytes, int index) {
+    dispose();
+    const std::optional<IcoImage> image = findIcoImage(bytes, index);
+    if (!image) return false;
+    if (image->iconFlag != kCursorType) return fromIcoBytes(bytes, index);
+    // A cursor resource is the image behind its hot spot (two 16-bit words).
+    Bytes resource;
+    resource.reserve(4 + image->bytes.size());
+    for (const std::uint16_t word : {image->hotspotX, image->hotspotY}) {
+        resource.push_back(static_cast<std::uint8_t>(word));
+        resource.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    resource.insert(resource.end(), image->bytes.begin(), image->bytes.end());
+    return hold(::CreateIconFromResourceEx(resource.data(), static_cast<DWORD>(resource.size()), FALSE,
+                                           kIconResourceVersion, 0, 0, LR_DEFAULTCOLOR),
                 false);
 }
 

@@ -51,6 +51,10 @@ public:
     // bytes, a bitmap image shorter than its own header says (a PNG image excepted),
     // or bytes that are no image.
     bool fromIcoBytes(ByteView bytes, int index = 0, int width = 0, int height = 0);
+    // The image of directory entry `index` of .cur file bytes as a cursor with the
+    // entry's hot spot, at the image's own size; of .ico file bytes as fromIcoBytes
+    // makes it. Refused as fromIcoBytes refuses.
+    bool fromCurBytes(ByteView bytes, int index = 0);
     // An icon (or a cursor) file at the given size (0: the file's own); true when loaded.
     bool loadFileW(const std::wstring& path, bool asCursor = false, int width = 0, int height = 0);
     bool loadFile(std::string_view path, bool asCursor = false, int width = 0, int height = 0);

@@ -218,14 +218,14 @@ Bytes GfxImageCodec::saveToBytes(std::string_view format, const GfxEncoderParame
 
 bool GfxImageCodec::saveAdd(const GfxEncoderParameterList& parameters) {
     const EncoderParameterBlock block(parameters);
-    if (!block.valid()) return record(InvalidParameter) == Ok;
-    return record(GdipSaveAdd(image_, block.get())) == Ok;
+    const Status status = block.valid() ? GdipSaveAdd(image_, block.get()) : InvalidParameter;
+    return record(status) == Ok;
 }
 
 bool GfxImageCodec::saveAddImage(const GfxImageCodec& other, const GfxEncoderParameterList& parameters) {
     const EncoderParameterBlock block(parameters);
-    if (!block.valid()) return record(InvalidParameter) == Ok;
-    return record(GdipSaveAddImage(image_, other.image_, block.get())) == Ok;
+    const Status status = block.valid() ? GdipSaveAddImage(image_, other.image_, block.get()) : InvalidParameter;
+    return record(status) == Ok;
 }
 
 ImageType GfxImageCodec::imageType() {

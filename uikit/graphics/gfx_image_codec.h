@@ -128,7 +128,7 @@ public:
     // A copy of the image, handed to `target` (which gives up what it held); true when Ok.
     bool clone(GfxImageCodec& target);
     // The parameters that the encoder of the format (a GUID text) takes; false when the
-    // encoder lists none or the list GDI+ gives does not fit its own block.
+    // encoder lists none or the list GDI+ gives does not fit its own block (GenericError).
     bool encoderParameterList(std::string_view format, GfxEncoderParameterList& list);
     // The image written by the encoder of the format, with the parameters when given;
     // true when Ok. Parameters whose count or values exceed what they hold are refused

@@ -106,11 +106,11 @@ bool readEncoderParameterBlock(const EncoderParameters* block, std::size_t size,
         entry.guid = GfxImageCodec::guidText(parameter.Guid);
         entry.valueCount = parameter.NumberOfValues;
         entry.type = parameter.Type;
-        const std::uint64_t unit = encoderValueSize(parameter.Type);
+        // The values lie wherever GDI+ keeps them (in the block, or in its own tables).
+        const std::size_t unit = encoderValueSize(parameter.Type);
         if (unit != 0 && parameter.Value != nullptr) {
-            std::optional<Bytes> values = bytesInBlock(block, size, parameter.Value, unit * parameter.NumberOfValues);
-            if (!values) return false;
-            entry.values = std::move(*values);
+            const auto* values = static_cast<const std::uint8_t*>(parameter.Value);
+            entry.values.assign(values, values + unit * parameter.NumberOfValues);
         }
         read.entries.push_back(std::move(entry));
     }
@@ -146,6 +146,25 @@ bool readPropertyItemBlock(const Gdiplus::PropertyItem* block, std::size_t size,
     }
     item = std::move(read);
     return true;
+}
+
+Status readPropertyItem(GpImage* image, PROPID tag, std::optional<GfxPropertyItem>& item) {
+    item.reset();
+    UINT size = 0;
+    const Status sized = DllExports::GdipGetPropertyItemSize(image, tag, &size);
+    if (sized != Ok) return sized;
+    GdipBlock<Gdiplus::PropertyItem> block(size);
+    const Status read = DllExports::GdipGetPropertyItem(image, tag, size, block.get());
+    if (read != Ok) return read;
+    GfxPropertyItem parsed;
+    if (readPropertyItemBlock(block.get(), size, parsed)) item = std::move(parsed);
+    return read;
+}
+
+std::vector<std::int32_t> int32Values(const GfxPropertyItem& item) {
+    std::vector<std::int32_t> values(item.value.size() / sizeof(std::int32_t));
+    if (!values.empty()) std::memcpy(values.data(), item.value.data(), values.size() * sizeof(std::int32_t));
+    return values;
 }
 
 }  // namespace zorv

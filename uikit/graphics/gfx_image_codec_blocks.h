@@ -1,14 +1,15 @@
 // The variable-length blocks that GDI+ fills or reads for the image codec: encoder
 // parameter lists, palettes and property items. GDI+ reports a block's size, then
-// writes a record whose counts and addresses say how much of it to read; every read
-// here is checked against that size, so a record that claims more than its block is
-// refused instead of being read past its end. Blocks built for GDI+ are checked the
-// same way against the records they come from.
+// writes a record whose counts say how much of it to read; every count is checked
+// against that size (and a property item's value against the block), so a record that
+// claims more than its block is refused instead of being read past its end. Blocks
+// built for GDI+ are checked the same way against the records they come from.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "uikit/graphics/gfx_image_codec.h"
@@ -46,7 +47,7 @@ private:
 };
 
 // The list in an encoder's parameter block of `size` bytes; false, the list untouched,
-// when the count or a value lies beyond the block. Values of a type without a known
+// when its count of entries lies beyond the block. Values of a type without a known
 // size, or without an address, are left empty.
 bool readEncoderParameterBlock(const Gdiplus::EncoderParameters* block, std::size_t size,
                                GfxEncoderParameterList& list);
@@ -56,6 +57,13 @@ bool readPaletteBlock(const Gdiplus::ColorPalette* block, std::size_t size, GfxP
 // The item in a PropertyItem block of `size` bytes; false, the record untouched, when
 // its value lies outside the block.
 bool readPropertyItemBlock(const Gdiplus::PropertyItem* block, std::size_t size, GfxPropertyItem& item);
+// The property item of the tag of any GDI+ image, read within its block into `item`
+// (left empty when GDI+ gives none or one that does not fit); the status of the last
+// GDI+ call.
+Gdiplus::Status readPropertyItem(Gdiplus::GpImage* image, PROPID tag, std::optional<GfxPropertyItem>& item);
+// The 32-bit values of an item's value (frame delays: one per frame), length / 4 of them.
+std::vector<std::int32_t> int32Values(const GfxPropertyItem& item);
+
 // The bytes one value of a GDI+ encoder parameter type takes; 0 for a type without a known size.
 std::size_t encoderValueSize(std::uint32_t type);
 

@@ -71,18 +71,15 @@ bool GfxImageCodec::rotateFlip(RotateFlipType type) { return record(GdipImageRot
 bool GfxImageCodec::frameDelays(std::vector<std::int32_t>& delays) {
     GfxPropertyItem item;
     if (!propertyItem(kFrameDelayTag, item)) return false;
-    std::vector<std::int32_t> read(item.value.size() / sizeof(std::int32_t));
-    if (!read.empty()) std::memcpy(read.data(), item.value.data(), read.size() * sizeof(std::int32_t));
-    delays = std::move(read);
+    delays = int32Values(item);
     return true;
 }
 
 bool GfxImageCodec::propertyItem(PROPID tag, GfxPropertyItem& item) {
-    UINT size = 0;
-    if (record(GdipGetPropertyItemSize(image_, tag, &size)) != Ok) return false;
-    GdipBlock<Gdiplus::PropertyItem> block(size);
-    if (record(GdipGetPropertyItem(image_, tag, size, block.get())) != Ok) return false;
-    return readPropertyItemBlock(block.get(), size, item);
+    std::optional<GfxPropertyItem> read;
+    if (record(readPropertyItem(image_, tag, read)) != Ok || !read) return false;
+    item = std::move(*read);
+    return true;
 }
 
 bool GfxImageCodec::setPropertyItem(const GfxPropertyItem& item) {

@@ -55,6 +55,7 @@ inline constexpr char kPlayGif[] = "PlayGif";
 inline constexpr char kPlayTimes[] = "PlayTimes";
 inline constexpr char kPlayTimeCount[] = "PlayTimeCount";
 inline constexpr char kHEvent[] = "hEvent";
+inline constexpr char kGifStopEvent[] = "hGifStop";  // ends the picture box's animation threads, owned
 
 }  // namespace zorv::kit_property
 

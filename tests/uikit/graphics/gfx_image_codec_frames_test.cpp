@@ -295,11 +295,11 @@ TEST(GfxImageCodecBlocks, AParameterListCountingMoreThanItsBlockIsRefused) {
     list.count = 42;
     block.list.Count = 3;
     EXPECT_FALSE(readEncoderParameterBlock(&block.list, sizeof block, list)) << "a third entry would lie in the values";
-    block.list.Count = 2;
-    block.second.NumberOfValues = 4;  // longs past the block's end
-    EXPECT_FALSE(readEncoderParameterBlock(&block.list, sizeof block, list));
     EXPECT_EQ(list.count, 42u) << "the list is left alone";
-    block.second.NumberOfValues = 2;
+    block.list.Count = 0x08000001;  // 32 x count wraps around in 32 bits
+    EXPECT_FALSE(readEncoderParameterBlock(&block.list, sizeof block, list));
+    EXPECT_FALSE(readEncoderParameterBlock(&block.list, 3, list)) << "shorter than the count itself";
+    block.list.Count = 2;
     block.second.Type = 99;  // no known size: read as no values
     ASSERT_TRUE(readEncoderParameterBlock(&block.list, sizeof block, list));
     EXPECT_TRUE(list.entries[1].values.empty());

@@ -10,6 +10,7 @@
 #include "tests/support/png_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
+#include "uikit/graphics/gfx_graphics.h"
 #include "uikit/graphics/gfx_icon.h"
 
 namespace zorv {
@@ -325,6 +326,44 @@ TEST(GfxImageCodecObject, DestroyingTheObjectGivesUpImageAndStream) {
         stream->AddRef();
     }
     EXPECT_EQ(stream->Release(), 0u);
+}
+
+TEST(GfxImageCodecObject, BitmapsComeFromPixelsDibsGraphicsAndGdiBitmaps) {
+    std::uint32_t pixels[2 * 2] = {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC};
+    GfxImageCodec scan;
+    ASSERT_TRUE(scan.createFromScan0(2, 2, 8, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels)));
+    EXPECT_EQ(scan.pixel(1, 1), 0xFFAABBCCu);
+    EXPECT_EQ(scan.imageType(), ImageTypeBitmap);
+    RectF bounds;
+    Unit unit = UnitWorld;
+    ASSERT_TRUE(scan.bounds(bounds, unit));
+    EXPECT_EQ(unit, UnitPixel);
+    EXPECT_EQ(bounds.Width, 2);
+    EXPECT_EQ(scan.dimension().Height, 2);
+
+    BITMAPINFO info = dibHeader32(2, -2);  // top-down
+    GfxImageCodec dib;
+    ASSERT_TRUE(dib.fromGdiDib(&info, pixels));
+    EXPECT_EQ(dib.pixel(1, 0) & 0xFFFFFF, 0x445566u);
+
+    GfxGraphics graphics;
+    ASSERT_TRUE(graphics.fromImage(testing_support::solidBitmap(4, 4, 0xFF000000)));
+    GfxImageCodec fromGraphics;
+    ASSERT_TRUE(fromGraphics.fromGraphics(5, 3, graphics));
+    EXPECT_EQ(fromGraphics.width(), 5);
+
+    const UniqueBitmap gdi = scan.toHBitmap(0xFFFFFFFF);
+    ASSERT_TRUE(gdi);
+    GfxImageCodec copy;
+    ASSERT_TRUE(copy.fromHBitmap(gdi.get()));
+    EXPECT_EQ(copy.pixel(0, 0), 0xFF112233u);
+    GfxImageCodec gdiplusIcon;
+    const GfxIcon icon = iconOfEntry(0);
+    EXPECT_TRUE(gdiplusIcon.fromIcon(icon.handle())) << "GDI+'s own conversion";
+    EXPECT_EQ(gdiplusIcon.width(), 16);
+    EXPECT_FALSE(gdiplusIcon.fromFile("no such file.png"));
+    EXPECT_NE(gdiplusIcon.lastStatus(), Ok);
+    EXPECT_EQ(gdiplusIcon.handle(), nullptr);
 }
 
 // ---- Streams ----
