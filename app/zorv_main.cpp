@@ -2,9 +2,9 @@
 #include <windows.h>
 
 #include "app/config/system_calls.h"
-#include "app/startup/pending_steps.h"
+#include "app/windows/launcher_steps.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    static zorv::PendingStartupSteps steps;
+    static zorv::LauncherStartupSteps steps;
     return zorv::programEntry(zorv::realSystemCalls(), steps);
 }

@@ -13,7 +13,7 @@
 
 #include "app/config/instance_message.h"
 #include "app/startup/instance_guard.h"
-#include "app/startup/pending_steps.h"
+#include "app/windows/launcher_steps.h"
 #include "webview/engine/engine_startup.h"
 #include "tests/app/support/language_pack_fixture.h"
 #include "tests/support/case_name.h"
@@ -521,7 +521,7 @@ TEST(EnsureFolder, MakesEveryFolderOnTheWayWithOrWithoutTheLastBackslash) {
 }
 
 TEST_F(StartUpTest, TheKitStepStartsTheKitWithTheProgramsOwnModule) {
-    PendingStartupSteps real;
+    LauncherStartupSteps real;
     LauncherGlobals globals(system, real.applySteps());
     ASSERT_EQ(globals.application->instanceHandle(), nullptr);
     real.initKit(globals);

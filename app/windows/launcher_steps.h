@@ -1,13 +1,17 @@
-// The start-up and apply steps whose parts are not built yet: each does nothing and
-// says which issue brings it. The program runs on these until those issues land.
+// The steps the start-up and the settings apply leave to the launcher's parts: each
+// step is one call into the part that owns it.
 #pragma once
 
+#include "app/config/settings_apply.h"
 #include "app/startup/start_up.h"
 
 namespace zorv {
 
-class PendingSettingsApplySteps final : public SettingsApplySteps {
+class LauncherApplySteps final : public SettingsApplySteps {
 public:
+    // The globals the steps act on; until then the steps that need them do nothing.
+    void attach(LauncherGlobals& globals) { globals_ = &globals; }
+
     TIMERPROC timedShutdownTick() override;
     void setPanelTopmost(bool on) override;
     void registerPanelHotKey() override;
@@ -21,18 +25,24 @@ public:
     void fitPanelToWorkArea() override;
     void updateBackupTimer() override;
     void reloadPageSettings() override;
+
+private:
+    LauncherGlobals* globals_ = nullptr;
 };
 
-class PendingStartupSteps final : public StartupSteps {
+class LauncherStartupSteps final : public StartupSteps {
 public:
     SettingsApplySteps& applySteps() override { return applySteps_; }
     Bytes iconSpecToPng(const std::string& specification) override;
     void loadSpecialIcons(LauncherGlobals& globals) override;
+    // The window kit with every default: the registry, the module, GDI+, ActiveX
+    // hosting and the common controls.
     void initKit(LauncherGlobals& globals) override;
+    // The panel and its message loop.
     int runPanel(LauncherGlobals& globals) override;
 
 private:
-    PendingSettingsApplySteps applySteps_;
+    LauncherApplySteps applySteps_;
 };
 
 }  // namespace zorv

@@ -1,0 +1,82 @@
+#include "app/windows/launcher_steps.h"
+
+#include "app/bridge/main_page_bridge.h"
+#include "app/desktop/desktop_triggers.h"
+#include "app/desktop/panel_controller.h"
+#include "app/items/icon_spec.h"
+#include "app/jobs/scheduled_jobs.h"
+#include "app/startup/launcher_globals.h"
+#include "app/windows/main_window.h"
+
+namespace zorv {
+
+TIMERPROC LauncherApplySteps::timedShutdownTick() { return &onTimedShutdownTick; }
+
+void LauncherApplySteps::setPanelTopmost(bool on) {
+    if (globals_ != nullptr) setTopmost(globals_->appState->mainWindowHandle, on);
+}
+
+void LauncherApplySteps::registerPanelHotKey() {
+    if (globals_ != nullptr) zorv::registerPanelHotKey(*globals_);
+}
+
+void LauncherApplySteps::updateTrayIcon() {
+    if (globals_ != nullptr) zorv::updateTrayIcon(*globals_, NIM_MODIFY);
+}
+
+void LauncherApplySteps::applyWebZoom() {
+    if (globals_ != nullptr) zorv::applyWebZoom(*globals_);
+}
+
+void LauncherApplySteps::applyResizeLock() {
+    if (globals_ != nullptr) zorv::applyResizeLock(*globals_);
+}
+
+void LauncherApplySteps::updateMemoryTrimTimer() {
+    if (globals_ != nullptr) zorv::updateMemoryTrimTimer(*globals_);
+}
+
+void LauncherApplySteps::startMouseHookThread() {
+    if (globals_ != nullptr) zorv::startMouseHookThread(*globals_);
+}
+
+void LauncherApplySteps::updateHotCornerTimer() {
+    if (globals_ != nullptr) zorv::updateHotCornerTimer(*globals_);
+}
+
+void LauncherApplySteps::applyEdgeHiding() {
+    if (globals_ != nullptr) zorv::applyEdgeHiding(*globals_);
+}
+
+void LauncherApplySteps::fitPanelToWorkArea() {
+    if (globals_ != nullptr) fitToWorkArea(globals_->appState->mainWindowHandle, true);
+}
+
+void LauncherApplySteps::updateBackupTimer() {
+    if (globals_ != nullptr) zorv::updateBackupTimer(*globals_);
+}
+
+void LauncherApplySteps::reloadPageSettings() {
+    if (globals_ != nullptr) zorv::reloadPageSettings(*globals_);
+}
+
+Bytes LauncherStartupSteps::iconSpecToPng(const std::string& specification) {
+    return zorv::iconSpecToPng(specification);
+}
+
+void LauncherStartupSteps::loadSpecialIcons(LauncherGlobals& globals) {
+    applySteps_.attach(globals);
+    zorv::loadSpecialIcons(globals);
+}
+
+void LauncherStartupSteps::initKit(LauncherGlobals& globals) {
+    applySteps_.attach(globals);
+    globals.application->init();
+}
+
+int LauncherStartupSteps::runPanel(LauncherGlobals& globals) {
+    applySteps_.attach(globals);
+    return createMainWindow(globals);
+}
+
+}  // namespace zorv
