@@ -58,6 +58,22 @@ HWND findBoxOf(DWORD process) {
     return nullptr;
 }
 
+// Closes the process's panel once it is shown (the panel's loop ends with its window).
+void closePanelOf(DWORD process) {
+    for (int i = 0; i < 1500; ++i) {
+        for (HWND panel = ::FindWindowExW(nullptr, nullptr, L"ZorvLauncher", nullptr); panel != nullptr;
+             panel = ::FindWindowExW(nullptr, panel, L"ZorvLauncher", nullptr)) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(panel, &owner);
+            if (owner == process && ::IsWindowVisible(panel)) {
+                ::PostMessageW(panel, WM_CLOSE, 0, 0);
+                return;
+            }
+        }
+        ::Sleep(10);
+    }
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
@@ -163,17 +179,32 @@ TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
     auto expected = contents();
     expected.push_back(L"temp\\miniblink");
 
-    EXPECT_EQ(run(), 0);
+    // The panel's loop runs until the panel is closed.
+    EXPECT_EQ(run([](DWORD process) { closePanelOf(process); }), 0);
     auto after = contents();
     after.erase(std::remove(after.begin(), after.end(), L"temp\\calls.log"), after.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(after, expected);
 }
 
-TEST_F(ProgramTest, InDebugModeItStartsWithoutAPackAndEndsWithZero) {
+// Without an engine beside it the panel gets no web view: the program says so in a box
+// and ends with its code.
+TEST_F(ProgramTest, InDebugModeItStartsWithoutAPackAndEndsWhenThePanelGetsNoWebView) {
     ASSERT_TRUE(copied);
     ASSERT_TRUE(scratch.writeFile(L"cfg.ini", "[cfg]\r\ndebug=1\r\n"));
-    EXPECT_EQ(run(), 0);
+    bool boxShown = false;
+    const long code = run([&](DWORD process) {
+        for (int i = 0; i < 1500; ++i) {
+            if (HWND box = findBoxOf(process)) {
+                boxShown = true;
+                ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            ::Sleep(10);
+        }
+    });
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(code, kExitWebViewFailed);
     EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"temp\\miniblink").c_str()));
 }
 
