@@ -288,16 +288,22 @@ void saveWindowBounds(LauncherGlobals& globals) {
     if (window == nullptr) return;
     const WindowPlace place = getWindowBounds(window);
     WindowBounds& bounds = *globals.windowBounds;
-    bounds.top = place.top;
-    bounds.left = place.left;
-    const bool viewReady = globals.appState->mainWebViewReady == 1;
-    bounds.height = viewReady ? globals.mainWebView->height() : place.height;
-    bounds.width = viewReady ? globals.mainWebView->width() : place.width;
     const SettingsFile& file = *globals.settingsFile;
-    file.writeSetting("top", std::to_string(bounds.top));
-    file.writeSetting("left", std::to_string(bounds.left));
-    file.writeSetting("height", std::to_string(bounds.height));
-    file.writeSetting("width", std::to_string(bounds.width));
+    // A locked position or size is the user's choice: a change of the other one (or a
+    // fit into the work area) does not overwrite it.
+    if (globals.settings->lockPanelPosition != 1) {
+        bounds.top = place.top;
+        bounds.left = place.left;
+        file.writeSetting("top", std::to_string(bounds.top));
+        file.writeSetting("left", std::to_string(bounds.left));
+    }
+    if (globals.settings->lockPanelSize != 1) {
+        const bool viewReady = globals.appState->mainWebViewReady == 1;
+        bounds.height = viewReady ? globals.mainWebView->height() : place.height;
+        bounds.width = viewReady ? globals.mainWebView->width() : place.width;
+        file.writeSetting("height", std::to_string(bounds.height));
+        file.writeSetting("width", std::to_string(bounds.width));
+    }
 }
 
 bool isWindowInMonitorCorner(LauncherGlobals& globals) {

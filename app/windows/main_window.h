@@ -62,7 +62,8 @@ struct WindowPlace {
 };
 WindowPlace getWindowBounds(HWND window);
 // The panel's place into windowBounds and "cfg.ini" ("top", "left", "height", "width");
-// the size is the main web view's once it exists.
+// the size is the main web view's once it exists. A locked position ("lockPanelPosition")
+// or size ("lockPanelSize") is left as it is stored.
 void saveWindowBounds(LauncherGlobals& globals);
 // True when the panel shares a corner with its monitor's whole rectangle.
 bool isWindowInMonitorCorner(LauncherGlobals& globals);

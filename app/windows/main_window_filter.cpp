@@ -133,9 +133,12 @@ std::optional<LRESULT> handle(LauncherGlobals& globals, HWND window, UINT messag
         case WM_MOVE:
             if (mainWindowReady == 1 && settings.lockPanelPosition != 1) saveWindowBounds(globals);
             return std::nullopt;
-        case WM_SIZE:
+        case WM_SIZE: {
+            // The web view takes its new size from this message: the size is saved after it.
+            const LRESULT result = passOn(window, message, wParam, lParam);
             if (mainWindowReady == 1 && settings.lockPanelSize != 1) saveWindowBounds(globals);
-            return std::nullopt;
+            return result;
+        }
         case kPanelTrayMessage:
             onTrayNotification(globals, lParam);
             return std::nullopt;

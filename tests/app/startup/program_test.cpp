@@ -61,8 +61,8 @@ HWND findBoxOf(DWORD process) {
 // Closes the process's panel once it is shown (the panel's loop ends with its window).
 void closePanelOf(DWORD process) {
     for (int i = 0; i < 1500; ++i) {
-        for (HWND panel = ::FindWindowExW(nullptr, nullptr, L"ZorvLauncher", nullptr); panel != nullptr;
-             panel = ::FindWindowExW(nullptr, panel, L"ZorvLauncher", nullptr)) {
+        for (HWND panel = ::FindWindowExW(nullptr, nullptr, L"ZorvLauncher", L"Zorv"); panel != nullptr;
+             panel = ::FindWindowExW(nullptr, panel, L"ZorvLauncher", L"Zorv")) {
             DWORD owner = 0;
             ::GetWindowThreadProcessId(panel, &owner);
             if (owner == process && ::IsWindowVisible(panel)) {
@@ -165,8 +165,9 @@ TEST_F(ProgramTest, WithoutAPackItShowsPackFailAndEndsWithANonZeroCode) {
 }
 
 // With its pack and its engine the program runs its whole start-up (the engine started
-// with its settings block) and its exit, touching only the web views' folder. A box or
-// a hang in either would keep it from ending with 0 in time.
+// with its settings block), its panel and its exit, touching only the web views' folder
+// and the settings file. A box or a hang in either would keep it from ending with 0 in
+// time.
 TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
     ASSERT_TRUE(copied);
     ASSERT_TRUE(copyEngine());
@@ -178,6 +179,8 @@ TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
     addedEnvironment.push_back(L"ZORV_ENGINE_LOG=" + scratch.pathOf(L"temp\\calls.log"));
     auto expected = contents();
     expected.push_back(L"temp\\miniblink");
+    // The panel keeps its place in the settings file.
+    expected.push_back(L"cfg.ini");
 
     // The panel's loop runs until the panel is closed.
     EXPECT_EQ(run([](DWORD process) { closePanelOf(process); }), 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/windows/command_id.h"
 #include "app/windows/ime_result.h"
 #include "app/windows/main_commands.h"
@@ -185,13 +187,19 @@ TEST_F(PanelMessages, MouseLeaveDoesNotHideAnUndockedPanelWhileEdgeHidingIsOn) {
     EXPECT_FALSE(::IsWindowVisible(panel()));
 }
 
-TEST_F(PanelMessages, SizeChangesAreSavedUnlessTheSizeIsLocked) {
+TEST_F(PanelMessages, SizeChangesAreSavedUnlessTheSizeIsLockedAndNeverOverwriteALockedPosition) {
+    const std::string width = setting("width");
+    const std::string top = setting("top");
     globals.settings->lockPanelSize = 1;
     ::SetWindowPos(panel(), nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_NOMOVE);
-    EXPECT_EQ(setting("width"), "^_^");
+    EXPECT_EQ(setting("width"), width);
     globals.settings->lockPanelSize = 0;
+    globals.settings->lockPanelPosition = 1;
+    ::SetWindowPos(panel(), nullptr, 3, 4, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
     ::SetWindowPos(panel(), nullptr, 0, 0, 420, 310, SWP_NOZORDER | SWP_NOMOVE);
-    EXPECT_NE(setting("width"), "^_^");
+    EXPECT_EQ(setting("width"), std::to_string(globals.mainWebView->width()));
+    EXPECT_EQ(setting("height"), std::to_string(globals.mainWebView->height()));
+    EXPECT_EQ(setting("top"), top);
 }
 
 // ---- Commands ----
@@ -297,13 +305,14 @@ TEST_P(ImeResult, PostsTheResultAsCharactersAndReleasesTheContext) {
     FakeIme::taken = FakeIme::released = 0;
     FakeIme::noContext = c.noContext;
     FakeIme::result = c.result;
-    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    // An 8-bit window takes the posted bytes as they are.
+    const HWND window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     const ImeCalls calls{&FakeIme::get, &FakeIme::read, &FakeIme::release};
     EXPECT_EQ(takeImeResultWith(window, calls), c.answer);
     EXPECT_EQ(FakeIme::released, FakeIme::taken);
     std::vector<WPARAM> posted;
     MSG message;
-    while (::PeekMessageW(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE)) posted.push_back(message.wParam);
+    while (::PeekMessageA(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE)) posted.push_back(message.wParam);
     EXPECT_EQ(posted, c.characters);
     ::DestroyWindow(window);
 }

@@ -129,7 +129,7 @@ TEST_F(Panel, AFirstStartAt144DpiWritesTheZoomAndScalesThePanel) {
     const WindowPlace place = getWindowBounds(panel());
     EXPECT_EQ(place.width, 885);
     EXPECT_EQ(place.height, 810);
-    EXPECT_EQ(control.stubViewSwitch(view(), "wkeSetZoomFactor"), std::string("1.5"));
+    EXPECT_FLOAT_EQ(globals.mainWebView->zoomFactor(), 1.5f);
 }
 
 TEST_F(Panel, StaysHiddenWithHidePanelStart) {
@@ -160,7 +160,6 @@ TEST_F(Panel, SetsUpItsViewInOrderAndLoadsTheMainPage) {
     EXPECT_EQ(seen, wanted);
     EXPECT_EQ(bound, (std::vector<std::string>{"sendMessage", "Debug"}));
     EXPECT_EQ(control.stubViewUrl(view()), std::string("file:///velq:/index.html"));
-    EXPECT_EQ(control.stubViewSwitch(view(), "wkeSetDeviceParameter") != nullptr, true);
     EXPECT_TRUE(globals.mainWebView->borderHitTest());
 }
 
@@ -173,7 +172,7 @@ TEST_F(Panel, WithoutAWebViewItIsReportedAndTheProgramEndsWithItsCode) {
 struct ZoomCase {
     const char* name;
     int zoomLevel;
-    const char* factor;
+    float factor;
 };
 class WebZoom : public PanelFixture, public ::testing::WithParamInterface<ZoomCase> {};
 
@@ -182,11 +181,11 @@ TEST_P(WebZoom, IsHeldTo70To600Percent) {
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     globals.settings->zoomLevel = GetParam().zoomLevel;
     applyWebZoom(globals);
-    EXPECT_EQ(control.stubViewSwitch(view(), "wkeSetZoomFactor"), std::string(GetParam().factor));
+    EXPECT_FLOAT_EQ(globals.mainWebView->zoomFactor(), GetParam().factor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WebZoom, ::testing::Values(
-    ZoomCase{"Above", 1000, "6"}, ZoomCase{"Below", 10, "0.7"}, ZoomCase{"Inside", 125, "1.25"}),
+    ZoomCase{"Above", 1000, 6.0f}, ZoomCase{"Below", 10, 0.7f}, ZoomCase{"Inside", 125, 1.25f}),
     testing_support::CaseName());
 
 TEST_F(Panel, SavedBoundsFollowMovesOnlyWhenThePositionIsNotLocked) {

@@ -38,11 +38,12 @@ std::wstring environmentWith(const std::vector<std::wstring>& added) {
     return block;
 }
 
-// The process's window of the class, waited for up to about 15 s.
-HWND waitForWindow(DWORD process, const wchar_t* className) {
+// The process's window of the class and title (not the hidden owner that keeps it off
+// the taskbar), waited for up to about 15 s.
+HWND waitForWindow(DWORD process, const wchar_t* className, const wchar_t* title) {
     for (int i = 0; i < 1500; ++i) {
-        for (HWND window = ::FindWindowExW(nullptr, nullptr, className, nullptr); window != nullptr;
-             window = ::FindWindowExW(nullptr, window, className, nullptr)) {
+        for (HWND window = ::FindWindowExW(nullptr, nullptr, className, title); window != nullptr;
+             window = ::FindWindowExW(nullptr, window, className, title)) {
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
             if (owner == process) return window;
@@ -112,7 +113,7 @@ TEST_F(PanelProgram, MakesThePanelFromCfgIniLoadsTheMainPageAndEndsWhenItCloses)
     RECT rect{};
     bool visible = false;
     const long code = run([&](DWORD process) {
-        const HWND panel = waitForWindow(process, L"ZorvLauncher");
+        const HWND panel = waitForWindow(process, L"ZorvLauncher", L"Zorv");
         if (panel == nullptr) return;
         // The creation handler has run its course once the window is shown.
         for (int i = 0; i < 500 && !::IsWindowVisible(panel); ++i) ::Sleep(10);

@@ -66,7 +66,7 @@ TEST_F(SettingsWindowTest, IsMadeWithItsNameStylesSizeAndPage) {
     EXPECT_EQ(rect.right - rect.left, 640);
     EXPECT_EQ(rect.bottom - rect.top, 470);
     EXPECT_EQ(control.stubViewUrl(settingsView()), std::string("velq:/set.html"));
-    EXPECT_EQ(control.stubViewSwitch(settingsView(), "wkeSetZoomFactor"), std::string("1"));
+    EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), 1.0f);
 }
 
 TEST_F(SettingsWindowTest, At144DpiIsScaledAndZoomedAndStaysSoWhenOpenedAgain) {
@@ -75,7 +75,7 @@ TEST_F(SettingsWindowTest, At144DpiIsScaledAndZoomedAndStaysSoWhenOpenedAgain) {
     ::GetWindowRect(window, &rect);
     EXPECT_EQ(rect.right - rect.left, 960);
     EXPECT_EQ(rect.bottom - rect.top, 705);
-    EXPECT_EQ(control.stubViewSwitch(settingsView(), "wkeSetZoomFactor"), std::string("1.5"));
+    EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), 1.5f);
     ::SetWindowPos(window, nullptr, 3, 4, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
     runMainCommand(globals, static_cast<int>(CommandId::About));
     EXPECT_EQ(globals.appState->settingsWindowHandle, window);
@@ -94,7 +94,7 @@ TEST_F(SettingsWindowTest, DpiChangeTakesTheSuggestedRectangleAndZooms) {
     EXPECT_EQ(rect.left, 50);
     EXPECT_EQ(rect.top, 60);
     EXPECT_EQ(rect.right - rect.left, 800);
-    EXPECT_EQ(control.stubViewSwitch(settingsView(), "wkeSetZoomFactor"), std::string("1.25"));
+    EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), 1.25f);
 }
 
 TEST_F(SettingsWindowTest, CommandsReachTheSettingsView) {
