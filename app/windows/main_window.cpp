@@ -14,6 +14,7 @@
 #include "app/windows/command_id.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
+#include "app/windows/settings_window.h"
 #include "foundation/system/c_boundary.h"
 #include "uikit/windows/ui_window.h"
 #include "webview/adapters/script_values.h"
@@ -124,6 +125,8 @@ int createMainWindow(LauncherGlobals& globals) {
     }
     int code = made == PanelMade::Ready ? 0 : kExitWebViewFailed;
     if (made == PanelMade::Ready) globals.application->run(*panelWindow, false);
+    // Both windows' kit objects go before the globals they were made with.
+    destroySettingsWindow();
     destroyMainWindow();
     return code;
 }

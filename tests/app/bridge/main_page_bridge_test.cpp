@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "app/bridge/input_box.h"
 #include "app/windows/main_window_filter.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
@@ -272,6 +275,56 @@ TEST_F(MainPageBridge, AlertAndConfirmAskTheUserWithTheWindowName) {
     EXPECT_EQ(boxes[2].caption, L"Mine");
     EXPECT_EQ(boxes[2].owner, panel());
     EXPECT_EQ(boxes[2].flags, static_cast<UINT>(MB_TOPMOST));
+}
+
+// The prompt's box, answered from a helper thread: what it showed, then the button.
+struct PromptSeen {
+    std::wstring initialText;
+    HWND owner = nullptr;
+};
+PromptSeen answerPrompt(const wchar_t* typed, WORD button) {
+    PromptSeen seen;
+    for (int i = 0; i < 1000; ++i) {
+        for (HWND box = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box != nullptr;
+             box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(box, &process);
+            if (process != ::GetCurrentProcessId() || !::IsWindowVisible(box)) continue;
+            wchar_t text[64] = {};
+            ::GetDlgItemTextW(box, kInputBoxEditId, text, 64);
+            seen.initialText = text;
+            seen.owner = ::GetWindow(box, GW_OWNER);
+            ::SetDlgItemTextW(box, kInputBoxEditId, typed);
+            ::PostMessageW(box, WM_COMMAND, button, 0);
+            return seen;
+        }
+        ::Sleep(10);
+    }
+    return seen;
+}
+
+TEST_F(MainPageBridge, PromptHandsBackWhatTheUserTypedOnOk) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    PromptSeen seen;
+    std::thread helper([&] { seen = answerPrompt(L"typed", IDOK); });
+    const char* result = nullptr;
+    const int answer = control.stubFirePrompt(view(), "Name?", "given", &result);
+    helper.join();
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(result, "typed");
+    EXPECT_EQ(seen.initialText, L"given");
+    EXPECT_EQ(seen.owner, panel());
+}
+
+TEST_F(MainPageBridge, PromptAnswersFalseOnCancel) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    std::thread helper([] { answerPrompt(L"typed", IDCANCEL); });
+    const char* result = nullptr;
+    const int answer = control.stubFirePrompt(view(), "Name?", "given", &result);
+    helper.join();
+    EXPECT_EQ(answer, 0);
 }
 
 // ---- The settings object ----
