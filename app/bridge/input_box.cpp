@@ -1,5 +1,6 @@
 #include "app/bridge/input_box.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -69,7 +70,8 @@ INT_PTR CALLBACK inputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPar
                 if (LOWORD(wParam) == IDOK && state != nullptr) {
                     const HWND edit = ::GetDlgItem(box, kInputBoxEditId);
                     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
-                    text.resize(static_cast<std::size_t>(::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+                    const int read = ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+                    text.resize(static_cast<std::size_t>(std::max(read, 0)));
                     state->entered = std::move(text);
                     ::EndDialog(box, IDOK);
                     return TRUE;

@@ -101,7 +101,8 @@ Reply jdbReply(LauncherGlobals& globals, const std::string& sub, const std::stri
     if (sub == "save") {
         // No operand is no data: the user's items are never replaced by "undefined".
         if (isNoOperand(data)) return Reply::flag(false);
-        return Reply::flag(replaceFileContent(path, ByteView(reinterpret_cast<const std::uint8_t*>(data.data()), data.size())));
+        const ByteView bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+        return Reply::flag(replaceFileContent(path, bytes));
     }
     if (sub == "load") return Reply::string(fileText(path));
     return Reply::flag(false);
@@ -121,7 +122,8 @@ Reply desktopShortcutReply(LauncherGlobals& globals, const BridgeRequest& reques
     std::string arguments = request[5];
     if (arguments == "null" || arguments == "undefined") arguments.clear();
     if (target.rfind("URL:", 0) == 0) {
-        return Reply::flag(createDesktopShortcut(globals, ShortcutKind::InternetShortcut, name, stripUrlPrefix(target)));
+        return Reply::flag(
+            createDesktopShortcut(globals, ShortcutKind::InternetShortcut, name, stripUrlPrefix(target)));
     }
     const std::string& product = globals.appState->productName;
     const Placeholder filled[] = {{"name", product}};
@@ -422,10 +424,9 @@ bool ZORV_ROUTINE_CALL onPrompt(engine::View, void* param, engine::EngineString 
         auto& globals = *static_cast<LauncherGlobals*>(param);
         if (!fromOwnPage(globals)) return false;
         const EngineLibrary& engine = globals.calls.webEngine();
-        const std::optional<std::wstring> entered =
-            showInputBox(globals.appState->mainWindowHandle,
-                         textToWide(globals.languageTexts->localizedText("tips.pleaseEnter")),
-                         textToWide(webStringToText(engine, message)), textToWide(webStringToText(engine, defaultText)));
+        const std::optional<std::wstring> entered = showInputBox(
+            globals.appState->mainWindowHandle, textToWide(globals.languageTexts->localizedText("tips.pleaseEnter")),
+            textToWide(webStringToText(engine, message)), textToWide(webStringToText(engine, defaultText)));
         if (!entered) return false;
         setWebString(engine, result, wideToText(*entered));
         return true;

@@ -330,7 +330,8 @@ void centerOnMouseMonitor(LauncherGlobals& globals) {
     ::GetCursorPos(&cursor);
     if (window == nullptr || !::IsWindow(window)) return;
     const WindowPlace place = getWindowBounds(window);
-    moveWindowTo(window, static_cast<int>(cursor.x - place.width / 2.0), static_cast<int>(cursor.y - place.height / 2.0));
+    moveWindowTo(window, static_cast<int>(cursor.x - place.width / 2.0),
+                 static_cast<int>(cursor.y - place.height / 2.0));
     fitToWorkArea(window, true);
 }
 
