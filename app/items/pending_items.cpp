@@ -1,20 +1,10 @@
 // Stand-ins of the item routines until they are built: nothing is started or made.
 #include "app/items/dropped_files.h"
-#include "app/items/item_launcher.h"
 #include "app/items/item_tools.h"
 #include "app/items/store_apps.h"
 
 namespace zorv {
 
-int launchItem(LauncherGlobals&, const std::string&, const std::string&, const std::string&, const std::string&) {
-    return 0;
-}
-std::string stripUrlPrefix(const std::string& text) { return text.rfind("URL:", 0) == 0 ? text.substr(4) : text; }
-DWORD shellRun(LauncherGlobals&, const std::string&, const std::string&, const std::string&, const std::string&, int,
-               bool, bool) {
-    return 0;
-}
-void startThreadWithText(LauncherGlobals&, TextThreadRoutine, const std::string&) {}
 bool createDesktopShortcut(LauncherGlobals&, ShortcutKind, const std::string&, const std::string&, const std::string&,
                            const std::string&, const std::string&) {
     return false;
