@@ -168,6 +168,13 @@ bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const 
             ::VariantClear(&made);
         }
     }
+    if (!pathExists(path)) {
+        // A system whose script host makes no internet shortcuts: the file is the INI
+        // text that such a shortcut is.
+        globals.iniFile->writeString(path, kInternetShortcutSection, "URL", target);
+        globals.iniFile->writeString(path, kInternetShortcutSection, "IconFile", iconLocation);
+        globals.iniFile->writeString(path, kInternetShortcutSection, "IconIndex", "0");
+    }
     return pathExists(path);
 }
 

@@ -31,7 +31,6 @@ protected:
 // What the system's shell-link object reads back from a link file.
 struct LinkReadBack {
     std::wstring target, arguments, folder, description;
-    int show = 0;
 };
 
 LinkReadBack readBackLink(const std::wstring& file) {
@@ -54,7 +53,6 @@ LinkReadBack readBackLink(const std::wstring& file) {
     read.folder = text;
     link->GetDescription(text, 1024);
     read.description = text;
-    link->GetShowCmd(&read.show);
     return read;
 }
 
@@ -69,7 +67,9 @@ TEST_F(ItemToolsTest, ADesktopShellLinkIsMadeAndReadsBack) {
     EXPECT_EQ(link.arguments, L"-x y");
     EXPECT_EQ(link.folder, scratch.pathOf(L"program"));
     EXPECT_EQ(link.description, L"the note");
-    EXPECT_EQ(link.show, SW_SHOW);
+    // The file format keeps only normal, maximised and minimised windows: asked for here.
+    ASSERT_EQ(system.links().size(), 1u);
+    EXPECT_EQ(system.links()[0].showCommand, SW_SHOW);
 }
 
 TEST_F(ItemToolsTest, ASecondShortcutOfTheSameNameGetsARandomSuffix) {
@@ -153,7 +153,7 @@ TEST_F(ItemToolsTest, AChosenPictureIsCopiedUnchangedAsTheCacheFile) {
     EXPECT_EQ(scratch.readFile(L"program\\cache\\icon\\k7.png"), scratch.readFile(L"program\\pics\\a.JPG"));
     const std::vector<OpenFileRequest> requests = system.fileRequests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].filter, std::wstring(L"Images\0*.png;*.jpg\0All\0*.*\0\0", 31));
+    EXPECT_EQ(requests[0].filter, std::wstring(L"Images\0*.png;*.jpg\0All\0*.*\0\0", 28));
     EXPECT_EQ(requests[0].title, L"Open");
     EXPECT_EQ(requests[0].initialFolder, textToWide(currentDirectory()));
 }
