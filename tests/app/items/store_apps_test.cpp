@@ -26,7 +26,7 @@ Bytes utf16File(const std::string& text) {
 }
 
 std::string startPiece(const std::string& name, const std::string& appId) {
-    return "\r\nName  : " + name + "\r\nAppID : " + appId + "\r\n\r\n\r\n";
+    return "\r\nName  : " + name + "\r\nAppID : " + appId + "\r\n\r\n";
 }
 
 std::string packagePiece(const std::string& name, const std::string& location, const std::string& family) {
@@ -37,9 +37,9 @@ std::string packagePiece(const std::string& name, const std::string& location, c
 TEST(StartMenuListTest, ReadsNamesByAppId) {
     const std::string text = startPiece("Calculator", "Pkg.Calc_abc!App") +
                              "\r\nName  : A name long enough that\r\n        it wraps\r\nAppID : Pkg.Long_abc!Ap\r\n"
-                             "        p\r\n\r\n\r\n" +
-                             "\r\nName  : Two lines\r\n\r\n\r\n" +                       // two lines
-                             "\r\nName  : Four\r\nAppID : Pkg.Four!App\r\nExtra : x\r\n\r\n\r\n" +  // four lines
+                             "        p\r\n\r\n" +
+                             "\r\nName  : Two lines\r\n\r\n" +                       // two lines
+                             "\r\nName  : Four\r\nAppID : Pkg.Four!App\r\nExtra : x\r\n\r\n" +  // four lines
                              startPiece("No mark", "Pkg.NoMark") +                        // no "!"
                              startPiece("", "Pkg.Empty!App") + startPiece("Old", "Pkg.Twice!App") +
                              startPiece("New", "Pkg.Twice!App");
@@ -250,12 +250,15 @@ TEST_F(StoreScanTest, TwoScansAtOnceEachGetTheirOwnList) {
     EXPECT_EQ(powerShellRuns().size(), 2u);  // the second took the first's result
 }
 
+HANDLE release = nullptr;
+
+DWORD WINAPI waitForRelease(void*) {
+    ::WaitForSingleObject(release, 10000);
+    return 7;
+}
+
 TEST(RunThreadAndWaitTest, ATimedOutWaitHandsTheRunningThreadOut) {
-    static HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    const LPTHREAD_START_ROUTINE waitForRelease = [](void*) -> DWORD {
-        ::WaitForSingleObject(release, 10000);
-        return 7;
-    };
+    release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE thread = nullptr;
     ThreadWait how;
     how.wait = true;
@@ -278,6 +281,7 @@ TEST(RunThreadAndWaitTest, ATimedOutWaitHandsTheRunningThreadOut) {
     ASSERT_TRUE(runThreadAndWait(waitForRelease, whole));
     EXPECT_EQ(exitCode, 7u);
     EXPECT_EQ(thread, nullptr);
+    ::CloseHandle(release);
 }
 
 TEST(ProcessPendingEventsTest, KeepsAQuitForTheLoopOutside) {
