@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <thread>
 
 #include "app/bridge/script_text.h"
 #include "tests/app/items/items_fixture.h"
@@ -134,6 +135,28 @@ TEST_F(DroppedFilesTest, ALinkTheReaderCannotFollowIsReadByTheSystemsObject) {
     const std::vector<std::string> scripts = import({request.linkPath});
     ASSERT_EQ(scripts.size(), 2u);
     EXPECT_EQ(scripts[0], addIconItemScript("system", wideToText(request.target), "-x", "", "described", ""));
+}
+
+TEST_F(DroppedFilesTest, TheSystemsObjectServesAThreadWithoutComOfItsOwn) {
+    system.realLinks = true;
+    ShellLinkRequest request;
+    request.linkPath = scratch.pathOf(L"nolinkinfo.lnk");
+    request.target = scratch.pathOf(L"program\app.exe");
+    ASSERT_TRUE(system.createShellLink(request));
+    // Marked as a network link, the reader finds no target; the system's object still
+    // finds it through the link's id list.
+    Bytes bytes = scratch.readFile(L"nolinkinfo.lnk");
+    ASSERT_GT(bytes.size(), 78u);
+    ASSERT_EQ(bytes[20] & 3, 3);  // an id list and a LinkInfo
+    const std::size_t linkInfo = 78 + bytes[76] + 256u * bytes[77];
+    ASSERT_GT(bytes.size(), linkInfo + 8);
+    bytes[linkInfo + 8] = 2;
+    ASSERT_TRUE(scratch.writeFile(L"nolinkinfo.lnk", bytes));
+    std::vector<std::string> scripts;
+    std::thread([&] { scripts = import({request.linkPath}); }).join();
+    ASSERT_EQ(scripts.size(), 2u);
+    EXPECT_NE(scripts[0].find("u: '" + escapeJsString(wideToText(request.target)) + "'"), std::string::npos)
+        << scripts[0];
 }
 
 TEST_F(DroppedFilesTest, ADamagedLinkFallsBackToItsOwnPath) {
