@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, MainPageReplies, ::testing::Values(
     ReplyCase{"GetVersion", "", {"loadCfg", "getVersion"}, kString, "1.3.3"},
     ReplyCase{"LoadCfgOther", "", {"loadCfg", "nothing"}, kUndefined, ""},
     ReplyCase{"SaveCfgAnswersNothing", "", {"saveCfg", "theme", "dark"}, kUndefined, ""},
-    ReplyCase{"AppxGet", "", {"Appx", "get"}, kString, ""},
+    // The test system has no PowerShell: the Store-app list is an empty object.
+    ReplyCase{"AppxGet", "", {"Appx", "get"}, kString, "{}"},
     ReplyCase{"ResizeOther", "", {"resize", "grow"}, kFalse, ""},
     ReplyCase{"ResizeMoveLocked", "lockPanelPosition=1\r\n", {"resize", "move"}, kFalse, ""},
     ReplyCase{"Button1001Unlisted", "", {"button", "1001"}, kUndefined, ""},
