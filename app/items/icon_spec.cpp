@@ -28,7 +28,7 @@ std::string lowerAscii(std::string text) {
 
 namespace {
 
-// ExpandEnvironmentStrings' buffer, in bytes.
+// ExpandEnvironmentStrings' buffer, in characters.
 constexpr DWORD kExpansionBuffer = 40960;
 // The icon size SHDefExtractIcon is asked for (large 48, no small icon).
 constexpr UINT kIconPixels = 48;
@@ -75,12 +75,12 @@ bool endsWithIgnoringCase(const std::string& text, std::string_view end) {
 }
 
 std::string environmentExpanded(const std::string& path) {
-    std::vector<char> buffer(kExpansionBuffer);
-    const DWORD needed = ::ExpandEnvironmentStringsA(path.c_str(), buffer.data(), kExpansionBuffer);
+    std::vector<wchar_t> buffer(kExpansionBuffer);
+    const DWORD needed = ::ExpandEnvironmentStringsW(textToWide(path).c_str(), buffer.data(), kExpansionBuffer);
     // 0 is a failure; a count above the buffer means the text did not fit and the
     // buffer holds nothing usable.
     if (needed == 0 || needed > kExpansionBuffer) return path;
-    return std::string(buffer.data());
+    return wideToText(buffer.data());
 }
 
 // The system image list of the kind; null when the shell has none.

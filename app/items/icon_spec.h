@@ -44,7 +44,7 @@ struct PathMacros {
 };
 PathMacros pathMacrosOf(const std::string& appDir);
 
-// Environment variables first (a text whose expansion does not fit the 40960-byte buffer
+// Environment variables first (a text whose expansion does not fit the 40960-character buffer
 // stays as it was), then a path beginning with "." or "\" taken against the program
 // folder, then "%mp%" and "%mr%" (any letter case).
 std::string expandItemPathIn(const std::string& appDir, const std::string& path);
