@@ -329,6 +329,8 @@ void saveMemoryCache(LauncherGlobals& globals) {
     if (globals.settings->MemoryCache != 1) return;
     const std::string& appDir = globals.appState->appDir;
     globals.memoryCache->saveImageFile(textToWide(appDir + "cache\\MemoryCache.dat"));
+    // Without the panel's view there is no page to ask: the key list on disk stays.
+    if (globals.mainWebView->viewHandle() == nullptr) return;
     const std::string keys = globals.mainWebView->runScriptInMainFrame("getCacheKey()");
     writeFileText(appDir + "cache\\MemoryCacheKey.json",
                   ByteView(reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()));

@@ -59,7 +59,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(standIn().loaded());
         control().stubReset();
-        launcher.system.engine = &standInLibrary();
         standIn().api().wkeInitialize();
         view = standIn().api().wkeCreateWebView();
         adapter = CallbackAdapter::make<engine::LoadUrlBeginCallback>(&serveRequest, 4);
@@ -108,7 +107,7 @@ protected:
         return "cache/icon/" + key + "||" + name + "||" + iconSource;
     }
 
-    testing_support::IconLauncher launcher;
+    testing_support::IconLauncher launcher{&standInLibrary()};
     engine::View view = nullptr;
     std::unique_ptr<CallbackAdapter> adapter;
     std::string source;
@@ -310,6 +309,26 @@ TEST_F(ResourceServerTest, TheMemoryCacheAnswersAfterARestart) {
     EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"cache\\icon\\tool.png").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(ResourceServerTest, SavingTheMemoryCacheWritesThePanelPagesKeyList) {
+    memoryCacheOn();
+    HWND host = ::CreateWindowExW(0, L"STATIC", L"panel", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(launcher.globals.mainWebView->createView(host, false));
+    control().stubSetScriptResult("getCacheKey()", ZORV_STANDIN_STRING, "[\"key1\"]");
+    ASSERT_TRUE(request(iconUrl("key1", "tool", source)));
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\MemoryCacheKey.json"), bytesOf("[\"key1\"]"));
+    HashTable saved;
+    ASSERT_TRUE(saved.loadImageFile(launcher.inProgramW(L"cache\\MemoryCache.dat")));
+    EXPECT_EQ(saved.count(), 1);
+    launcher.globals.mainWebView->destroyView();
+    ::DestroyWindow(host);
+    // With the cache off nothing is written.
+    launcher.globals.settings->MemoryCache = 0;
+    ASSERT_TRUE(::DeleteFileW(launcher.inProgramW(L"cache\\MemoryCacheKey.json").c_str()));
+    saveMemoryCache(launcher.globals);
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"cache\\MemoryCacheKey.json").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(ResourceServerTest, AnEmptyAnswerIsNeverKeptInTheMemoryCache) {
     memoryCacheOn();
     ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\empty.png", ""));
@@ -413,6 +432,23 @@ TEST_F(LargeSource, GoesThroughTheChild) {
     ASSERT_TRUE(::CopyFileW(builtProgram().c_str(), launcher.inProgramW(L"Zorv.exe").c_str(), FALSE));
     EXPECT_TRUE(extractIconToPng(launcher.globals, launcher.inProgram("large.txt"), launcher.inProgram("b.png")));
     EXPECT_EQ(pngSize(launcher.scratch.readFile(L"program\\b.png")), std::make_pair(48u, 48u));
+}
+
+int timerTicks = 0;
+void CALLBACK countTick(HWND, UINT, UINT_PTR, DWORD) { ++timerTicks; }
+
+// The program without its pack stops at its "pack fail" box: a child that never ends.
+TEST_F(LargeSource, AChildThatDoesNotEndIsStoppedWhileTheThreadsMessagesAreDispatched) {
+    ASSERT_TRUE(::CopyFileW(builtProgram().c_str(), launcher.inProgramW(L"Zorv.exe").c_str(), FALSE));
+    // A timer of this thread ticks only when its messages are dispatched.
+    timerTicks = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &countTick);
+    const ULONGLONG start = ::GetTickCount64();
+    EXPECT_EQ(runChildAndWait(launcher.inProgramW(L"Zorv.exe"), launcher.system.programFolder(), {}, 1500),
+              std::nullopt);
+    EXPECT_GE(::GetTickCount64() - start, 1400u);
+    ::KillTimer(nullptr, timer);
+    EXPECT_GT(timerTicks, 5);
 }
 
 TEST_F(LargeSource, ASourceHoldingAQuoteIsRefused) {

@@ -33,7 +33,11 @@ public:
 // The globals of a launcher whose program folder is "<scratch>\program\".
 class IconLauncher {
 public:
-    IconLauncher() : system(scratch), globals(system, steps) { globals.appState->appDir = system.appDir(); }
+    // `engine`: the web engine the globals' views use (none: the absent one).
+    explicit IconLauncher(const EngineLibrary* engine = nullptr)
+        : system(scratch), engineChosen((system.engine = engine, true)), globals(system, steps) {
+        globals.appState->appDir = system.appDir();
+    }
 
     const std::string& appDir() const { return globals.appState->appDir; }
     // A path under the program folder, as the launcher's 8-bit text.
@@ -43,6 +47,7 @@ public:
     ScratchFolder scratch;
     LauncherSystem system;
     NoApplySteps steps;
+    bool engineChosen;
     LauncherGlobals globals;
 };
 
