@@ -75,6 +75,8 @@ bool endsWithIgnoringCase(const std::string& text, std::string_view end) {
 }
 
 std::string environmentExpanded(const std::string& path) {
+    // Without a "%" there is nothing to expand (and no large buffer to fill).
+    if (path.find('%') == std::string::npos) return path;
     std::vector<wchar_t> buffer(kExpansionBuffer);
     const DWORD needed = ::ExpandEnvironmentStringsW(textToWide(path).c_str(), buffer.data(), kExpansionBuffer);
     // 0 is a failure; a count above the buffer means the text did not fit and the

@@ -1,5 +1,6 @@
 // Icons of real files under the system's shell, as 48-pixel PNG images with alpha.
 #include "app/items/icon_spec.h"
+#include "app/items/icon_com_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,28 @@ TEST(IconComScope, AnExtractionLeavesTheThreadsOwnComAlone) {
         }).join();
         EXPECT_TRUE(made) << mode;
         EXPECT_EQ(again, S_FALSE) << mode;
+    }
+}
+
+// The scope the child's start uses (multithreaded) on a thread that is single-threaded,
+// and the other way round: the thread's own initialisation survives the scope.
+TEST(IconComScope, AScopeInTheOtherModeGivesNothingBack) {
+    const std::pair<DWORD, DWORD> modes[] = {{COINIT_APARTMENTTHREADED, COINIT_MULTITHREADED},
+                                             {COINIT_MULTITHREADED, COINIT_APARTMENTTHREADED}};
+    for (const auto& [own, scoped] : modes) {
+        HRESULT inside = S_OK, again = E_FAIL;
+        std::thread([&] {
+            if (FAILED(::CoInitializeEx(nullptr, own))) return;
+            {
+                const ComScope scope(scoped);
+                inside = scope.result();
+            }
+            again = ::CoInitializeEx(nullptr, own);
+            if (SUCCEEDED(again)) ::CoUninitialize();
+            ::CoUninitialize();
+        }).join();
+        EXPECT_EQ(inside, RPC_E_CHANGED_MODE) << own;
+        EXPECT_EQ(again, S_FALSE) << own;
     }
 }
 
