@@ -208,16 +208,15 @@ bool writeFileText(const std::string& path, ByteView bytes) { return writeWholeF
 
 }  // namespace
 
-std::string urlToLocalText(const char* utf8Url) {
-    if (utf8Url == nullptr) return {};
-    return wideToText(textToWide(utf8Url, CP_UTF8));
-}
+std::string copyCString(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+std::string urlToLocalText(const char* utf8Url) { return wideToText(textToWide(copyCString(utf8Url), CP_UTF8)); }
 
 bool ZORV_ROUTINE_CALL serveRequest(engine::View, void* globals, const char* utf8Url, engine::NetJob job) {
     return guardedCall(
         [&] {
             if (globals == nullptr) return false;
-            return RequestAnswer(*static_cast<LauncherGlobals*>(globals), job).serve(utf8Url != nullptr ? utf8Url : "");
+            return RequestAnswer(*static_cast<LauncherGlobals*>(globals), job).serve(copyCString(utf8Url));
         },
         [] { return false; });
 }

@@ -36,6 +36,8 @@ inline constexpr std::uint64_t kChildExportThreshold = 52428800;
 // How long the server waits for that child before it gives up on it and ends it.
 inline constexpr DWORD kChildExportTimeoutMs = 60000;
 
+// A new text of the NUL-terminated string; empty for no address.
+std::string copyCString(const char* text);
 // A request URL (UTF-8) as code page 936 text.
 std::string urlToLocalText(const char* utf8Url);
 // The file's size on disk; none when the system cannot tell (a missing file, a web link,

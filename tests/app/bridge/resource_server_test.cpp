@@ -42,6 +42,7 @@ Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 const std::map<std::wstring, std::string> kPageFiles = {
     {L"index.html", "<title>Panel</title>"},
     {L"set.html", "<title>Settings</title>"},
+    {L"\u4e2d.html", "zh page"},
     {L"js\\main.min.js", "packed main"},
     {L"images\\a.png", "image a"},
     {L"images\\icon\\star.png", "star icon"},
@@ -128,6 +129,7 @@ const auto kPageCases = ::testing::Values(
     PageCase{"StartPage", "file:///velq:/index.html", "<title>Panel</title>"},
     PageCase{"StartPageInCapitals", "FILE:///VELQ:/index.html", "<title>Panel</title>"},
     PageCase{"SettingsPage", "velq:/set.html", "<title>Settings</title>"},
+    PageCase{"Utf8Name", "velq:/\xE4\xB8\xAD.html", "zh page"},
     PageCase{"LastSchemeWordCounts", "velq:/x/velq:/set.html", "<title>Settings</title>"},
     PageCase{"MissingPageIsAnsweredEmpty", "velq:/missing.html", ""},
     PageCase{"SchemeWordAlone", "velq:", std::nullopt},
