@@ -222,10 +222,10 @@ bool ZORV_ROUTINE_CALL serveRequest(engine::View, void* globals, const char* utf
 }
 
 bool isSafeCacheName(const std::string& name) {
-    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
+    return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
 }
 
-bool isSafeThemeName(const std::string& theme) { return isSafeCacheName(theme); }
+bool isSafeThemeName(const std::string& theme) { return !theme.empty() && isSafeCacheName(theme); }
 
 bool ensureIconCache(LauncherGlobals& globals, const std::string& cacheName, const std::string& source) {
     if (!isSafeCacheName(cacheName)) return false;

@@ -44,9 +44,9 @@ std::string urlToLocalText(const char* utf8Url);
 // a shell name, an unexpanded macro).
 std::optional<std::uint64_t> compressedFileSize(const std::string& path);
 // A cache name that can be part of a file name in the icon cache folder: no "\", "/",
-// ":" or "..", and not empty.
+// ":" or "..".
 bool isSafeCacheName(const std::string& name);
-// A theme that names a file directly inside the skin folder.
+// A theme that names a file directly inside the skin folder (not empty).
 bool isSafeThemeName(const std::string& theme);
 // The arguments joined into one command line as CommandLineToArgvW splits it back: each
 // quoted, backslashes before a quote and at the end doubled. None when an argument holds

@@ -161,6 +161,20 @@ TEST_F(ResourceServerTest, InDebugModeThePageScriptsComeFromTheProgramFolder) {
     EXPECT_EQ(requestText("velq:/js/main.min.js"), "packed main");
 }
 
+TEST_F(ResourceServerTest, DebugFolderNamesThatWouldLeaveItReadNothing) {
+    openDebugFolder();
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cfg.ini", "[cfg]"));
+    ASSERT_TRUE(launcher.scratch.writeFile(L"secret.txt", "secret"));
+    for (const char* url : {"velq:/../cfg.ini", "velq:\\..\\cfg.ini", "velq:/../../secret.txt", "velq:/C:/x.txt"}) {
+        EXPECT_EQ(requestText(url), "") << url;
+    }
+}
+
+TEST_F(ResourceServerTest, AnEmptyCacheNameStaysInTheCacheFolder) {
+    EXPECT_TRUE(request(iconUrl("k", "", source)));
+    EXPECT_EQ(pngSize(launcher.scratch.readFile(L"program\\cache\\icon\\.png")), std::make_pair(48u, 48u));
+}
+
 TEST_F(ResourceServerTest, EveryThemeRequestGetsTheConfiguredTheme) {
     openPack();
     ASSERT_TRUE(launcher.scratch.writeFile(L"program\\skin\\blue.less", "@blue: #00f;"));
@@ -287,7 +301,7 @@ TEST_F(ResourceServerTest, CacheNamesThatWouldLeaveTheCacheFolderAreRefusedBefor
     memoryCacheOn();
     ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\keep", ""));
     const auto before = folderContents(launcher.scratch.path());
-    for (const char* name : {"..\\..\\..\\evil", "../evil", "sub\\evil", "C:evil", "..", "a..b", ""}) {
+    for (const char* name : {"..\\..\\..\\evil", "../evil", "sub\\evil", "C:evil", "..", "a..b"}) {
         EXPECT_EQ(request(iconUrl("k", name, source)), std::nullopt) << name;
         EXPECT_FALSE(ensureIconCache(launcher.globals, name, source)) << name;
     }
