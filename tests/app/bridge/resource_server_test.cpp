@@ -250,6 +250,19 @@ TEST_F(ResourceServerTest, TheUrlsDotAndHashCodesAreDecoded) {
     EXPECT_EQ(pngSize(*icon), std::make_pair(48u, 48u));
 }
 
+// The engine's UTF-8 address of a source named in Chinese reaches the file.
+TEST_F(ResourceServerTest, AChineseSourceNameArrivesInUtf8) {
+    const std::wstring program = launcher.inProgramW(L"\u7a0b\u5e8f.exe");
+    ASSERT_TRUE(writeWholeFile(program, bytesOf("MZ")));
+    const std::optional<Bytes> icon = request("cache/icon/k||zh||" + wideToUtf8(program));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(pngSize(*icon), std::make_pair(48u, 48u));
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\icon\\zh.png"), *icon);
+    // The same name missing gets the transparent pixel, not a generic icon.
+    ASSERT_TRUE(::DeleteFileW(program.c_str()));
+    EXPECT_EQ(request("cache/icon/k||zh2||" + wideToUtf8(program))->size(), 95u);
+}
+
 TEST_F(ResourceServerTest, CacheNameZeroConvertsEveryTimeAndStoresNothing) {
     memoryCacheOn();
     const std::optional<Bytes> icon = request(iconUrl("k0", "0", source));
