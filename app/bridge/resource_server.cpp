@@ -287,8 +287,8 @@ std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wst
     for (;;) {
         const ULONGLONG now = ::GetTickCount64();
         if (now >= deadline) break;
-        const DWORD waited = ::MsgWaitForMultipleObjects(1, &execute.hProcess, FALSE, static_cast<DWORD>(deadline - now),
-                                                         QS_ALLINPUT);
+        const DWORD waited =
+            ::MsgWaitForMultipleObjects(1, &execute.hProcess, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
         if (waited == WAIT_OBJECT_0) {
             DWORD code = 0;
             if (!::GetExitCodeProcess(process.get(), &code)) return std::nullopt;
@@ -313,9 +313,9 @@ bool extractIconToPng(LauncherGlobals& globals, const std::string& source, const
     const std::optional<std::uint64_t> size = compressedFileSize(examined);
     if (size && *size > kChildExportThreshold) {
         const std::wstring program = globals.calls.programFile();
-        const std::optional<DWORD> code = runChildAndWait(program, textToWide(appDir),
-                                                          {L"createCacheIcon", textToWide(source), textToWide(outputPath)},
-                                                          kChildExportTimeoutMs);
+        const std::optional<DWORD> code =
+            runChildAndWait(program, textToWide(appDir),
+                            {L"createCacheIcon", textToWide(source), textToWide(outputPath)}, kChildExportTimeoutMs);
         if (!code || *code != 0) return false;
         const std::optional<std::uint64_t> written = compressedFileSize(outputPath);
         return written && *written > 0;
@@ -336,8 +336,9 @@ void saveMemoryCache(LauncherGlobals& globals) {
 }
 
 Bytes readFileBytes(const std::string& path) {
-    const UniqueFileHandle file(::CreateFileW(textToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueFileHandle file(::CreateFileW(textToWide(path).c_str(), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {};
     LARGE_INTEGER size{};
     // The engine takes a length of type int: a larger file cannot be answered.

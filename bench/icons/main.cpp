@@ -57,8 +57,8 @@ public:
 
 // Reads the file as a plain program would: open, size, one ReadFile, close.
 std::size_t readPlain(const std::wstring& path) {
-    const UniqueFileHandle file(
-        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return 0;
     std::vector<std::uint8_t> bytes(::GetFileSize(file.get(), nullptr));
     DWORD read = 0;

@@ -96,7 +96,9 @@ protected:
         ASSERT_TRUE(launcher.globals.resourcePack->open(launcher.inProgram("app.arae"), launcherPackKey()));
     }
     void openDebugFolder() {
-        for (const auto& [name, text] : kPageFiles) ASSERT_TRUE(launcher.scratch.writeFile(L"program\\app\\" + name, text));
+        for (const auto& [name, text] : kPageFiles) {
+            ASSERT_TRUE(launcher.scratch.writeFile(L"program\\app\\" + name, text));
+        }
         launcher.globals.settings->debug = 1;
         ASSERT_TRUE(launcher.globals.resourcePack->open(launcher.inProgram("app.arae"), launcherPackKey(), true));
     }
@@ -355,7 +357,8 @@ TEST_F(ResourceServerTest, SavingTheMemoryCacheWritesThePanelPagesKeyList) {
     launcher.globals.settings->MemoryCache = 0;
     ASSERT_TRUE(::DeleteFileW(launcher.inProgramW(L"cache\\MemoryCacheKey.json").c_str()));
     saveMemoryCache(launcher.globals);
-    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"cache\\MemoryCacheKey.json").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"cache\\MemoryCacheKey.json").c_str()),
+              INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(ResourceServerTest, AnEmptyAnswerIsNeverKeptInTheMemoryCache) {
@@ -397,7 +400,8 @@ TEST_P(QuotedCommandLine, SplitsBackIntoTheSameArguments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, QuotedCommandLine, ::testing::Values(
-    QuotingCase{"Plain", {L"createCacheIcon", L"C:\\a.exe", L"C:\\o.png"}, L"\"createCacheIcon\" \"C:\\a.exe\" \"C:\\o.png\""},
+    QuotingCase{"Plain", {L"createCacheIcon", L"C:\\a.exe", L"C:\\o.png"},
+                L"\"createCacheIcon\" \"C:\\a.exe\" \"C:\\o.png\""},
     QuotingCase{"Blanks", {L"C:\\My Apps\\a b.exe,2"}, L"\"C:\\My Apps\\a b.exe,2\""},
     QuotingCase{"FolderWithItsBackslash", {L"C:\\Folder\\", L"x"}, L"\"C:\\Folder\\\\\" \"x\""},
     QuotingCase{"TwoBackslashesAtTheEnd", {L"\\\\server\\share\\\\"}, L"\"\\\\server\\share\\\\\\\\\""},

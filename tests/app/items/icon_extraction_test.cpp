@@ -63,7 +63,8 @@ protected:
     std::string path(const std::wstring& relative) const { return scratch.textPathOf(relative); }
 
     ScratchFolder scratch;
-    const Bytes png = testing_support::pngFile(3, 2, {0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF0000FF, 0x40FFFFFF, 0xFF000000});
+    const Bytes png =
+        testing_support::pngFile(3, 2, {0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF0000FF, 0x40FFFFFF, 0xFF000000});
     bool linkMade = false;
 };
 

@@ -53,7 +53,8 @@ public:
 
 // The width and height a PNG's IHDR chunk states; 0, 0 for bytes that are no PNG.
 inline std::pair<std::uint32_t, std::uint32_t> pngSize(const Bytes& png) {
-    static constexpr std::uint8_t kStart[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    static constexpr std::uint8_t kStart[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     if (png.size() < 24 || !std::equal(std::begin(kStart), std::end(kStart), png.begin())) return {0, 0};
     const auto big32 = [&](std::size_t at) {
         return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) | (std::uint32_t{png[at + 2]} << 8) |
