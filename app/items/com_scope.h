@@ -9,16 +9,18 @@ namespace zorv {
 
 class ComScope {
 public:
-    explicit ComScope(DWORD model) : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, model))) {}
+    explicit ComScope(DWORD model) : result_(::CoInitializeEx(nullptr, model)) {}
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;
     ~ComScope() {
-        if (initialised_) ::CoUninitialize();
+        if (initialised()) ::CoUninitialize();
     }
-    bool initialised() const { return initialised_; }
+    bool initialised() const { return SUCCEEDED(result_); }
+    // What the initialisation answered (S_FALSE: COM was already on in this mode).
+    HRESULT result() const { return result_; }
 
 private:
-    bool initialised_;
+    HRESULT result_;
 };
 
 // Releases a COM interface when it goes.

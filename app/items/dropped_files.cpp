@@ -8,6 +8,7 @@
 #include "app/items/item_tools.h"
 #include "app/items/shell_link_reader.h"
 #include "app/startup/launcher_globals.h"
+#include "foundation/text/ascii_case.h"
 
 namespace zorv {
 namespace {
@@ -69,11 +70,6 @@ void importShellLink(LauncherGlobals& globals, const std::string& path, const st
         item.folder = toEnvironmentPath(globals, item.folder);
     }
     addItem(name, item, run);
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return text;
 }
 
 }  // namespace

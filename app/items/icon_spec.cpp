@@ -10,21 +10,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/items/icon_com_scope.h"
+#include "app/items/com_scope.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/system_helper.h"
 #include "foundation/system/whole_file.h"
+#include "foundation/text/ascii_case.h"
 #include "uikit/graphics/gfx_image.h"
 #include "uikit/graphics/gfx_image_codec.h"
 
 namespace zorv {
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 namespace {
 
@@ -133,18 +127,6 @@ private:
 };
 
 }  // namespace
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && lowerAscii(std::string(a)) == lowerAscii(std::string(b));
-}
-
-std::size_t findIgnoringCase(std::string_view text, std::string_view part, std::size_t from) {
-    if (part.empty()) return std::string::npos;
-    for (std::size_t at = from; at + part.size() <= text.size(); ++at) {
-        if (equalIgnoringCase(text.substr(at, part.size()), part)) return at;
-    }
-    return std::string::npos;
-}
 
 IconSpec splitIconSpec(const std::string& specification) {
     IconSpec spec;

@@ -51,12 +51,6 @@ std::string expandItemPathIn(const std::string& appDir, const std::string& path)
 // iconSpecToPng with the paths expanded against that program folder.
 Bytes iconSpecToPngIn(const std::string& appDir, const std::string& specification);
 
-// Letter case of ASCII letters only, for comparing texts with the launcher's macros,
-// prefixes and extensions, which are ASCII.
-std::string lowerAscii(std::string text);
-bool equalIgnoringCase(std::string_view a, std::string_view b);
-// The first match of `part` at or after `from`, ASCII letter case ignored; npos when none.
-std::size_t findIgnoringCase(std::string_view text, std::string_view part, std::size_t from = 0);
 
 // The size kinds of the system image lists.
 enum class ShellIconSize { Small = 0, Large = 1, ExtraLarge = 2, Jumbo = 3 };

@@ -14,6 +14,7 @@
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/json/json_document.h"
+#include "foundation/text/ascii_case.h"
 
 namespace zorv {
 namespace {
@@ -21,11 +22,6 @@ namespace {
 // The class id of the Windows Script Host's shell object, which makes internet shortcuts.
 constexpr const wchar_t* kScriptShellClassId = L"{F935DC22-1CF0-11d0-ADB9-00C04FD58A0B}";
 constexpr const char* kInternetShortcutSection = "InternetShortcut";
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return text;
-}
 
 // A late-bound automation object: methods and properties called by name.
 class Automation {

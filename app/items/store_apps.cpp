@@ -11,6 +11,7 @@
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/system/unique_handle.h"
+#include "foundation/text/ascii_case.h"
 #include "xml/xml_document.h"
 
 namespace zorv {
@@ -24,11 +25,6 @@ constexpr std::string_view kStartMenuScript =
 constexpr std::string_view kPackageScript =
     "Get-AppxPackage -PackageTypeFilter Main | Where-Object {($_.Status -eq 'Ok')} | Format-List "
     "Name,InstallLocation,PackageFamilyName | foreach($_) { echo $_ `n }";
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return text;
-}
 
 // The value of a "Label : value" line: after its first ": ", trimmed; false without one.
 bool lineValue(const std::string& line, std::string& value) {
