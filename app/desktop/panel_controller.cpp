@@ -47,8 +47,8 @@ std::vector<POINT> slidePath;
 // with a wait by the exit's RunningWork (never from inside their own routine).
 UniqueTimer hotCornerTimer;
 UniqueTimer edgeRevealTimer;
-bool hotCornerStopAdded = false;
-bool edgeRevealStopAdded = false;
+const TimerQueue* tickQueue = nullptr;
+bool tickStopAdded = false;
 
 // Holds the slide claim and the flag the panel's handlers read, for one slide.
 class SlideClaim {
@@ -133,14 +133,15 @@ void reportTimerFailure(DesktopContext& context, const UniqueTimer& timer) {
 // Makes the 100 ms timer of the routine again; the stop routine that the exit runs is
 // added once.
 template <auto Routine>
-void restartTickTimer(DesktopContext& context, UniqueTimer& timer, bool& stopAdded) {
+void restartTickTimer(DesktopContext& context, UniqueTimer& timer) {
     tickContext.store(&context);
+    tickQueue = context.timers;
     if (timer) context.timers->deleteTimer(timer, TimerDeletion::noWait());
     timer = context.timers->createTimer<Routine>(&context, 0, kTickPeriodMs);
     reportTimerFailure(context, timer);
-    if (timer && !stopAdded && context.runningWork != nullptr) {
-        context.runningWork->add(RunningWork::timerStopper(*context.timers, timer));
-        stopAdded = true;
+    if (timer && !tickStopAdded && context.runningWork != nullptr) {
+        context.runningWork->add([] { stopTickTimers(); });
+        tickStopAdded = true;
     }
 }
 
@@ -263,7 +264,7 @@ void slideShowFromEdge(DesktopContext& context) {
 }
 
 void updateEdgeHideTimer(DesktopContext& context) {
-    restartTickTimer<&onEdgeHideTick>(context, edgeRevealTimer, edgeRevealStopAdded);
+    restartTickTimer<&onEdgeHideTick>(context, edgeRevealTimer);
 }
 
 void applyEdgeHiding(DesktopContext& context) {
@@ -277,13 +278,19 @@ void applyEdgeHiding(LauncherGlobals& globals) { applyEdgeHiding(launcherContext
 
 void updateHotCornerTimer(DesktopContext& context) {
     if (context.settings->deskCornerShow == 1) {
-        restartTickTimer<&onHotCornerTick>(context, hotCornerTimer, hotCornerStopAdded);
+        restartTickTimer<&onHotCornerTick>(context, hotCornerTimer);
     } else if (hotCornerTimer) {
         context.timers->deleteTimer(hotCornerTimer, TimerDeletion::noWait());
     }
 }
 
 void updateHotCornerTimer(LauncherGlobals& globals) { updateHotCornerTimer(launcherContext(globals)); }
+
+void stopTickTimers() {
+    if (tickQueue == nullptr) return;
+    if (hotCornerTimer) tickQueue->deleteTimer(hotCornerTimer, TimerDeletion::wait());
+    if (edgeRevealTimer) tickQueue->deleteTimer(edgeRevealTimer, TimerDeletion::wait());
+}
 
 bool hotCornerTimerRunning() { return static_cast<bool>(hotCornerTimer); }
 bool edgeRevealTimerRunning() { return static_cast<bool>(edgeRevealTimer); }

@@ -60,6 +60,9 @@ RECT monitorRectOf(HWND window);
 // thread as a one-shot window timer; no kit object is touched from their thread.
 void onHotCornerTick(DesktopContext* context, bool fired);
 void onEdgeHideTick(DesktopContext* context, bool fired);
+// Deletes both timer-queue timers, waiting for a routine that runs: never from inside
+// one. The exit's RunningWork runs it.
+void stopTickTimers();
 // Whether the two timer-queue timers exist now.
 bool hotCornerTimerRunning();
 bool edgeRevealTimerRunning();
