@@ -54,6 +54,9 @@ struct DesktopContext {
     RunningWork* runningWork = nullptr;
     // The menus' texts.
     const LanguageTexts* texts = nullptr;
+    // Where the cursor is, as the ticks read it (a test moves a cursor of its own, since
+    // tests beside it move the real one).
+    BOOL(WINAPI* cursorPosition)(LPPOINT point) = &::GetCursorPos;
 
     HWND panelWindow() const { return state->mainWindowHandle; }
 };

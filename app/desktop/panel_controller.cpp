@@ -102,14 +102,14 @@ RECT windowRectOf(HWND window) {
     return rect;
 }
 
-bool cursorPosition(POINT& point) { return ::GetCursorPos(&point) != FALSE; }
+bool cursorPosition(const DesktopContext& context, POINT& point) { return context.cursorPosition(&point) != FALSE; }
 
 // Waits the delay on the tick's own thread; true when the cursor has not moved meanwhile.
-bool cursorRests(POINT before, int delayMs) {
+bool cursorRests(const DesktopContext& context, POINT before, int delayMs) {
     if (delayMs < 1) return true;
     pumpingDelay(delayMs);
     POINT after{};
-    return cursorPosition(after) && after.x == before.x && after.y == before.y;
+    return cursorPosition(context, after) && after.x == before.x && after.y == before.y;
 }
 
 void CALLBACK onHotCornerShow(HWND window, UINT, UINT_PTR id, DWORD) noexcept {
@@ -299,9 +299,9 @@ void onHotCornerTick(DesktopContext* context, bool) {
     if (context == nullptr || context->state->panelVisible != 0) return;
     const HWND panel = context->panelWindow();
     POINT cursor{};
-    if (!::IsWindow(panel) || !cursorPosition(cursor)) return;
+    if (!::IsWindow(panel) || !cursorPosition(*context, cursor)) return;
     if (!inPanelHotCorner(cursor, windowRectOf(panel), monitorRectOf(panel))) return;
-    if (!cursorRests(cursor, context->settings->cornerShowDelay)) return;
+    if (!cursorRests(*context, cursor, context->settings->cornerShowDelay)) return;
     ::SetTimer(panel, kHotCornerShowTimerId, 1, &onHotCornerShow);
 }
 
@@ -310,9 +310,9 @@ void onEdgeHideTick(DesktopContext* context, bool) {
     if (context->settings->fullScreenMode == 1 && isFullScreenAppInFront()) return;
     const HWND panel = context->panelWindow();
     POINT cursor{};
-    if (!::IsWindow(panel) || !cursorPosition(cursor)) return;
+    if (!::IsWindow(panel) || !cursorPosition(*context, cursor)) return;
     if (!inEdgeRevealBand(cursor, windowRectOf(panel), monitorRectOf(panel))) return;
-    if (!cursorRests(cursor, context->settings->edgeShowDelay)) return;
+    if (!cursorRests(*context, cursor, context->settings->edgeShowDelay)) return;
     ::SetTimer(panel, kEdgeRevealTimerId, 1, &onEdgeReveal);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -107,6 +108,25 @@ inline Bytes bitmapFile(int width, int height, std::uint32_t colour = 0xFF3366CC
     return file;
 }
 
+// The cursor that the ticks read: tests side by side move the real one.
+inline std::atomic<LONG>& testCursorX() {
+    static std::atomic<LONG> x{500};
+    return x;
+}
+inline std::atomic<LONG>& testCursorY() {
+    static std::atomic<LONG> y{500};
+    return y;
+}
+inline BOOL WINAPI testCursorPosition(LPPOINT point) {
+    point->x = testCursorX();
+    point->y = testCursorY();
+    return TRUE;
+}
+inline void moveTestCursor(LONG x, LONG y) {
+    testCursorX() = x;
+    testCursorY() = y;
+}
+
 struct DesktopWorld {
     DesktopWorld() : system(scratch), panel(state) {
         state.productName = "Zorv";
@@ -117,6 +137,7 @@ struct DesktopWorld {
         context.panel = &panel;
         context.tray = &kRecordingTray;
         context.timers = &timers;
+        context.cursorPosition = &testCursorPosition;
     }
     ScratchFolder scratch{L"zorv-desktop"};
     LauncherSystem system;

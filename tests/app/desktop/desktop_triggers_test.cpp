@@ -193,10 +193,14 @@ TEST_F(TogglePanelTest, WindowsThatDoNotCoverThePanel) {
                               Other{{650, 450, 800, 600}, false, 0, false},
                               Other{{650, 450, 800, 600}, true, WS_EX_TOPMOST, false}}) {
         testing_support::TestWindow window(other.rect, &testing_support::plainWindowProc, L"ZorvDesktopTestOther");
-        if (other.exStyle != 0) ::SetWindowLongPtrW(window.handle(), GWL_EXSTYLE, other.exStyle);
         if (other.shown) window.show();
-        ::SetWindowPos(panel, window.handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        EXPECT_EQ(isPanelCovered(panel), other.covers) << other.rect.left;
+        if (other.exStyle != 0) {
+            // Topmost: above the panel whatever the order of the ordinary windows.
+            ::SetWindowPos(window.handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        } else {
+            ::SetWindowPos(panel, window.handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        EXPECT_EQ(isPanelCovered(panel), other.covers) << other.rect.left << " shown " << other.shown;
     }
 }
 

@@ -152,7 +152,7 @@ TEST_F(EdgeHidingTest, RevealTickOnATimerThreadEndsInTheShowOnThisThread) {
     world_.settings.edgeHideAnimate = 0;
     world_.settings.edgeShowDelay = 0;
     const HWND panel = makePanel(kLeftDocked, false);
-    ASSERT_TRUE(::SetCursorPos(2, 250));
+    testing_support::moveTestCursor(2, 250);
     updateEdgeHideTimer(context_);
     ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
     const auto calls = commands();
@@ -166,7 +166,7 @@ TEST_F(EdgeHidingTest, RevealTickOutsideTheBandDoesNothing) {
     world_.settings.edgeShowDelay = 0;
     makePanel(kLeftDocked, false);
     for (const POINT cursor : {POINT{2, 50}, POINT{6, 250}}) {
-        ASSERT_TRUE(::SetCursorPos(cursor.x, cursor.y));
+        testing_support::moveTestCursor(cursor.x, cursor.y);
         std::thread tick([&] { onEdgeHideTick(&context_, true); });
         tick.join();
         ::Sleep(5);
@@ -178,10 +178,10 @@ TEST_F(EdgeHidingTest, RevealTickOutsideTheBandDoesNothing) {
 TEST_F(EdgeHidingTest, CursorMovingDuringTheDelayCancelsTheReveal) {
     world_.settings.edgeShowDelay = 100;
     makePanel(kLeftDocked, false);
-    ASSERT_TRUE(::SetCursorPos(2, 250));
+    testing_support::moveTestCursor(2, 250);
     std::thread tick([&] { onEdgeHideTick(&context_, true); });
     ::Sleep(30);
-    ::SetCursorPos(2, 251);
+    testing_support::moveTestCursor(2, 251);
     tick.join();
     ::Sleep(5);
     testing_support::pumpWaiting();
@@ -193,7 +193,7 @@ TEST_F(EdgeHidingTest, HotCornerShowsTheHiddenPanelOnThisThread) {
     world_.settings.deskCornerShow = 1;
     world_.settings.cornerShowDelay = 0;
     const HWND panel = makePanel({0, 0, 200, 300}, false);
-    ASSERT_TRUE(::SetCursorPos(0, 0));
+    testing_support::moveTestCursor(0, 0);
     updateHotCornerTimer(context_);
     ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
     EXPECT_EQ(commands()[0].flag, std::optional<int>(1));
@@ -206,7 +206,7 @@ TEST_F(EdgeHidingTest, HotCornerOfAnotherCornerDoesNothing) {
     makePanel({0, 0, 200, 300}, false);
     RECT screen{};
     ::GetWindowRect(::GetDesktopWindow(), &screen);
-    ASSERT_TRUE(::SetCursorPos(screen.right - 1, 0));
+    testing_support::moveTestCursor(screen.right - 1, 0);
     std::thread tick([&] { onHotCornerTick(&context_, true); });
     tick.join();
     ::Sleep(5);
