@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "app/desktop/desktop_triggers.h"
 #include "tests/app/desktop/desktop_fixture.h"
 #include "tests/support/case_name.h"
@@ -78,6 +81,47 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 class PanelHotKeyTest : public testing_support::DesktopTest {};
+
+// Hands hot key 1 to the toggle, as the panel's message filter does.
+LRESULT CALLBACK hotKeyPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HOTKEY && wParam == 1) {
+        togglePanel(testing_support::desktopWorld().context, false);
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void pressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TEST_F(PanelHotKeyTest, PressingTheRegisteredKeysTogglesThePanel) {
+    testing_support::TestWindow window(RECT{600, 400, 700, 500}, &hotKeyPanelProc, L"ZorvDesktopTestHotKeyPanel");
+    world_.state.mainWindowHandle = window.handle();
+    world_.settings.HotKeyEnable = 1;
+    world_.settings.HotKey = "Ctrl+Alt+F11";
+    ASSERT_TRUE(registerPanelHotKey(context_));
+    pressKeys({VK_CONTROL, VK_MENU, VK_F11});
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(window.handle()) != FALSE; }));
+    pressKeys({VK_CONTROL, VK_MENU, VK_F11});
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(window.handle()) == FALSE; }));
+    world_.settings.HotKeyEnable = 0;
+    registerPanelHotKey(context_);
+}
 
 TEST_F(PanelHotKeyTest, RegisteredFromTheSettingsAndArrivesAsHotKeyOne) {
     const HWND panel = makePanel({600, 400, 700, 500}, false);

@@ -225,6 +225,29 @@ TEST_F(EdgeHidingTest, HotCornerTimerMadeTwiceRunsOnceAndStopsWhenTurnedOff) {
     EXPECT_TRUE(world_.system.boxes().empty());
 }
 
+TEST_F(EdgeHidingTest, TurningTheCornerOffDoesNotWaitForATickInItsDelayButTheExitDoes) {
+    world_.settings.edgeHide = 0;
+    world_.settings.deskCornerShow = 1;
+    world_.settings.cornerShowDelay = 400;
+    makePanel({0, 0, 200, 300}, false);
+    testing_support::moveTestCursor(0, 0);
+    updateHotCornerTimer(context_);
+    ::Sleep(150);  // the first tick now waits in its delay
+    world_.settings.deskCornerShow = 0;
+    ULONGLONG start = ::GetTickCount64();
+    updateHotCornerTimer(context_);
+    EXPECT_LT(::GetTickCount64() - start, 150u) << "deleted without waiting";
+    EXPECT_FALSE(hotCornerTimerRunning());
+    // The exit's stop waits for a tick that is still in its delay.
+    world_.settings.deskCornerShow = 1;
+    updateHotCornerTimer(context_);
+    ::Sleep(150);
+    start = ::GetTickCount64();
+    stopTickTimers();
+    EXPECT_GE(::GetTickCount64() - start, 100u) << "waited for the running tick";
+    EXPECT_FALSE(hotCornerTimerRunning());
+}
+
 class PumpingDelayTest : public testing_support::DesktopTest {};
 
 TEST_F(PumpingDelayTest, DispatchesMessagesWhileItWaits) {
