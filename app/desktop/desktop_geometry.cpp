@@ -124,13 +124,14 @@ bool inPanelHotCorner(POINT cursor, const RECT& panel, const RECT& monitor) {
 }
 
 POINT fittedPosition(const RECT& window, const RECT& workArea) {
-    const LONG width = window.right - window.left;
-    const LONG height = window.bottom - window.top;
+    // The panel's own fit: the right and bottom tests take the window's first right and
+    // bottom with the left and top that the first two steps made, so a window wider
+    // (or higher) than the area ends at work.right - (right - work.left).
     POINT position{window.left, window.top};
     if (position.y < workArea.top) position.y = workArea.top;
     if (position.x < workArea.left) position.x = workArea.left;
-    if (position.x + width > workArea.right) position.x = workArea.right - width;
-    if (position.y + height > workArea.bottom) position.y = workArea.bottom - height;
+    if (window.right > workArea.right) position.x = workArea.right - (window.right - position.x);
+    if (window.bottom > workArea.bottom) position.y = workArea.bottom - (window.bottom - position.y);
     return position;
 }
 

@@ -46,8 +46,8 @@ bool inEdgeRevealBand(POINT cursor, const RECT& panel, const RECT& monitor);
 // True when the cursor is in a corner of the monitor that the panel sits in.
 bool inPanelHotCorner(POINT cursor, const RECT& panel, const RECT& monitor);
 
-// The window moved (its size kept) back inside the work area: top and left first, then
-// right and bottom, so a window larger than the area keeps its right or bottom edge inside.
+// The window moved (its size kept) back inside the work area as the panel's fit does:
+// top and left first, then right and bottom.
 POINT fittedPosition(const RECT& window, const RECT& workArea);
 // Following the mouse: the panel centred on the cursor, then fitted into the work area.
 POINT followMousePosition(POINT cursor, SIZE panelSize, const RECT& workArea);

@@ -161,8 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"NearTopLeft", {10, 10}, {0, 0, 1024, 768}, {0, 0}},
                     FollowCase{"NearBottomRight", {1020, 760}, {0, 0, 1024, 768}, {434, 228}},
                     FollowCase{"TaskbarAtTop", {300, 5}, {0, 40, 1024, 768}, {5, 40}},
-                    FollowCase{"SecondMonitor", {1500, 400}, {1024, 0, 2048, 768}, {1205, 130}}),
+                    FollowCase{"SecondMonitor", {1500, 400}, {1024, 0, 2048, 768}, {1205, 130}},
+                    FollowCase{"WiderThanWorkArea", {512, 384}, {0, 0, 512, 768}, {-78, 114}}),
     CaseName());
+
+TEST(FittedPositionTest, WindowWiderThanTheWorkArea) {
+    // Left first goes to 0, then right (1100) is past 1024: 1024 - (1100 - 0).
+    const POINT at = fittedPosition(RECT{-100, 10, 1100, 200}, RECT{0, 0, 1024, 768});
+    EXPECT_EQ(at.x, -76);
+    EXPECT_EQ(at.y, 10);
+}
 
 TEST(DelayTest, UnitsInMilliseconds) {
     EXPECT_EQ(delayMilliseconds(2, 0), 2);
