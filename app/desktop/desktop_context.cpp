@@ -30,14 +30,22 @@ private:
 
 DesktopContext& launcherContext(LauncherGlobals& globals) {
     static LauncherPanelPort port(globals);
-    static DesktopContext context{.calls = &globals.calls,
-                                  .state = &*globals.appState,
-                                  .settings = &*globals.settings,
-                                  .panel = &port,
-                                  .tray = &systemTrayCalls(),
-                                  .timers = &*globals.timerQueue,
-                                  .runningWork = &*globals.runningWork,
-                                  .texts = &*globals.languageTexts};
+    static DesktopContext context;
+    static LauncherGlobals* boundTo = nullptr;
+    // The program has one set of globals; a test process that makes them again gets a
+    // context over the new ones.
+    if (boundTo != &globals) {
+        boundTo = &globals;
+        port = LauncherPanelPort(globals);
+        context = DesktopContext{.calls = &globals.calls,
+                                 .state = &*globals.appState,
+                                 .settings = &*globals.settings,
+                                 .panel = &port,
+                                 .tray = &systemTrayCalls(),
+                                 .timers = &*globals.timerQueue,
+                                 .runningWork = &*globals.runningWork,
+                                 .texts = &*globals.languageTexts};
+    }
     return context;
 }
 

@@ -71,7 +71,12 @@ void CALLBACK onBackupTimer(HWND, UINT, UINT_PTR, DWORD) noexcept {
 }  // namespace
 
 JobContext& launcherJobContext(LauncherGlobals& globals) {
-    static JobContext context{.calls = &globals.calls, .state = &*globals.appState, .settings = &*globals.settings};
+    static JobContext context;
+    static LauncherGlobals* boundTo = nullptr;
+    if (boundTo != &globals) {
+        boundTo = &globals;
+        context = JobContext{.calls = &globals.calls, .state = &*globals.appState, .settings = &*globals.settings};
+    }
     return context;
 }
 
