@@ -169,7 +169,8 @@ bool pumpingDelay(int amount, int unit) {
     ::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE);
     HANDLE handles[] = {timer.get()};
     std::optional<WPARAM> quit;
-    while (::MsgWaitForMultipleObjects(1, handles, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    // MWMO_INPUTAVAILABLE: messages that were already waiting wake the wait too.
+    while (::MsgWaitForMultipleObjectsEx(1, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0 + 1) {
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             // The loop that asked to end still gets its WM_QUIT, once the wait is over.

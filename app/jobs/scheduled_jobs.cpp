@@ -114,7 +114,9 @@ void backupData(JobContext& context) {
     if (!isDirectory(state.backupDir)) makeFolders(state.backupDir);
     pruneBackups(*context.calls, state.backupDir);
     const std::string newest = findBackupByAge(*context.calls, state.backupDir, true);
-    if (md5Hex(ByteView(fileBytes(newest))) == md5Hex(ByteView(fileBytes(state.dataFilePath)))) return;
+    // A hash that could not be made is "", which never counts as unchanged.
+    const std::string newestHash = md5Hex(ByteView(fileBytes(newest)));
+    if (!newestHash.empty() && newestHash == md5Hex(ByteView(fileBytes(state.dataFilePath)))) return;
     const std::string copy =
         withBackslash(state.backupDir) + "JDB-" + formatDateTime(context.calls->localTime(), "yyyyMMdd_", "hhmmss", true) +
         ".json";
