@@ -117,9 +117,8 @@ void backupData(JobContext& context) {
     // A hash that could not be made is "", which never counts as unchanged.
     const std::string newestHash = md5Hex(ByteView(fileBytes(newest)));
     if (!newestHash.empty() && newestHash == md5Hex(ByteView(fileBytes(state.dataFilePath)))) return;
-    const std::string copy =
-        withBackslash(state.backupDir) + "JDB-" + formatDateTime(context.calls->localTime(), "yyyyMMdd_", "hhmmss", true) +
-        ".json";
+    const std::string stamp = formatDateTime(context.calls->localTime(), "yyyyMMdd_", "hhmmss", true);
+    const std::string copy = withBackslash(state.backupDir) + "JDB-" + stamp + ".json";
     ::CopyFileW(textToWide(state.dataFilePath).c_str(), textToWide(copy).c_str(), FALSE);
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 using testing_support::CaseName;
 
-ByteView bytesOf(std::string_view text) { return ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()); }
+ByteView bytesOf(std::string_view text) {
+    return ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
 
 struct HashCase {
     const char* name;

@@ -30,7 +30,9 @@ protected:
         context_ = {&system_, &state_, &settings_};
     }
 
-    std::wstring programFile(std::wstring_view name) const { return system_.programFolder() + L"\\" + std::wstring(name); }
+    std::wstring programFile(std::wstring_view name) const {
+        return system_.programFolder() + L"\\" + std::wstring(name);
+    }
     std::wstring backupFile(std::wstring_view name) const { return programFile(L"bak\\" + std::wstring(name)); }
     void writeData(std::string_view text) const { ASSERT_TRUE(scratch_.writeFile(L"program\\JDB.json", text)); }
     // A backup made at the time (its creation time as the file-time calls answer it).
