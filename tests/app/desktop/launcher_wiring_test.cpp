@@ -5,6 +5,7 @@
 
 #include "app/config/launcher_threads.h"
 #include "app/desktop/desktop_triggers.h"
+#include "app/desktop/panel_controller.h"
 #include "app/jobs/scheduled_jobs.h"
 #include "app/startup/launcher_globals.h"
 #include "app/windows/launcher_steps.h"
@@ -39,6 +40,13 @@ TEST(LauncherWiringTest, ApplyStepsActOnTheGlobalsPanel) {
     steps.registerPanelHotKey();
     EXPECT_TRUE(::RegisterHotKey(nullptr, 9, MOD_CONTROL | MOD_SHIFT | MOD_ALT, VK_F7));
     ::UnregisterHotKey(nullptr, 9);
+
+    // The exit removes the tray icon and ends the message loop; the start-up's exit
+    // then stops the running work and destroys the globals.
+    exitApplication(globals);
+    MSG message{};
+    EXPECT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(trayIconHandle(), nullptr);
 }
 
 }  // namespace

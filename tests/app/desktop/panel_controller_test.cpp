@@ -175,6 +175,20 @@ TEST_F(EdgeHidingTest, RevealTickOutsideTheBandDoesNothing) {
     EXPECT_TRUE(commands().empty());
 }
 
+TEST_F(EdgeHidingTest, FullScreenProgramInFrontHoldsTheRevealBack) {
+    world_.settings.edgeShowDelay = 0;
+    world_.settings.fullScreenMode = 1;
+    undisturbedMode = 1;  // counts as a full-screen program in front
+    makePanel(kLeftDocked, false);
+    testing_support::moveTestCursor(2, 250);
+    std::thread tick([&] { onEdgeHideTick(&context_, true); });
+    tick.join();
+    ::Sleep(5);
+    testing_support::pumpWaiting();
+    undisturbedMode = 0;
+    EXPECT_TRUE(commands().empty());
+}
+
 TEST_F(EdgeHidingTest, CursorMovingDuringTheDelayCancelsTheReveal) {
     world_.settings.edgeShowDelay = 100;
     makePanel(kLeftDocked, false);
