@@ -23,6 +23,7 @@
 #include "foundation/json/json_document.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/whole_file.h"
+#include "foundation/text/ascii_case.h"
 #include "webview/adapters/script_values.h"
 
 namespace zorv {
@@ -34,12 +35,6 @@ using Reply = BridgeReply;
 constexpr std::string_view kCopyFailedText = "\xB8\xB4\xD6\xC6\xCA\xA7\xB0\xDC\xA3\xA1";
 
 bool isNoOperand(const std::string& text) { return text.empty() || text == "undefined" || text == "null"; }
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The file's bytes as text; empty when it cannot be read.
 std::string fileText(const std::string& path) {
@@ -137,7 +132,7 @@ std::optional<Reply> listIconReply(LauncherGlobals& globals, const BridgeRequest
     const std::string& a2 = request[2];
     const std::string a3 = expandItemPath(globals, request[3]);
     if (sub == "RUN") {
-        if (lowerCase(a2).find("nohide") == std::string::npos && globals.settings->hidePanelRun == 1) {
+        if (lowerAscii(a2).find("nohide") == std::string::npos && globals.settings->hidePanelRun == 1) {
             runMainCommand(globals, command(CommandId::ShowHide), 0);
         }
         return Reply::flag(launchItem(globals, a2, a3, request[4], request[5]) == 1);
@@ -268,7 +263,7 @@ std::string searchListJson(const std::string& setting) {
             JsonNode entry = document.appendElement({}, JsonType::Object);
             entry.setString("key", fields[0]);
             entry.setString("name", fields[1]);
-            entry.setBool("encode", lowerCase(fields[2]) == "true");
+            entry.setBool("encode", lowerAscii(fields[2]) == "true");
             entry.setString("ico", fields[3]);
             entry.setString("url", fields[4]);
         }

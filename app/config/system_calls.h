@@ -68,10 +68,12 @@ public:
     virtual const EngineLibrary& webEngine() const = 0;
 
     // --- The items (launching, item tools, dropped files, the Store apps) ---
-    // The full path of the system program (PowerShell: where it is installed).
+    // The full path of the system program (PowerShell: where it is installed). The
+    // system's tools start by their full path, never found through the program folder.
     virtual std::wstring systemProgramPath(SystemProgram program) const = 0;
-    // Starts a command line as WinExec does, with the show mode; true when it started.
-    virtual bool runCommandLine(const std::wstring& commandLine, UINT show) const = 0;
+    // Starts the program file (a full path) with the command line, not waiting for it;
+    // false when it could not be started.
+    virtual bool startProgram(const std::wstring& program, const std::wstring& commandLine, int show) const = 0;
     // ShellExecuteExW of the record, which it fills back as the system does.
     virtual bool shellExecute(SHELLEXECUTEINFOW& info) const = 0;
     // A synthetic key press or release (keybd_event).
@@ -86,6 +88,15 @@ public:
     virtual bool chooseIcon(HWND owner, std::wstring& file, int& index) const = 0;
     // Opens the folder that holds the path with it selected (renaming when edit is set).
     virtual bool showInFolder(const std::wstring& path, bool edit) const = 0;
+    // --- Desktop triggers and scheduled jobs: the clock, file times and the box that
+    // answers by itself ---
+    // A message box that closes itself after the time-out and then answers 32000.
+    virtual int timedMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
+                                DWORD timeoutMs) const = 0;
+    // The local date and time now.
+    virtual SYSTEMTIME localTime() const = 0;
+    // The file's creation time in local time; false when the file cannot be read.
+    virtual bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const = 0;
 };
 
 // The running system's calls.

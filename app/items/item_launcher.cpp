@@ -88,8 +88,12 @@ std::wstring quotedProgram(const LauncherGlobals& globals, SystemProgram program
     return L"\"" + globals.calls.systemProgramPath(program) + L"\"";
 }
 
-void runCommand(const LauncherGlobals& globals, const std::wstring& commandLine, UINT show) {
-    globals.calls.runCommandLine(commandLine, show);  // as WinExec's, its answer is not read
+// Starts a system program by its full path with the arguments after its quoted name.
+void runSystemProgram(const LauncherGlobals& globals, SystemProgram program, const std::wstring& arguments,
+                      UINT show) {
+    const std::wstring path = globals.calls.systemProgramPath(program);
+    // As the system's WinExec, the launcher does not look at whether it started.
+    globals.calls.startProgram(path, L"\"" + path + L"\"" + arguments, static_cast<int>(show));
 }
 
 void pressAndRelease(const LauncherGlobals& globals, BYTE key) {
@@ -184,8 +188,7 @@ void runLaunchJob(LauncherGlobals& globals, int number) {
     if (isNoValue(parameter)) parameter.clear();
 
     if (path == "@cmd") {
-        runCommand(globals, quotedProgram(globals, SystemProgram::Cmd) + L" /k " + textToWide(parameter),
-                   SW_SHOWNORMAL);
+        runSystemProgram(globals, SystemProgram::Cmd, L" /k " + textToWide(parameter), SW_SHOWNORMAL);
         return;
     }
     if (path.rfind("$$", 0) == 0) {
@@ -212,13 +215,11 @@ void runLaunchJob(LauncherGlobals& globals, int number) {
 
 void runSystemCommand(LauncherGlobals& globals, const std::string& command) {
     const auto shutdown = [&](const wchar_t* arguments) {
-        runCommand(globals,
-                   quotedProgram(globals, SystemProgram::Cmd) + L" /c " +
-                       quotedProgram(globals, SystemProgram::Shutdown) + arguments,
-                   SW_HIDE);
+        const std::wstring shutdownTool = quotedProgram(globals, SystemProgram::Shutdown);
+        runSystemProgram(globals, SystemProgram::Cmd, L" /c " + shutdownTool + arguments, SW_HIDE);
     };
     const auto rundll = [&](const wchar_t* arguments) {
-        runCommand(globals, quotedProgram(globals, SystemProgram::Rundll32) + arguments, SW_HIDE);
+        runSystemProgram(globals, SystemProgram::Rundll32, arguments, SW_HIDE);
     };
     if (command == "$$shutdown") {
         shutdown(L" -s -t 0");

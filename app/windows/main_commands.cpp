@@ -9,8 +9,6 @@
 
 namespace zorv {
 
-SharedWord undisturbedMode = 0;
-
 void runMainCommand(LauncherGlobals& globals, int command, std::optional<int> showFlag) {
     WebViewHost& view = *globals.mainWebView;
     const HWND panel = globals.appState->mainWindowHandle;

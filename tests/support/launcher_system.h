@@ -113,8 +113,13 @@ public:
         return gdiplusStarts_;
     }
 
+    struct StartedProgram {
+        std::wstring program;
+        std::wstring commandLine;
+        int show = 0;
+    };
     // --- The items ---
-    // System programs live in "C:\system\" (nothing there runs: command lines are only
+    // System programs live in "C:\system\" (nothing there runs: started programs are only
     // recorded); PowerShell is missing unless the test names one.
     std::wstring systemProgramPath(SystemProgram program) const override {
         switch (program) {
@@ -129,9 +134,9 @@ public:
         }
         return {};
     }
-    bool runCommandLine(const std::wstring& commandLine, UINT show) const override {
+    bool startProgram(const std::wstring& program, const std::wstring& commandLine, int show) const override {
         std::lock_guard guard(lock_);
-        commandLines_.emplace_back(commandLine, show);
+        programs_.push_back({program, commandLine, show});
         return true;
     }
     // The test's answer when it gives one, else the system's own shell execute.
@@ -173,9 +178,12 @@ public:
     }
 
     const std::wstring& desktopPath() const { return desktop_; }
+    // The command lines of the started programs with their show modes.
     std::vector<std::pair<std::wstring, UINT>> commandLines() const {
         std::lock_guard guard(lock_);
-        return commandLines_;
+        std::vector<std::pair<std::wstring, UINT>> lines;
+        for (const StartedProgram& started : programs_) lines.emplace_back(started.commandLine, started.show);
+        return lines;
     }
     std::vector<RecordedShellExecute> shellExecutes() const {
         std::lock_guard guard(lock_);
@@ -208,6 +216,48 @@ public:
     std::wstring chosenFile;
     std::wstring chosenIconFile;  // empty: the icon dialog is cancelled
     int chosenIconIndex = 0;
+    // --- Desktop triggers and scheduled jobs: the timed box answers timedBoxAnswer, the
+    // clock stands at `now`, and a file's creation time is the one the test set for its
+    // path, else the file system's.
+    int timedMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
+                        DWORD timeoutMs) const override {
+        std::lock_guard guard(lock_);
+        timedBoxes_.push_back({{owner, text, caption, flags}, timeoutMs});
+        return timedBoxAnswer;
+    }
+    SYSTEMTIME localTime() const override {
+        std::lock_guard guard(lock_);
+        return now;
+    }
+    bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const override {
+        {
+            std::lock_guard guard(lock_);
+            for (const auto& [file, time] : creationTimes) {
+                if (_wcsicmp(file.c_str(), path.c_str()) == 0) {
+                    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+                    localTime = time;
+                    return true;
+                }
+            }
+        }
+        return realSystemCalls().fileCreationTime(path, localTime);
+    }
+    struct TimedBox {
+        RecordedBox box;
+        DWORD timeoutMs = 0;
+    };
+    std::vector<StartedProgram> programs() const {
+        std::lock_guard guard(lock_);
+        return programs_;
+    }
+    std::vector<TimedBox> timedBoxes() const {
+        std::lock_guard guard(lock_);
+        return timedBoxes_;
+    }
+
+    int timedBoxAnswer = IDYES;
+    SYSTEMTIME now{2024, 1, 3, 31, 9, 45, 12, 0};
+    std::vector<std::pair<std::wstring, SYSTEMTIME>> creationTimes;
 
     std::vector<std::wstring> arguments;
     LANGID languageId = 0x0804;
@@ -225,13 +275,14 @@ private:
     std::wstring startup_;
     std::wstring desktop_;
     std::wstring powerShell_;
-    mutable std::vector<std::pair<std::wstring, UINT>> commandLines_;
     mutable std::vector<RecordedShellExecute> shellExecutes_;
     mutable std::vector<std::pair<BYTE, DWORD>> keys_;
     mutable std::vector<EXECUTION_STATE> executionStates_;
     mutable std::vector<OpenFileRequest> fileRequests_;
     mutable std::vector<std::pair<std::wstring, int>> iconRequests_;
     mutable std::vector<std::pair<std::wstring, bool>> shownInFolder_;
+    mutable std::vector<StartedProgram> programs_;
+    mutable std::vector<TimedBox> timedBoxes_;
     NoEntryPoints noEntryPoints_;
     EngineLibrary besideProgram_{programFolder_ + L"\\mb.dll"};
     mutable std::mutex lock_;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "app/desktop/desktop_triggers.h"
 #include "app/windows/command_id.h"
 #include "app/windows/ime_result.h"
 #include "app/windows/main_commands.h"
