@@ -7,11 +7,11 @@
 #include <new>
 
 #include "app/bridge/resource_images.h"
-#include "app/items/com_scope.h"
 #include "app/items/icon_spec.h"
 #include "app/startup/launcher_globals.h"
 #include "app/startup/start_up.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/com_scope.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/memory.h"

@@ -1,5 +1,6 @@
 #include "app/config/system_calls.h"
 
+#include "foundation/system/com_scope.h"
 #include "foundation/system/module_path.h"
 #include "foundation/system/unique_handle.h"
 
@@ -14,39 +15,6 @@
 
 namespace zorv {
 namespace {
-
-// Releases a COM interface pointer when it goes.
-template <typename Interface>
-class ComPointer {
-public:
-    ComPointer() = default;
-    ComPointer(const ComPointer&) = delete;
-    ComPointer& operator=(const ComPointer&) = delete;
-    ~ComPointer() {
-        if (pointer_ != nullptr) pointer_->Release();
-    }
-    Interface* get() const { return pointer_; }
-    Interface** put() { return &pointer_; }
-    void** putVoid() { return reinterpret_cast<void**>(&pointer_); }
-
-private:
-    Interface* pointer_ = nullptr;
-};
-
-// COM for the calling thread for as long as the object lives; a thread that already
-// has another apartment keeps it.
-class ComScope {
-public:
-    ComScope() : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    ~ComScope() {
-        if (initialised_) ::CoUninitialize();
-    }
-
-private:
-    bool initialised_;
-};
 
 class RealSystemCalls final : public SystemCalls {
 public:
@@ -93,10 +61,10 @@ public:
     }
 
     bool createShellLink(const ShellLinkRequest& link) const override {
-        ComScope com;
+        ComScope com(COINIT_APARTMENTTHREADED);
         ComPointer<IShellLinkW> shellLink;
         if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                      shellLink.putVoid()))) {
+                                      shellLink.put()))) {
             return false;
         }
         shellLink.get()->SetPath(link.target.c_str());
@@ -105,7 +73,7 @@ public:
         shellLink.get()->SetShowCmd(link.showCommand);
         if (!link.workingDirectory.empty()) shellLink.get()->SetWorkingDirectory(link.workingDirectory.c_str());
         ComPointer<IPersistFile> file;
-        if (FAILED(shellLink.get()->QueryInterface(IID_IPersistFile, file.putVoid()))) return false;
+        if (FAILED(shellLink.get()->QueryInterface(IID_IPersistFile, file.put()))) return false;
         return SUCCEEDED(file.get()->Save(link.linkPath.c_str(), TRUE));
     }
 

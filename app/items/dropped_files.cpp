@@ -3,11 +3,11 @@
 #include <shlobj.h>
 
 #include "app/bridge/script_text.h"
-#include "app/items/com_scope.h"
 #include "app/items/item_texts.h"
 #include "app/items/item_tools.h"
 #include "app/items/shell_link_reader.h"
 #include "app/startup/launcher_globals.h"
+#include "foundation/system/com_scope.h"
 #include "foundation/text/ascii_case.h"
 
 namespace zorv {

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/items/com_scope.h"
 #include "app/startup/launcher_globals.h"
+#include "foundation/system/com_scope.h"
 #include "foundation/system/system_helper.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"

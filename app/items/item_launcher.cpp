@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "app/config/message_box.h"
-#include "app/items/com_scope.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/com_scope.h"
 
 namespace zorv {
 namespace {

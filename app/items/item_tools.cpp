@@ -9,11 +9,11 @@
 
 #include "app/bridge/resource_server.h"
 #include "app/desktop/desktop_triggers.h"
-#include "app/items/com_scope.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/json/json_document.h"
+#include "foundation/system/com_scope.h"
 #include "foundation/text/ascii_case.h"
 
 namespace zorv {

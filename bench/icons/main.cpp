@@ -12,6 +12,7 @@
 
 #include "app/bridge/resource_server.h"
 #include "app/startup/launcher_globals.h"
+#include "tests/app/support/no_apply_steps.h"
 #include "foundation/system/whole_file.h"
 #include "tests/support/launcher_system.h"
 
@@ -38,23 +39,6 @@ double best(const std::function<void()>& work) {
     return fastest;
 }
 
-class NoApplySteps final : public SettingsApplySteps {
-public:
-    TIMERPROC timedShutdownTick() override { return nullptr; }
-    void setPanelTopmost(bool) override {}
-    void registerPanelHotKey() override {}
-    void updateTrayIcon() override {}
-    void applyWebZoom() override {}
-    void applyResizeLock() override {}
-    void updateMemoryTrimTimer() override {}
-    void startMouseHookThread() override {}
-    void updateHotCornerTimer() override {}
-    void applyEdgeHiding() override {}
-    void fitPanelToWorkArea() override {}
-    void updateBackupTimer() override {}
-    void reloadPageSettings() override {}
-};
-
 // Reads the file as a plain program would: open, size, one ReadFile, close.
 std::size_t readPlain(const std::wstring& path) {
     const UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -69,7 +53,7 @@ std::size_t readPlain(const std::wstring& path) {
 int run() {
     const testing_support::ScratchFolder scratch(L"zorv-bench-icons");
     testing_support::LauncherSystem system(scratch);
-    NoApplySteps steps;
+    testing_support::NoApplySteps steps;
     LauncherGlobals globals(system, steps);
     globals.appState->appDir = system.appDir();
     const std::string source = system.appDir() + "tool.exe";

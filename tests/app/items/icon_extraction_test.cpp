@@ -1,6 +1,6 @@
 // Icons of real files under the system's shell, as 48-pixel PNG images with alpha.
 #include "app/items/icon_spec.h"
-#include "app/items/com_scope.h"
+#include "foundation/system/com_scope.h"
 
 #include <gtest/gtest.h>
 

@@ -8,27 +8,11 @@
 #include <string>
 
 #include "app/startup/launcher_globals.h"
+#include "tests/app/support/no_apply_steps.h"
 #include "tests/support/gdiplus_session.h"
 #include "tests/support/launcher_system.h"
 
 namespace zorv::testing_support {
-
-class NoApplySteps final : public SettingsApplySteps {
-public:
-    TIMERPROC timedShutdownTick() override { return nullptr; }
-    void setPanelTopmost(bool) override {}
-    void registerPanelHotKey() override {}
-    void updateTrayIcon() override {}
-    void applyWebZoom() override {}
-    void applyResizeLock() override {}
-    void updateMemoryTrimTimer() override {}
-    void startMouseHookThread() override {}
-    void updateHotCornerTimer() override {}
-    void applyEdgeHiding() override {}
-    void fitPanelToWorkArea() override {}
-    void updateBackupTimer() override {}
-    void reloadPageSettings() override {}
-};
 
 // The globals of a launcher whose program folder is "<scratch>\program\".
 class IconLauncher {

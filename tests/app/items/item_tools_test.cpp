@@ -8,8 +8,8 @@
 
 #include "app/items/dropped_files.h"
 #include "app/items/item_launcher.h"
-#include "app/items/com_scope.h"
 #include "app/items/item_texts.h"
+#include "foundation/system/com_scope.h"
 #include "tests/app/items/items_fixture.h"
 #include "tests/support/case_name.h"
 

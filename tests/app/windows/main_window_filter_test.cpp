@@ -96,7 +96,10 @@ TEST_F(PanelMessages, AnItemHotKeyDoesNothingWhileThePageCapturesOrWithoutItsEnt
     EXPECT_EQ(send(WM_HOTKEY, 150), 1);
     EXPECT_EQ(send(WM_HOTKEY, 50), 0);
     EXPECT_EQ(send(WM_HOTKEY, 1), 1);
-    EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{});
+    // Hot key 1 toggles the panel (the page hears of its hiding); no item ran.
+    for (const std::string& script : scriptsSince(mark)) {
+        EXPECT_EQ(script.find("Fn.menu.right.run"), std::string::npos) << script;
+    }
 }
 
 // ---- The clipboard watch ----

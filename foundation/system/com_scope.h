@@ -1,4 +1,4 @@
-// COM for the calling thread while the object lives. Only an initialisation that
+// COM for the calling thread while the object lives (ole32). Only an initialisation that
 // succeeded (S_OK or S_FALSE) is balanced by CoUninitialize: a thread that already has
 // the other apartment kind keeps it and is not uninitialised under its owner.
 #pragma once
