@@ -1,0 +1,182 @@
+#include "tools/launcher_driver/launcher_process.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "app/config/instance_message.h"
+#include "app/startup/instance_guard.h"
+#include "foundation/system/whole_file.h"
+#include "tools/pack_writer/pack_writer.h"
+
+namespace zorv {
+
+namespace {
+
+bool failWith(std::wstring* error, std::wstring message) {
+    if (error != nullptr) *error = std::move(message);
+    return false;
+}
+
+bool copyInto(const std::wstring& from, const std::wstring& to, std::wstring* error) {
+    if (::CopyFileW(from.c_str(), to.c_str(), FALSE)) return true;
+    return failWith(error, L"cannot copy " + from + L" to " + to);
+}
+
+}  // namespace
+
+ProgramFolderSources demoSources(const std::wstring& repositoryRoot, const std::wstring& program,
+                                 const std::wstring& engine) {
+    const std::wstring demo = windowsPathOf(repositoryRoot) + L"\\demo\\";
+    return {.program = windowsPathOf(program),
+            .engine = windowsPathOf(engine),
+            .pageFolder = demo + L"page",
+            .cfgIni = demo + L"program\\cfg.ini",
+            .dataFile = demo + L"program\\JDB.json"};
+}
+
+bool makeProgramFolder(const std::wstring& folder, const ProgramFolderSources& sources, std::wstring* error) {
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ::CreateDirectoryW((folder + L"\\temp").c_str(), nullptr);
+    if (!copyInto(sources.program, folder + L"\\Zorv.exe", error)) return false;
+    if (!copyInto(sources.engine, folder + L"\\mb.dll", error)) return false;
+    const auto copyData = [&](const std::wstring& from, const std::wstring& name) {
+        const std::wstring to = folder + L"\\" + name;
+        if (from.empty() || (sources.keepData && ::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+            return true;
+        }
+        return copyInto(from, to, error);
+    };
+    if (!copyData(sources.cfgIni, L"cfg.ini") || !copyData(sources.dataFile, L"JDB.json")) return false;
+    PackWriter writer;
+    if (!writer.addTree(sources.pageFolder) || !writer.writeTo(folder + L"\\app.arae")) {
+        return failWith(error, L"cannot pack " + sources.pageFolder + L": " + writer.error());
+    }
+    return true;
+}
+
+std::wstring windowsPathOf(std::wstring path) {
+    if (path.empty() || path.front() != L'/') return path;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return L"Z:" + path;
+}
+
+bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs) {
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (condition()) return true;
+        if (::GetTickCount64() >= deadline) return false;
+        ::Sleep(stepMs);
+    }
+}
+
+std::vector<std::string> readLines(const std::wstring& path) {
+    const Bytes bytes = readWholeFile(path).value_or(Bytes{});
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::uint8_t byte : bytes) {
+        if (byte == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line.push_back(static_cast<char>(byte));
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::wstring environmentBlock(const std::wstring& temp, const std::vector<std::wstring>& added) {
+    std::wstring block;
+    LPWCH strings = ::GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+        const std::wstring_view text(entry);
+        if (text.starts_with(L"TEMP=") || text.starts_with(L"TMP=")) continue;
+        // An entry the caller gives again takes the caller's value.
+        const std::wstring_view name = text.substr(0, text.find(L'=') + 1);
+        if (std::any_of(added.begin(), added.end(), [&](const std::wstring& own) { return own.starts_with(name); })) {
+            continue;
+        }
+        block.append(text).push_back(L'\0');
+    }
+    ::FreeEnvironmentStringsW(strings);
+    block.append(L"TEMP=" + temp).push_back(L'\0');
+    block.append(L"TMP=" + temp).push_back(L'\0');
+    for (const std::wstring& entry : added) block.append(entry).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
+LauncherProcess::~LauncherProcess() {
+    if (running()) kill();
+}
+
+bool LauncherProcess::start(const std::wstring& folder, const std::vector<std::wstring>& environment,
+                            const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + folder + L"\\Zorv.exe\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
+    std::wstring block = environmentBlock(folder + L"\\temp\\", environment);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          block.data(), folder.c_str(), &startup, &process)) {
+        return false;
+    }
+    ::CloseHandle(process.hThread);
+    process_.reset(process.hProcess);
+    id_ = process.dwProcessId;
+    return true;
+}
+
+bool LauncherProcess::running() const {
+    return process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+HWND LauncherProcess::waitForPanel(DWORD timeoutMs) const {
+    HWND panel = nullptr;
+    waitUntil([&] { return (panel = findProcessWindow(id_, kPanelClass)) != nullptr || !running(); }, timeoutMs);
+    return panel;
+}
+
+std::optional<DWORD> LauncherProcess::waitForExit(DWORD timeoutMs) const {
+    if (!process_ || ::WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.get(), &code);
+    return code;
+}
+
+void LauncherProcess::kill(UINT code) {
+    if (!process_) return;
+    ::TerminateProcess(process_.get(), code);
+    ::WaitForSingleObject(process_.get(), 5000);
+}
+
+HWND findProcessWindow(DWORD process, const wchar_t* className) {
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, className, nullptr); window != nullptr;
+         window = ::FindWindowExW(nullptr, window, className, nullptr)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == process) return window;
+    }
+    return nullptr;
+}
+
+bool sendShowMessage(HWND panel, const std::wstring& folder) {
+    const InstanceIdentity identity = instanceIdentity(wideToText(folder) + "\\");
+    const std::string text = instanceMessageText(kShowPanelCommand);
+    COPYDATASTRUCT data{};
+    data.dwData = identity.id;
+    data.cbData = static_cast<DWORD>(text.size() + 1);
+    data.lpData = const_cast<char*>(text.c_str());
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(panel, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000,
+                                 &answer) != 0 &&
+           answer != 0;
+}
+
+bool postCommand(HWND panel, int command) {
+    return ::PostMessageW(panel, WM_COMMAND, static_cast<WPARAM>(command), 0) != FALSE;
+}
+
+}  // namespace zorv
