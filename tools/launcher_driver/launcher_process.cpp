@@ -1,7 +1,11 @@
 #include "tools/launcher_driver/launcher_process.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
+
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include "app/config/instance_message.h"
 #include "app/startup/instance_guard.h"
@@ -173,6 +177,37 @@ bool sendShowMessage(HWND panel, const std::wstring& folder) {
     return ::SendMessageTimeoutW(panel, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000,
                                  &answer) != 0 &&
            answer != 0;
+}
+
+void pressAltSpace() {
+    INPUT keys[4] = {};
+    const WORD codes[4] = {VK_MENU, VK_SPACE, VK_SPACE, VK_MENU};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = codes[i];
+        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    ::SendInput(4, keys, sizeof(INPUT));
+}
+
+bool dropFiles(HWND window, HANDLE process, const std::vector<std::wstring>& paths) {
+    std::vector<std::uint8_t> record(sizeof(DROPFILES));
+    DROPFILES header{};
+    header.pFiles = sizeof(DROPFILES);
+    header.fWide = TRUE;
+    std::memcpy(record.data(), &header, sizeof header);
+    std::wstring names;
+    for (const std::wstring& path : paths) names.append(path).push_back(L'\0');
+    names.push_back(L'\0');
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(names.data());
+    record.insert(record.end(), bytes, bytes + names.size() * sizeof(wchar_t));
+    void* remote = ::VirtualAllocEx(process, nullptr, record.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr) return false;
+    SIZE_T written = 0;
+    if (!::WriteProcessMemory(process, remote, record.data(), record.size(), &written) || written != record.size()) {
+        return false;
+    }
+    return ::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0) != FALSE;
 }
 
 bool postCommand(HWND panel, int command) {

@@ -90,6 +90,15 @@ HWND findProcessWindow(DWORD process, const wchar_t* className);
 // for the program folder (without its final "\"); true when the panel took it.
 bool sendShowMessage(HWND panel, const std::wstring& folder);
 
+// Presses and releases Alt+Space through the system's input, as a person would.
+void pressAltSpace();
+
+// Drops the files on the window as the shell does, with WM_DROPFILES: the drop record
+// (DROPFILES and the UTF-16 paths) is written into the window's process, where the
+// window reads it with DragQueryFile. The record is never given back (the window's
+// DragFinish cannot free memory it did not allocate); fine for a test's short run.
+bool dropFiles(HWND window, HANDLE process, const std::vector<std::wstring>& paths);
+
 // Posts the panel the command (WM_COMMAND with the number and no control); true when posted.
 bool postCommand(HWND panel, int command);
 
