@@ -6,6 +6,7 @@
 
 #include <shellapi.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include "app/config/instance_message.h"
 #include "app/startup/instance_guard.h"
@@ -208,6 +209,54 @@ bool dropFiles(HWND window, HANDLE process, const std::vector<std::wstring>& pat
         return false;
     }
     return ::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0) != FALSE;
+}
+
+namespace {
+
+// Every tool text of the tooltip window, read through a buffer in its own process.
+void collectToolTips(HWND tooltip, std::vector<std::wstring>& tips) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(tooltip, &owner);
+    UniqueKernelHandle process(
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, owner));
+    if (!process) return;
+    constexpr std::size_t kTextUnits = 256;
+    const std::size_t size = sizeof(TOOLINFOW) + kTextUnits * sizeof(wchar_t);
+    auto* remote = static_cast<std::uint8_t*>(
+        ::VirtualAllocEx(process.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote == nullptr) return;
+    const LRESULT count = ::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        TOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
+        wchar_t text[kTextUnits] = {};
+        SIZE_T moved = 0;
+        if (!::WriteProcessMemory(process.get(), remote, &info, sizeof info, &moved) ||
+            !::WriteProcessMemory(process.get(), remote + sizeof(TOOLINFOW), text, sizeof text, &moved) ||
+            !::SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) ||
+            !::ReadProcessMemory(process.get(), remote + sizeof(TOOLINFOW), text, sizeof text - sizeof(wchar_t),
+                                 &moved)) {
+            continue;
+        }
+        tips.emplace_back(text);
+    }
+    ::VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+}
+
+}  // namespace
+
+std::vector<std::wstring> trayIconTips() {
+    std::vector<std::wstring> tips;
+    for (HWND tray = ::FindWindowExW(nullptr, nullptr, L"__winex11_standalone_tray", nullptr); tray != nullptr;
+         tray = ::FindWindowExW(nullptr, tray, L"__winex11_standalone_tray", nullptr)) {
+        // The icons' tooltips are top-level windows that the tray owns.
+        for (HWND tooltip = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tooltip != nullptr;
+             tooltip = ::FindWindowExW(nullptr, tooltip, TOOLTIPS_CLASSW, nullptr)) {
+            if (::GetWindow(tooltip, GW_OWNER) == tray) collectToolTips(tooltip, tips);
+        }
+    }
+    return tips;
 }
 
 bool postCommand(HWND panel, int command) {

@@ -99,6 +99,11 @@ void pressAltSpace();
 // DragFinish cannot free memory it did not allocate); fine for a test's short run.
 bool dropFiles(HWND window, HANDLE process, const std::vector<std::wstring>& paths);
 
+// The tips of the tray icons that the desktop shows now. Under Wine on a virtual display
+// the tray is Wine's own ("__winex11_tray_icon" windows with one tooltip each, in the
+// desktop's process); the tips are read out of that process. Empty when there is none.
+std::vector<std::wstring> trayIconTips();
+
 // Posts the panel the command (WM_COMMAND with the number and no control); true when posted.
 bool postCommand(HWND panel, int command);
 
