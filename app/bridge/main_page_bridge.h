@@ -1,11 +1,69 @@
 // The main page's calls into the launcher ("sendMessage", "Debug") and its dialogs.
+// Everything runs on the user-interface thread, inside the engine's call; the bound
+// routines find the globals through panelGlobals() (app/windows/main_window.h).
 #pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "webview/adapters/callback_adapter.h"
+#include "webview/engine/engine_api.h"
 
 namespace zorv {
 
 class LauncherGlobals;
+class EngineLibrary;
 
 // "javascript:loadCfg();" in the main page: the page reads its settings again.
 void reloadPageSettings(LauncherGlobals& globals);
+
+// What a bridge answers the page: nothing (undefined), true, false or a string.
+struct BridgeReply {
+    enum class Kind { Nothing, True, False, String } kind = Kind::Nothing;
+    std::string text;
+
+    static BridgeReply nothing() { return {}; }
+    static BridgeReply flag(bool value) { return {value ? Kind::True : Kind::False, {}}; }
+    static BridgeReply string(std::string text) { return {Kind::String, std::move(text)}; }
+};
+// A page request: the command, the sub-command and four operands, as 8-bit texts ("undefined"
+// for what the script did not pass).
+using BridgeRequest = std::array<std::string, 6>;
+
+// True for the launcher's own pages ("velq:..." and "file:///velq:..."): only they may
+// use the bridges.
+bool isOwnPageUrl(std::string_view url);
+
+// The main page's vocabulary.
+BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest& request);
+// The settings object the main page reads at start, as compact JSON text.
+std::string mainPageConfigJson(LauncherGlobals& globals);
+// The "soList" setting as the page's array of objects (JSON text).
+std::string searchListJson(const std::string& setting);
+// "loadCfg"/"isAllowUpdates" from the two yyyyMMdd numbers.
+bool updatesAllowed(long long stored, long long today);
+
+// The six (or count) arguments of the script call, as text.
+BridgeRequest readBridgeRequest(engine::ScriptState state, int count, const EngineLibrary& engine);
+// The reply as a script value.
+engine::ScriptValue replyValue(engine::ScriptState state, const BridgeReply& reply, const EngineLibrary& engine);
+
+// Bound as "sendMessage" (6 arguments) and, in debug mode, "Debug" (5).
+engine::ScriptValue onSendMessage(engine::ScriptState state);
+engine::ScriptValue onDebugCommand(engine::ScriptState state);
+// Binds both in the engine, as the settings say.
+void bindMainPageFunctions(LauncherGlobals& globals);
+
+// The page's dialogs; the user value is the LauncherGlobals.
+void ZORV_ROUTINE_CALL onAlert(engine::View view, void* globals, engine::EngineString message) noexcept;
+bool ZORV_ROUTINE_CALL onConfirm(engine::View view, void* globals, engine::EngineString message) noexcept;
+bool ZORV_ROUTINE_CALL onPrompt(engine::View view, void* globals, engine::EngineString message,
+                                engine::EngineString defaultText, engine::EngineString result) noexcept;
+
+// Engine strings as code page 936 text and back.
+std::string webStringToText(const EngineLibrary& engine, engine::EngineString text);
+void setWebString(const EngineLibrary& engine, engine::EngineString target, const std::string& text);
 
 }  // namespace zorv

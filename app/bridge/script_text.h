@@ -6,9 +6,21 @@
 namespace zorv {
 
 // The code page 936 text escaped for a single- or double-quoted script string: no
-// character of it can end the string early.
+// character of it can end the string early. A double-byte character is copied whole (its
+// second byte may be "\" or a quote); a lead byte without its second byte is dropped.
+// unicodeEscape writes each non-ASCII character as "\uXXXX"; slash escapes "/" too.
 std::string escapeJsString(const std::string& text, bool unicodeEscape = false, bool slash = false);
 // The display text of a virtual key ("A", "F1", "Space"...).
 std::string hotKeyText(int virtualKey);
+
+// How a key's state is read (GetAsyncKeyState's shape), so that a test can hand its own.
+using KeyStateReader = short (*)(int virtualKey);
+// The hot-key text of the key with the modifiers the reader says are down now ("Win+",
+// "Ctrl+", "Shift+", "Alt+", in this order); a key is down only when its pressed bit
+// (0x8000) is set, and either Windows key counts. Empty for a key without a name.
+std::string hotKeyText(int virtualKey, KeyStateReader readKeyState);
+// The key's own name without modifiers; empty when it has none (Esc, Caps Lock, the
+// modifiers themselves...).
+std::string keyName(int virtualKey);
 
 }  // namespace zorv

@@ -4,9 +4,19 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/config/app_state.h"
+#include "app/config/shared_word.h"
+
 namespace zorv {
 
 class LauncherGlobals;
+class UiWindow;
 
 // Makes the panel and runs the message loop on it; returns when the loop ends.
 int createMainWindow(LauncherGlobals& globals);
@@ -18,5 +28,76 @@ void fitToWorkArea(HWND window, bool force);
 // The main web view's zoom from "zoomLevel" and its border resizing from "lockPanelSize".
 void applyWebZoom(LauncherGlobals& globals);
 void applyResizeLock(LauncherGlobals& globals);
+
+// ---- The panel's life, for the program and for tests ----
+
+// What making the panel came to.
+enum class PanelMade { Ready, NoWindow, NoWebView };
+// Makes the panel window (its creation handler does the whole set-up) without running a
+// loop. NoWebView: the window was made but its web view was not (the caller tells the
+// user and destroys it).
+PanelMade makeMainWindow(LauncherGlobals& globals);
+// Destroys the panel window (when there is one) and forgets it.
+void destroyMainWindow();
+// The panel's kit object; null before makeMainWindow.
+UiWindow* mainWindowObject();
+// The globals the panel was made with; set by makeMainWindow and read by the panel's
+// window procedure, the page bridges and the kit's handlers, all on the user-interface
+// thread. Null when there is no panel.
+LauncherGlobals* panelGlobals();
+
+// 1 once the creation handler has finished (moves and sizes are saved from then on).
+extern SharedWord mainWindowReady;
+// The id of the registered message "TaskbarCreated".
+extern UINT taskbarCreatedMessage;
+// The panel's procedure before the message filter was put in front of it.
+extern WNDPROC previousMainWndProc;
+
+// ---- Window operations ----
+
+bool bringToForeground(HWND window);
+struct WindowPlace {
+    int left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+WindowPlace getWindowBounds(HWND window);
+// The panel's place into windowBounds and "cfg.ini" ("top", "left", "height", "width");
+// the size is the main web view's once it exists. A locked position ("lockPanelPosition")
+// or size ("lockPanelSize") is left as it is stored.
+void saveWindowBounds(LauncherGlobals& globals);
+// True when the panel shares a corner with its monitor's whole rectangle.
+bool isWindowInMonitorCorner(LauncherGlobals& globals);
+void centerOnMouseMonitor(LauncherGlobals& globals);
+void showOnTrayHover(LauncherGlobals& globals);
+void notifyPageShown(LauncherGlobals& globals);
+void notifyPageHidden(LauncherGlobals& globals);
+
+// Where the window must go so that it lies inside the work area (the size kept), in
+// the order: top, left, right, bottom; none when it lies inside already.
+std::optional<POINT> placeInsideWorkArea(const RECT& window, const RECT& work);
+
+// ---- The panel's first place ----
+
+inline constexpr int kPanelDesignWidth = 590;
+inline constexpr int kPanelDesignHeight = 540;
+// A stored width or height below this is no usable panel: the default is taken.
+inline constexpr int kMinimumPanelExtent = 50;
+
+// What the creation handler reads to place the panel.
+struct PanelPlaceInputs {
+    // The value stored under a key of "cfg.ini"; none when the key is missing.
+    std::function<std::optional<std::string>(std::string_view key)> stored;
+    int currentWidth = kPanelDesignWidth;
+    int currentHeight = kPanelDesignHeight;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int dpi = 96;
+};
+struct PanelPlace {
+    WindowBounds bounds;
+    // The "zoomLevel" to store: a first start on a screen above 96 DPI.
+    std::optional<int> zoomLevel;
+};
+PanelPlace initialPanelPlace(const PanelPlaceInputs& inputs);
 
 }  // namespace zorv

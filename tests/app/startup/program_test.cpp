@@ -58,6 +58,22 @@ HWND findBoxOf(DWORD process) {
     return nullptr;
 }
 
+// Closes the process's panel once it is shown (the panel's loop ends with its window).
+void closePanelOf(DWORD process) {
+    for (int i = 0; i < 1500; ++i) {
+        for (HWND panel = ::FindWindowExW(nullptr, nullptr, L"ZorvLauncher", L"Zorv"); panel != nullptr;
+             panel = ::FindWindowExW(nullptr, panel, L"ZorvLauncher", L"Zorv")) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(panel, &owner);
+            if (owner == process && ::IsWindowVisible(panel)) {
+                ::PostMessageW(panel, WM_CLOSE, 0, 0);
+                return;
+            }
+        }
+        ::Sleep(10);
+    }
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
@@ -149,8 +165,9 @@ TEST_F(ProgramTest, WithoutAPackItShowsPackFailAndEndsWithANonZeroCode) {
 }
 
 // With its pack and its engine the program runs its whole start-up (the engine started
-// with its settings block) and its exit, touching only the web views' folder. A box or
-// a hang in either would keep it from ending with 0 in time.
+// with its settings block), its panel and its exit, touching only the web views' folder
+// and the settings file. A box or a hang in either would keep it from ending with 0 in
+// time.
 TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
     ASSERT_TRUE(copied);
     ASSERT_TRUE(copyEngine());
@@ -162,18 +179,35 @@ TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
     addedEnvironment.push_back(L"ZORV_ENGINE_LOG=" + scratch.pathOf(L"temp\\calls.log"));
     auto expected = contents();
     expected.push_back(L"temp\\miniblink");
+    // The panel keeps its place in the settings file.
+    expected.push_back(L"cfg.ini");
 
-    EXPECT_EQ(run(), 0);
+    // The panel's loop runs until the panel is closed.
+    EXPECT_EQ(run([](DWORD process) { closePanelOf(process); }), 0);
     auto after = contents();
     after.erase(std::remove(after.begin(), after.end(), L"temp\\calls.log"), after.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(after, expected);
 }
 
-TEST_F(ProgramTest, InDebugModeItStartsWithoutAPackAndEndsWithZero) {
+// Without an engine beside it the panel gets no web view: the program says so in a box
+// and ends with its code.
+TEST_F(ProgramTest, InDebugModeItStartsWithoutAPackAndEndsWhenThePanelGetsNoWebView) {
     ASSERT_TRUE(copied);
     ASSERT_TRUE(scratch.writeFile(L"cfg.ini", "[cfg]\r\ndebug=1\r\n"));
-    EXPECT_EQ(run(), 0);
+    bool boxShown = false;
+    const long code = run([&](DWORD process) {
+        for (int i = 0; i < 1500; ++i) {
+            if (HWND box = findBoxOf(process)) {
+                boxShown = true;
+                ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            ::Sleep(10);
+        }
+    });
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(code, kExitWebViewFailed);
     EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"temp\\miniblink").c_str()));
 }
 

@@ -1,0 +1,435 @@
+#include "app/bridge/main_page_bridge.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "app/bridge/input_box.h"
+#include "app/bridge/replaced_files.h"
+#include "app/bridge/resource_server.h"
+#include "app/config/launcher_threads.h"
+#include "app/config/message_box.h"
+#include "app/desktop/panel_controller.h"
+#include "app/items/icon_spec.h"
+#include "app/items/item_launcher.h"
+#include "app/items/item_tools.h"
+#include "app/items/store_apps.h"
+#include "app/jobs/scheduled_jobs.h"
+#include "app/startup/launcher_globals.h"
+#include "app/windows/command_id.h"
+#include "app/windows/main_commands.h"
+#include "app/windows/main_window.h"
+#include "app/windows/main_window_filter.h"
+#include "foundation/json/json_document.h"
+#include "foundation/system/c_boundary.h"
+#include "foundation/system/whole_file.h"
+#include "webview/adapters/script_values.h"
+
+namespace zorv {
+namespace {
+
+using Reply = BridgeReply;
+
+// "复制失败！": the clipboard could not be written.
+constexpr std::string_view kCopyFailedText = "\xB8\xB4\xD6\xC6\xCA\xA7\xB0\xDC\xA3\xA1";
+
+bool isNoOperand(const std::string& text) { return text.empty() || text == "undefined" || text == "null"; }
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The file's bytes as text; empty when it cannot be read.
+std::string fileText(const std::string& path) {
+    const std::optional<Bytes> bytes = readWholeFile(textToWide(path));
+    if (!bytes) return {};
+    return std::string(bytes->begin(), bytes->end());
+}
+
+int command(CommandId id) { return static_cast<int>(id); }
+
+bool writeSetting(LauncherGlobals& globals, std::string_view key, std::string_view value) {
+    return writeSettingReplacing(*globals.settingsFile, *globals.iniFile, key, value);
+}
+
+void applySavedSetting(LauncherGlobals& globals, const std::string& key, const std::string& value) {
+    SettingsRecord& settings = *globals.settings;
+    const HWND panel = globals.appState->mainWindowHandle;
+    if (key == "winTop") {
+        settings.winTop = value == "1" ? 1 : 0;
+        setTopmost(panel, settings.winTop != 0);
+    } else if (key == "timeShutdownEnable") {
+        settings.timeShutdownEnable = value == "1" ? 1 : 0;
+        if (settings.timeShutdownEnable == 1) {
+            ::SetTimer(panel, kShutdownTimerId, kShutdownTickPeriod, &onTimedShutdownTick);
+        } else {
+            ::KillTimer(panel, kShutdownTimerId);
+        }
+    } else if (key == "timeShutdown") {
+        settings.timeShutdown = value;
+    }
+}
+
+Reply isAllowUpdatesReply(LauncherGlobals& globals) {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    const std::string today = formatDateTime(now, "yyyyMMdd");
+    const std::string stored = globals.settingsFile->readSetting("lastCheckUpdateTime", today);
+    const bool allowed = updatesAllowed(std::atoll(stored.c_str()), std::atoll(today.c_str()));
+    writeSetting(globals, "lastCheckUpdateTime", today);
+    return Reply::flag(allowed);
+}
+
+std::optional<Reply> loadCfgReply(LauncherGlobals& globals, const std::string& sub) {
+    const SettingsRecord& settings = *globals.settings;
+    const AppState& state = *globals.appState;
+    if (sub == "newVersionCheck") return Reply::flag(settings.newVersionCheck != 0);
+    if (sub == "isAllowUpdates") return isAllowUpdatesReply(globals);
+    if (sub == "getVersion") return Reply::string(state.version);
+    if (sub == "getMemoryCacheKey") {
+        if (settings.MemoryCache != 1) return Reply::string("{}");
+        return Reply::string(fileText(state.appDir + "cache\\MemoryCacheKey.json"));
+    }
+    if (sub == "getJson") return Reply::string(mainPageConfigJson(globals));
+    return std::nullopt;
+}
+
+Reply jdbReply(LauncherGlobals& globals, const std::string& sub, const std::string& data) {
+    const std::string& path = globals.appState->dataFilePath;
+    if (sub == "save") {
+        // No operand is no data: the user's items are never replaced by "undefined".
+        if (isNoOperand(data)) return Reply::flag(false);
+        return Reply::flag(replaceFileContent(path, ByteView(reinterpret_cast<const std::uint8_t*>(data.data()), data.size())));
+    }
+    if (sub == "load") return Reply::string(fileText(path));
+    return Reply::flag(false);
+}
+
+Reply resizeReply(LauncherGlobals& globals, const std::string& sub) {
+    if (sub != "move" || globals.settings->lockPanelPosition == 1) return Reply::flag(false);
+    const HWND panel = globals.appState->mainWindowHandle;
+    ::ReleaseCapture();
+    ::SendMessageA(panel, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    fitToWorkArea(panel, false);
+    return Reply::flag(true);
+}
+
+Reply desktopShortcutReply(LauncherGlobals& globals, const BridgeRequest& request, const std::string& target) {
+    const std::string& name = request[4];
+    std::string arguments = request[5];
+    if (arguments == "null" || arguments == "undefined") arguments.clear();
+    if (target.rfind("URL:", 0) == 0) {
+        return Reply::flag(createDesktopShortcut(globals, ShortcutKind::InternetShortcut, name, stripUrlPrefix(target)));
+    }
+    const std::string& product = globals.appState->productName;
+    const Placeholder filled[] = {{"name", product}};
+    const std::string description = globals.languageTexts->localizedText("tips.lnkRemarks", filled);
+    return Reply::flag(
+        createDesktopShortcut(globals, ShortcutKind::ShellLink, name, stripUrlPrefix(target), description, arguments));
+}
+
+std::optional<Reply> listIconReply(LauncherGlobals& globals, const BridgeRequest& request) {
+    const std::string& sub = request[1];
+    const std::string& a2 = request[2];
+    const std::string a3 = expandItemPath(globals, request[3]);
+    if (sub == "RUN") {
+        if (lowerCase(a2).find("nohide") == std::string::npos && globals.settings->hidePanelRun == 1) {
+            runMainCommand(globals, command(CommandId::ShowHide), 0);
+        }
+        return Reply::flag(launchItem(globals, a2, a3, request[4], request[5]) == 1);
+    }
+    if (sub == "OPEN" && a2 == "fileLocation") {
+        startThreadWithText(globals, &openFileLocation, a3);
+        return Reply::nothing();
+    }
+    if (sub == "COPY" && a2 == "CompletePath") {
+        return Reply::flag(setClipboardText(globals.appState->mainWindowHandle, stripUrlPrefix(a3)));
+    }
+    if (sub == "CREATE" && a2 == "desktopShortcuts") return desktopShortcutReply(globals, request, a3);
+    if (sub == "CREATE" && a2 == "iconCache") {
+        return Reply::flag(ensureIconCache(globals, a3, expandItemPath(globals, request[4])));
+    }
+    if (sub == "DEL" && a2 == "iconCache") {
+        deleteIconCache(globals, a3);
+        return Reply::nothing();
+    }
+    if (sub == "editIcon") {
+        std::string location = request[4];
+        return Reply::string(chooseCustomIcon(globals, a2, a3, location) ? location : std::string());
+    }
+    if (sub == "editIconView") return Reply::string(pickIconLocation(globals, a2));
+    return std::nullopt;
+}
+
+std::optional<Reply> cmdReply(LauncherGlobals& globals, const BridgeRequest& request) {
+    const std::string& sub = request[1];
+    const std::string& a2 = request[2];
+    if (sub == "keyCapture") {
+        const bool on = a2 == "1";
+        mainKeyCapture = on ? 1 : 0;
+        mainKeyCaptureElement = on ? request[3] : std::string();
+        return Reply::nothing();
+    }
+    if (sub == "RegHotKeyItem") {
+        registerItemHotKeys(globals, a2);
+        return Reply::nothing();
+    }
+    if (sub == "enEnvironmentPath") return Reply::string(toEnvironmentPath(globals, a2));
+    if (sub == "deEnvironmentPath") return Reply::string(expandItemPath(globals, a2));
+    if (sub == "open") {
+        shellRun(globals, std::string(), a2, std::string(), std::string(), SW_SHOWDEFAULT, false, false);
+        return Reply::nothing();
+    }
+    if (sub == "copy") {
+        if (!isNoOperand(a2) && !setClipboardText(globals.appState->mainWindowHandle, a2)) {
+            showMessage(globals.calls, *globals.appState, kCopyFailedText);
+        }
+        return Reply::nothing();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isOwnPageUrl(std::string_view url) { return url.starts_with("velq:") || url.starts_with("file:///velq:"); }
+
+bool updatesAllowed(long long stored, long long today) { return stored >= today + 3; }
+
+BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest& request) {
+    const std::string& name = request[0];
+    const std::string& sub = request[1];
+    std::optional<Reply> reply;
+    if (name == "LANG") {
+        if (sub == "get") reply = Reply::string(globals.languageTexts->sectionJson(LanguageSection::Main));
+    } else if (name == "JDB") {
+        reply = jdbReply(globals, sub, request[2]);
+    } else if (name == "loadCfg") {
+        reply = loadCfgReply(globals, sub);
+    } else if (name == "saveCfg") {
+        writeSetting(globals, sub, request[2]);
+        applySavedSetting(globals, sub, request[2]);
+    } else if (name == "Appx") {
+        if (sub == "get") reply = Reply::string(getStoreApps(globals));
+    } else if (name == "resize") {
+        reply = resizeReply(globals, sub);
+    } else if (name == "button") {
+        if (sub == "1002" || sub == "1003") {
+            hidePanel(globals);
+            reply = Reply::flag(true);
+        }
+    } else if (name == "button-menu") {
+        const int id = sub == "setting" ? command(CommandId::Settings)
+                       : sub == "about" ? command(CommandId::About)
+                       : sub == "exit"  ? command(CommandId::Exit)
+                                        : 0;
+        if (id != 0) {
+            runMainCommand(globals, id);
+            reply = Reply::flag(true);
+        }
+    } else if (name == "menu") {
+        if (sub == "text") {
+            showPopupMenu(globals, 2);
+            reply = Reply::flag(true);
+        }
+    } else if (name == "listIcon") {
+        reply = listIconReply(globals, request);
+    } else if (name == "cmd") {
+        reply = cmdReply(globals, request);
+    } else if (name == "getClipboardText") {
+        reply = Reply::string(std::move(globals.appState->clipboardText));
+        globals.appState->clipboardText.clear();
+    } else if (name == "setClipboardText") {
+        setClipboardTextQuietly(globals, sub);
+    }
+    return reply.value_or(Reply::nothing());
+}
+
+std::string searchListJson(const std::string& setting) {
+    JsonDocument document;
+    document.load();
+    document.makeArray();
+    std::size_t start = 0;
+    while (start <= setting.size()) {
+        std::size_t end = setting.find('\n', start);
+        if (end == std::string::npos) end = setting.size();
+        const std::string line = setting.substr(start, end - start);
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const std::size_t bar = line.find('|', from);
+            fields.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+        if (!line.empty() && fields.size() == 5) {
+            JsonNode entry = document.appendElement({}, JsonType::Object);
+            entry.setString("key", fields[0]);
+            entry.setString("name", fields[1]);
+            entry.setBool("encode", lowerCase(fields[2]) == "true");
+            entry.setString("ico", fields[3]);
+            entry.setString("url", fields[4]);
+        }
+        start = end + 1;
+    }
+    return document.toJson();
+}
+
+std::string mainPageConfigJson(LauncherGlobals& globals) {
+    const SettingsRecord& s = *globals.settings;
+    JsonDocument page;
+    page.load();
+    page.makeObject();
+    const auto flag = [&](std::string_view key, std::int32_t value) { page.setBool(key, value != 0); };
+    flag("isAdmin", globals.appState->isAdmin);
+    page.setString("getTitle", s.winName);
+    page.setInt("listType", s.listType);
+    page.setInt("layoutType", s.layoutType);
+    page.setInt("listTypeIcon", s.listTypeIcon);
+    flag("tipTool", s.tipTool);
+    flag("tipToolName", s.tipToolName);
+    flag("tipToolPath", s.tipToolPath);
+    flag("tipToolParam", s.tipToolParam);
+    flag("tipToolKey", s.tipToolKey);
+    flag("tipToolPriority", s.tipToolPriority);
+    flag("tipToolRemark", s.tipToolRemark);
+    flag("disableDoubleClickRun", s.disableDoubleClick);
+    flag("mouseMiddleRunAll", s.mouseMiddleRunAll);
+    flag("disableTabHover", (s.disableTabHover & 1) == 0);
+    flag("mouseWheelTab", s.mouseWheelTab);
+    page.setInt("winOpacity", s.winOpacity);
+    flag("enableTabHoverDelay", s.enableTabHoverDelay);
+    page.setInt("tabHoverDelay", std::max<std::int32_t>(0, s.tabHoverDelay));
+    flag("rightDoublelclickHide", s.rightDoublelclickHide);
+    page.setInt("layoutLeftWidth", s.layoutLeftWidth);
+    flag("dblclickNewCategory", s.dblclickNewCategory);
+    flag("dblclickReName", s.dblclickReName);
+    flag("wakeNotScrolling", s.wakeNotScrolling);
+    flag("mouseMiddleRun", s.mouseMiddleRun);
+    flag("topGroupTip", s.topGroupTip);
+    flag("topBtnSearch", s.topBtnSearch);
+    flag("topBtnMenu", s.topBtnMenu);
+    flag("topBtnClose", s.topBtnClose);
+    flag("fullScreenMode", s.fullScreenMode);
+    page.setInt("layouNameLine", s.layouNameLine);
+    flag("searchPath", s.searchPath);
+    flag("searchRemark", s.searchRemark);
+    flag("searchCondFirstLetter", s.searchCondFirstLetter);
+    flag("searchCondPinyin", s.searchCondPinyin);
+    page.makeArray("soList");
+    JsonDocument list;
+    if (list.parse(searchListJson(s.soList))) page.setMemberCopy({}, "soList", list);
+    flag("winTop", s.winTop);
+    page.setString("helpUri", s.helpUri);
+    page.setInt("mainFontSize", s.mainFontSize);
+    flag("timeShutdownEnable", s.timeShutdownEnable);
+    page.setString("timeShutdown", s.timeShutdown);
+    return page.toJson();
+}
+
+BridgeRequest readBridgeRequest(engine::ScriptState state, int count, const EngineLibrary& engine) {
+    BridgeRequest request;
+    for (int i = 0; i < static_cast<int>(request.size()); ++i) {
+        request[static_cast<std::size_t>(i)] =
+            i < count ? jsValueToText(state, jsArgument(state, i, engine), engine) : std::string("undefined");
+    }
+    return request;
+}
+
+engine::ScriptValue replyValue(engine::ScriptState state, const BridgeReply& reply, const EngineLibrary& engine) {
+    switch (reply.kind) {
+        case BridgeReply::Kind::True: return jsTrueValue(engine);
+        case BridgeReply::Kind::False: return jsFalseValue(engine);
+        case BridgeReply::Kind::String: return textToJsString(state, reply.text, engine);
+        case BridgeReply::Kind::Nothing: break;
+    }
+    return callEngine(engine.api().jsUndefined);
+}
+
+engine::ScriptValue onSendMessage(engine::ScriptState state) {
+    LauncherGlobals* globals = panelGlobals();
+    if (globals == nullptr) return engine::ScriptValue{};
+    const EngineLibrary& engine = globals->calls.webEngine();
+    // Only the launcher's own pages may ask: a page from anywhere else gets nothing done.
+    if (!isOwnPageUrl(globals->mainWebView->url())) return replyValue(state, BridgeReply::nothing(), engine);
+    const BridgeReply reply = handleMainPageRequest(*globals, readBridgeRequest(state, 6, engine));
+    return replyValue(state, reply, engine);
+}
+
+engine::ScriptValue onDebugCommand(engine::ScriptState state) {
+    LauncherGlobals* globals = panelGlobals();
+    if (globals == nullptr) return engine::ScriptValue{};
+    const EngineLibrary& engine = globals->calls.webEngine();
+    if (!isOwnPageUrl(globals->mainWebView->url())) return replyValue(state, BridgeReply::nothing(), engine);
+    const BridgeRequest request = readBridgeRequest(state, 5, engine);
+    if (request[0] != "debug") return jsFalseValue(engine);
+    if (request[1] == "6001") runMainCommand(*globals, command(CommandId::Reload));
+    if (request[1] == "6002") runMainCommand(*globals, command(CommandId::DevTools));
+    return replyValue(state, BridgeReply::nothing(), engine);
+}
+
+void bindMainPageFunctions(LauncherGlobals& globals) {
+    const EngineLibrary& engine = globals.calls.webEngine();
+    bindJsFunction("sendMessage", &onSendMessage, 6, engine);
+    if (globals.settings->debug == 1) bindJsFunction("Debug", &onDebugCommand, 5, engine);
+}
+
+void reloadPageSettings(LauncherGlobals& globals) { globals.mainWebView->runScript("javascript:loadCfg();"); }
+
+std::string webStringToText(const EngineLibrary& engine, engine::EngineString text) {
+    if (text == nullptr || engine.api().wkeGetStringW == nullptr) return {};
+    const wchar_t* characters = engine.api().wkeGetStringW(text);
+    return characters == nullptr ? std::string() : wideToText(characters, 936);
+}
+
+void setWebString(const EngineLibrary& engine, engine::EngineString target, const std::string& text) {
+    if (target == nullptr || engine.api().wkeSetStringW == nullptr) return;
+    const std::wstring wide = textToWide(text, 936);
+    engine.api().wkeSetStringW(target, wide.c_str(), wide.size());
+}
+
+namespace {
+
+// The box of the page's alert and confirm: owned by the panel, the window name as caption.
+int pageBox(LauncherGlobals& globals, engine::EngineString message, UINT flags) {
+    const EngineLibrary& engine = globals.calls.webEngine();
+    const std::wstring text = textToWide(webStringToText(engine, message));
+    return globals.calls.messageBox(globals.appState->mainWindowHandle, text, textToWide(globals.settings->winName),
+                                    flags);
+}
+
+bool fromOwnPage(LauncherGlobals& globals) { return isOwnPageUrl(globals.mainWebView->url()); }
+
+}  // namespace
+
+void ZORV_ROUTINE_CALL onAlert(engine::View, void* param, engine::EngineString message) noexcept {
+    guardedCall([&] {
+        auto& globals = *static_cast<LauncherGlobals*>(param);
+        if (fromOwnPage(globals)) pageBox(globals, message, MB_TOPMOST);
+    });
+}
+
+bool ZORV_ROUTINE_CALL onConfirm(engine::View, void* param, engine::EngineString message) noexcept {
+    return guardedCall([&] {
+        auto& globals = *static_cast<LauncherGlobals*>(param);
+        return fromOwnPage(globals) && pageBox(globals, message, MB_TOPMOST | MB_YESNO) == IDYES;
+    });
+}
+
+bool ZORV_ROUTINE_CALL onPrompt(engine::View, void* param, engine::EngineString message,
+                                engine::EngineString defaultText, engine::EngineString result) noexcept {
+    return guardedCall([&] {
+        auto& globals = *static_cast<LauncherGlobals*>(param);
+        if (!fromOwnPage(globals)) return false;
+        const EngineLibrary& engine = globals.calls.webEngine();
+        const std::optional<std::wstring> entered =
+            showInputBox(globals.appState->mainWindowHandle,
+                         textToWide(globals.languageTexts->localizedText("tips.pleaseEnter")),
+                         textToWide(webStringToText(engine, message)), textToWide(webStringToText(engine, defaultText)));
+        if (!entered) return false;
+        setWebString(engine, result, wideToText(*entered));
+        return true;
+    });
+}
+
+}  // namespace zorv

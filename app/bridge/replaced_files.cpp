@@ -1,0 +1,44 @@
+#include "app/bridge/replaced_files.h"
+
+#include <windows.h>
+
+#include "foundation/system/whole_file.h"
+
+namespace zorv {
+namespace {
+
+std::wstring temporaryBeside(const std::wstring& path) { return path + L".tmp"; }
+
+bool replaceWith(const std::wstring& temporary, const std::wstring& path) {
+    if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    ::DeleteFileW(temporary.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool replaceFileContent(const std::string& path, ByteView bytes) {
+    const std::wstring target = textToWide(path);
+    const std::wstring temporary = temporaryBeside(target);
+    if (!writeWholeFile(temporary, bytes)) {
+        ::DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return replaceWith(temporary, target);
+}
+
+bool writeSettingReplacing(const SettingsFile& file, const IniFile& ini, std::string_view key, std::string_view value) {
+    if (key.empty() || key == "null" || key == "undefined") return false;
+    const std::wstring target = textToWide(file.path());
+    const std::wstring temporary = temporaryBeside(target);
+    const bool existed = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (existed && !::CopyFileW(target.c_str(), temporary.c_str(), FALSE)) return false;
+    if (!ini.writeString(wideToText(temporary), std::string(kSettingsSection), std::string(key),
+                         encodeLineBreaks(value))) {
+        ::DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return replaceWith(temporary, target);
+}
+
+}  // namespace zorv

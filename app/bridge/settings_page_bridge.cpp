@@ -1,0 +1,100 @@
+#include "app/bridge/settings_page_bridge.h"
+
+#include "app/bridge/replaced_files.h"
+#include "app/config/settings_page_data.h"
+#include "app/config/theme_list.h"
+#include "app/items/item_launcher.h"
+#include "app/startup/launcher_globals.h"
+#include "app/windows/command_id.h"
+#include "app/windows/main_window.h"
+#include "app/windows/settings_window.h"
+#include "foundation/system/c_boundary.h"
+#include "foundation/system/whole_file.h"
+#include "webview/adapters/script_values.h"
+
+namespace zorv {
+
+BridgeReply handleSettingsPageRequest(LauncherGlobals& globals, const BridgeRequest& request) {
+    using Reply = BridgeReply;
+    const std::string& name = request[0];
+    const std::string& sub = request[1];
+    const std::string& a2 = request[2];
+    if (name == "resize") {
+        if (sub != "move") return Reply::flag(false);
+        const HWND window = globals.appState->settingsWindowHandle;
+        ::ReleaseCapture();
+        ::SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        fitToWorkArea(window, false);
+        return Reply::flag(true);
+    }
+    if (name == "button" && sub == "1001") {
+        runSettingsCommand(globals, static_cast<int>(CommandId::Exit));
+        return Reply::flag(true);
+    }
+    if (name == "button" && sub == "1002") {
+        showSettingsMenu(globals, 1);
+        return Reply::flag(true);
+    }
+    if (name == "menu" && sub == "text") {
+        showSettingsMenu(globals, 2);
+        return Reply::flag(true);
+    }
+    if (name == "LANG" && sub == "get") return Reply::string(globals.languageTexts->sectionJson(LanguageSection::Set));
+    if (name == "cfg") {
+        if (sub == "load" && a2 == "themeList") return Reply::string(listThemes(globals.appState->appDir));
+        if (sub == "loadJson") {
+            return Reply::string(settingsPageConfigJson(*globals.appState, *globals.settings, *globals.settingsFile));
+        }
+        if (sub == "save") {
+            writeSettingReplacing(*globals.settingsFile, *globals.iniFile, a2, request[3]);
+            globals.settingsApplier->scheduleSettingsReapply();
+            return Reply::nothing();
+        }
+        if (sub == "loadHelpJson") {
+            const std::optional<Bytes> bytes = readWholeFile(textToWide(globals.appState->helpFilePath));
+            return Reply::string(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+        }
+        return Reply::nothing();
+    }
+    if (name == "cmd" && sub == "open") {
+        shellRun(globals, std::string(), a2, std::string(), std::string(), SW_SHOWDEFAULT, false, false);
+        return Reply::nothing();
+    }
+    if (name == "cmd" && sub == "keyCapture") {
+        settingsKeyCapture = a2 == "1" ? 1 : 0;
+        return Reply::nothing();
+    }
+    return Reply::nothing();
+}
+
+engine::ScriptValue onSettingsSendMessage(engine::ScriptState state) {
+    LauncherGlobals* globals = panelGlobals();
+    if (globals == nullptr) return engine::ScriptValue{};
+    const EngineLibrary& engine = globals->calls.webEngine();
+    if (!isOwnPageUrl(globals->settingsWebView->url())) return replyValue(state, BridgeReply::nothing(), engine);
+    return replyValue(state, handleSettingsPageRequest(*globals, readBridgeRequest(state, 6, engine)), engine);
+}
+
+engine::ScriptValue onSettingsDebugCommand(engine::ScriptState state) {
+    LauncherGlobals* globals = panelGlobals();
+    if (globals == nullptr) return engine::ScriptValue{};
+    return replyValue(state, BridgeReply::nothing(), globals->calls.webEngine());
+}
+
+void bindSettingsPageFunctions(LauncherGlobals& globals) {
+    const EngineLibrary& engine = globals.calls.webEngine();
+    bindJsFunction("sendMessage_set", &onSettingsSendMessage, 6, engine);
+    if (globals.settings->debug == 1) bindJsFunction("Debug_set", &onSettingsDebugCommand, 5, engine);
+}
+
+void ZORV_ROUTINE_CALL onSettingsAlert(engine::View, void* param, engine::EngineString message) noexcept {
+    guardedCall([&] {
+        auto& globals = *static_cast<LauncherGlobals*>(param);
+        if (!isOwnPageUrl(globals.settingsWebView->url())) return;
+        const std::wstring text = textToWide(webStringToText(globals.calls.webEngine(), message));
+        globals.calls.messageBox(globals.appState->settingsWindowHandle, text,
+                                 textToWide(globals.appState->productName), MB_TOPMOST);
+    });
+}
+
+}  // namespace zorv

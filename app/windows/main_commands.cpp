@@ -1,0 +1,50 @@
+#include "app/windows/main_commands.h"
+
+#include "app/desktop/desktop_triggers.h"
+#include "app/desktop/panel_controller.h"
+#include "app/startup/launcher_globals.h"
+#include "app/windows/command_id.h"
+#include "app/windows/main_window_filter.h"
+#include "app/windows/settings_window.h"
+
+namespace zorv {
+
+SharedWord undisturbedMode = 0;
+
+void runMainCommand(LauncherGlobals& globals, int command, std::optional<int> showFlag) {
+    WebViewHost& view = *globals.mainWebView;
+    const HWND panel = globals.appState->mainWindowHandle;
+    switch (static_cast<CommandId>(command)) {
+        case CommandId::ShowHide: {
+            const bool show = showFlag ? *showFlag == 1 : ::IsWindowVisible(panel) == FALSE;
+            if (panel != nullptr) ::ShowWindow(panel, show ? SW_SHOW : SW_HIDE);
+            break;
+        }
+        case CommandId::Settings:
+        case CommandId::About: openSettingsWindow(globals); break;
+        case CommandId::Exit: exitApplication(globals); break;
+        case CommandId::Run:
+            togglePanel(globals, true);
+            requestModalExecute(globals);
+            break;
+        case CommandId::Toggle: togglePanel(globals, false); break;
+        case CommandId::UndisturbedMode: undisturbedMode = 1 - undisturbedMode; break;
+        case CommandId::Undo: view.editorUndo(); break;
+        case CommandId::Cut: view.editorCut(); break;
+        case CommandId::Copy: view.editorCopy(); break;
+        case CommandId::Paste: view.editorPaste(); break;
+        case CommandId::Delete: view.editorDelete(); break;
+        case CommandId::SelectAll: view.editorSelectAll(); break;
+        case CommandId::DeleteAll:
+            view.editorSelectAll();
+            view.editorDelete();
+            break;
+        case CommandId::Reload: view.reload(); break;
+        case CommandId::DevTools:
+            view.setDebugConfig("showDevTools", globals.appState->appDir + "front_end\\inspector.html");
+            break;
+        default: break;
+    }
+}
+
+}  // namespace zorv

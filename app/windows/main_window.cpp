@@ -1,0 +1,352 @@
+#include "app/windows/main_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/bridge/main_page_bridge.h"
+#include "app/bridge/resource_server.h"
+#include "app/config/message_box.h"
+#include "app/desktop/desktop_triggers.h"
+#include "app/desktop/panel_controller.h"
+#include "app/startup/launcher_globals.h"
+#include "app/startup/start_up.h"
+#include "app/windows/command_id.h"
+#include "app/windows/main_commands.h"
+#include "app/windows/main_window_filter.h"
+#include "app/windows/settings_window.h"
+#include "foundation/system/c_boundary.h"
+#include "uikit/windows/ui_window.h"
+#include "webview/adapters/script_values.h"
+#include "webview/engine/engine_startup.h"
+
+namespace zorv {
+
+SharedWord mainWindowReady = 0;
+UINT taskbarCreatedMessage = 0;
+WNDPROC previousMainWndProc = nullptr;
+
+namespace {
+
+// The panel's kit object and the globals it was made with; user-interface thread only.
+std::unique_ptr<UiWindow> panelWindow;
+LauncherGlobals* panelGlobalsPointer = nullptr;
+// Set by the creation handler when the main web view could not be made.
+bool panelWebViewFailed = false;
+
+constexpr char kMainPageUrl[] = "file:///velq:/index.html";
+constexpr char kMissingSetting[] = "^_^";
+
+// Half of a whole, computed with fractions and truncated toward zero as the launcher
+// has always placed its windows.
+int centred(int whole, int part) { return static_cast<int>(whole / 2.0 - part / 2.0); }
+
+std::optional<std::int32_t> storedNumber(const PanelPlaceInputs& inputs, std::string_view key) {
+    if (!inputs.stored) return std::nullopt;
+    const std::optional<std::string> text = inputs.stored(key);
+    if (!text) return std::nullopt;
+    return integerValue(*text);
+}
+
+std::intptr_t onPanelCreated(HWND window, const EventValues&) {
+    if (LauncherGlobals* globals = panelGlobals()) MainWindow::onCreated(*globals, window);
+    return 0;
+}
+std::intptr_t onPanelShown(HWND, const EventValues&) {
+    if (LauncherGlobals* globals = panelGlobals()) MainWindow::onShown(*globals);
+    return 0;
+}
+std::intptr_t onPanelHidden(HWND, const EventValues&) {
+    if (LauncherGlobals* globals = panelGlobals()) MainWindow::onHidden(*globals);
+    return 0;
+}
+
+}  // namespace
+
+PanelPlace initialPanelPlace(const PanelPlaceInputs& inputs) {
+    PanelPlace place;
+    WindowBounds& bounds = place.bounds;
+    const std::optional<std::int32_t> height = storedNumber(inputs, "height");
+    const std::optional<std::int32_t> width = storedNumber(inputs, "width");
+    bounds.height = height.value_or(inputs.currentHeight);
+    bounds.width = width.value_or(inputs.currentWidth);
+    // A stored extent that leaves no usable panel (0 from a damaged file, say) is replaced.
+    if (bounds.height < kMinimumPanelExtent) bounds.height = inputs.currentHeight;
+    if (bounds.width < kMinimumPanelExtent) bounds.width = inputs.currentWidth;
+    bounds.top = storedNumber(inputs, "top").value_or(centred(inputs.screenHeight, bounds.height));
+    bounds.left = storedNumber(inputs, "left").value_or(centred(inputs.screenWidth, bounds.width));
+    if (inputs.dpi > 96 && !height) {
+        place.zoomLevel = static_cast<int>(std::lround(inputs.dpi / 96.0 * 100.0));
+        bounds.width = ::MulDiv(bounds.width, inputs.dpi, 96);
+        bounds.height = ::MulDiv(bounds.height, inputs.dpi, 96);
+        bounds.left = std::max(0, centred(inputs.screenWidth, bounds.width));
+        bounds.top = std::max(0, centred(inputs.screenHeight, bounds.height));
+    }
+    return place;
+}
+
+LauncherGlobals* panelGlobals() { return panelGlobalsPointer; }
+UiWindow* mainWindowObject() { return panelWindow.get(); }
+
+PanelMade makeMainWindow(LauncherGlobals& globals) {
+    destroyMainWindow();
+    panelGlobalsPointer = &globals;
+    panelWebViewFailed = false;
+    panelWindow = std::make_unique<UiWindow>();
+    panelWindow->setOnCreate(&onPanelCreated);
+    panelWindow->setOnShow(&onPanelShown);
+    panelWindow->setOnHide(&onPanelHidden);
+    const std::string& product = globals.appState->productName;
+    WindowOptions options;
+    options.title = textToWide(product);
+    options.className = textToWide(product + "Launcher");
+    options.size = makeIntPair(kPanelDesignWidth, kPanelDesignHeight);
+    options.style = WS_POPUP;
+    options.exStyle = WS_EX_TOOLWINDOW;
+    options.noTaskbarButton = true;
+    if (!panelWindow->create(options)) return PanelMade::NoWindow;
+    return panelWebViewFailed ? PanelMade::NoWebView : PanelMade::Ready;
+}
+
+void destroyMainWindow() {
+    if (panelWindow != nullptr && panelWindow->isWindow()) ::DestroyWindow(panelWindow->handle());
+    panelWindow.reset();
+    if (panelGlobalsPointer != nullptr) panelGlobalsPointer->appState->mainWindowHandle = nullptr;
+    panelGlobalsPointer = nullptr;
+    mainWindowReady = 0;
+    previousMainWndProc = nullptr;
+}
+
+int createMainWindow(LauncherGlobals& globals) {
+    const PanelMade made = makeMainWindow(globals);
+    if (made == PanelMade::NoWebView) {
+        showMessage(globals.calls, *globals.appState, globals.languageTexts->localizedText("tips.creatWinFail"),
+                    globals.appState->productName, MB_ICONERROR);
+    }
+    int code = made == PanelMade::Ready ? 0 : kExitWebViewFailed;
+    if (made == PanelMade::Ready) globals.application->run(*panelWindow, false);
+    // Both windows' kit objects go before the globals they were made with.
+    destroySettingsWindow();
+    destroyMainWindow();
+    return code;
+}
+
+void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
+    AppState& state = *globals.appState;
+    SettingsRecord& settings = *globals.settings;
+    const SettingsFile& file = *globals.settingsFile;
+    UiWindow& panel = *panelWindow;
+    state.mainWindowHandle = window;
+    panel.addKitStyle(1 | 2 | 4);
+
+    PanelPlaceInputs inputs;
+    inputs.stored = [&](std::string_view key) -> std::optional<std::string> {
+        std::string text = file.readSetting(key, kMissingSetting);
+        if (text == kMissingSetting) return std::nullopt;
+        return text;
+    };
+    inputs.currentWidth = panel.width();
+    inputs.currentHeight = panel.height();
+    inputs.screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    inputs.screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    inputs.dpi = state.dpi;
+    const PanelPlace place = initialPanelPlace(inputs);
+    if (place.zoomLevel) {
+        settings.zoomLevel = *place.zoomLevel;
+        file.writeSetting("zoomLevel", std::to_string(*place.zoomLevel));
+    }
+    // The home place is known from now on: the first show returns the panel here.
+    *globals.windowBounds = place.bounds;
+    panel.move(place.bounds.left, place.bounds.top, place.bounds.width, place.bounds.height);
+
+    globals.settingsApplier->loadAndApplySettings();
+    const EngineLibrary& engine = globals.calls.webEngine();
+    startWebEngine(false, false, std::string(), false, engine);
+    WebViewHost& view = *globals.mainWebView;
+    if (!view.createView(window, true)) {
+        panelWebViewFailed = true;
+        return;
+    }
+    applyResizeLock(globals);
+    view.setNavigationToNewWindowEnabled(false);
+    view.setMemoryCacheEnabled(true);
+    view.setCspCheckEnabled(false);
+    applyWebZoom(globals);
+    view.setCookieJarFullPath(state.webDataDir + "cookies.dat");
+    view.setLocalStorageFullPath(state.webDataDir);
+    view.setDeviceParameter("navigator.platform", std::string("Linux"));
+    state.mainWebViewReady = 1;
+
+    bindMainPageFunctions(globals);
+    view.setAlertHandler(&onAlert, &globals);
+    view.setConfirmHandler(&onConfirm, &globals);
+    view.setPromptHandler(&onPrompt, &globals);
+    view.setLoadUrlBeginHandler(&serveRequest, &globals);
+
+    globals.systemHelper->allowDropMessages(window);
+    TRACKMOUSEEVENT& tracking = *globals.mainMouseTracking;
+    tracking = {};
+    tracking.cbSize = sizeof tracking;
+    tracking.dwFlags = TME_HOVER | TME_LEAVE;
+    tracking.hwndTrack = window;
+    tracking.dwHoverTime = 10;
+    ::DragAcceptFiles(window, TRUE);
+    installMainWindowFilter(window);
+    taskbarCreatedMessage = ::RegisterWindowMessageA("TaskbarCreated");
+    view.loadUrl(kMainPageUrl);
+    startClipboardWatch(window);
+
+    runMainCommand(globals, static_cast<int>(CommandId::ShowHide), settings.hidePanelStart == 0 ? 1 : 0);
+    fitToWorkArea(window, true);
+    state.panelVisible = panel.visible() ? 1 : 0;
+    updateMemoryTrimTimer(globals);
+    mainWindowReady = 1;
+}
+
+void MainWindow::onShown(LauncherGlobals& globals) {
+    UiWindow* panel = mainWindowObject();
+    if (panel == nullptr) return;
+    const HWND window = panel->handle();
+    const SettingsRecord& settings = *globals.settings;
+    setTopmost(window, true);
+    setTopmost(window, settings.winTop != 0);
+    fitToWorkArea(window, true);
+    if (settings.winFollowMouse == 1) centerOnMouseMonitor(globals);
+    if (settings.edgeHide != 1 && settings.winFollowMouse != 1) {
+        const WindowBounds& home = *globals.windowBounds;
+        panel->move(home.left, home.top, home.width, home.height);
+    }
+    const DWORD foregroundThread = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
+    const DWORD thisThread = ::GetCurrentThreadId();
+    const bool attached = foregroundThread != 0 && foregroundThread != thisThread &&
+                          ::AttachThreadInput(foregroundThread, thisThread, TRUE) != FALSE;
+    ::SetForegroundWindow(window);
+    if (attached) ::AttachThreadInput(foregroundThread, thisThread, FALSE);
+    panel->invalidate();
+    notifyPageShown(globals);
+    globals.appState->panelVisible = 1;
+    updateMemoryTrimTimer(globals);
+}
+
+void MainWindow::onHidden(LauncherGlobals& globals) {
+    globals.appState->panelVisible = 0;
+    notifyPageHidden(globals);
+    updateMemoryTrimTimer(globals);
+}
+
+bool bringToForeground(HWND window) { return ::SetForegroundWindow(window) != FALSE; }
+
+void setTopmost(HWND window, bool on) {
+    if (window == nullptr) return;
+    if (on) bringToForeground(window);
+    ::SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void moveWindowTo(HWND window, int x, int y) {
+    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+}
+
+std::optional<POINT> placeInsideWorkArea(const RECT& window, const RECT& work) {
+    LONG left = window.left;
+    LONG top = window.top;
+    const LONG width = window.right - window.left;
+    const LONG height = window.bottom - window.top;
+    if (top < work.top) top = work.top;
+    if (left < work.left) left = work.left;
+    if (window.right > work.right) left = work.right - width;
+    if (window.bottom > work.bottom) top = work.bottom - height;
+    if (left == window.left && top == window.top) return std::nullopt;
+    return POINT{left, top};
+}
+
+void fitToWorkArea(HWND window, bool force) {
+    if (window == nullptr || (!force && edgeAnimating == 1)) return;
+    RECT rect{};
+    if (!::GetWindowRect(window, &rect)) return;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    if (const std::optional<POINT> place = placeInsideWorkArea(rect, monitor.rcWork)) {
+        moveWindowTo(window, place->x, place->y);
+    }
+}
+
+void applyWebZoom(LauncherGlobals& globals) {
+    const std::int32_t level = clampInt(globals.settings->zoomLevel, 70, 600);
+    globals.mainWebView->setZoomFactor(static_cast<float>(level) / 100.0f);
+}
+
+void applyResizeLock(LauncherGlobals& globals) {
+    globals.mainWebView->setBorderHitTest(globals.settings->lockPanelSize == 0);
+}
+
+WindowPlace getWindowBounds(HWND window) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void saveWindowBounds(LauncherGlobals& globals) {
+    const HWND window = globals.appState->mainWindowHandle;
+    if (window == nullptr) return;
+    const WindowPlace place = getWindowBounds(window);
+    WindowBounds& bounds = *globals.windowBounds;
+    const SettingsFile& file = *globals.settingsFile;
+    // A locked position or size is the user's choice: a change of the other one (or a
+    // fit into the work area) does not overwrite it.
+    if (globals.settings->lockPanelPosition != 1) {
+        bounds.top = place.top;
+        bounds.left = place.left;
+        file.writeSetting("top", std::to_string(bounds.top));
+        file.writeSetting("left", std::to_string(bounds.left));
+    }
+    if (globals.settings->lockPanelSize != 1) {
+        const bool viewReady = globals.appState->mainWebViewReady == 1;
+        bounds.height = viewReady ? globals.mainWebView->height() : place.height;
+        bounds.width = viewReady ? globals.mainWebView->width() : place.width;
+        file.writeSetting("height", std::to_string(bounds.height));
+        file.writeSetting("width", std::to_string(bounds.width));
+    }
+}
+
+bool isWindowInMonitorCorner(LauncherGlobals& globals) {
+    const HWND window = globals.appState->mainWindowHandle;
+    RECT rect{};
+    if (window == nullptr || !::GetWindowRect(window, &rect)) return false;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return false;
+    const RECT& whole = monitor.rcMonitor;
+    const bool top = rect.top == whole.top;
+    const bool bottom = rect.bottom == whole.bottom;
+    const bool left = rect.left == whole.left;
+    const bool right = rect.right == whole.right;
+    return (top && left) || (top && right) || (bottom && left) || (bottom && right);
+}
+
+void centerOnMouseMonitor(LauncherGlobals& globals) {
+    const HWND window = globals.appState->mainWindowHandle;
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    if (window == nullptr || !::IsWindow(window)) return;
+    const WindowPlace place = getWindowBounds(window);
+    moveWindowTo(window, static_cast<int>(cursor.x - place.width / 2.0), static_cast<int>(cursor.y - place.height / 2.0));
+    fitToWorkArea(window, true);
+}
+
+void showOnTrayHover(LauncherGlobals& globals) {
+    const HWND window = globals.appState->mainWindowHandle;
+    if (window == nullptr || ::IsWindowVisible(window)) return;
+    POINT before{};
+    ::GetCursorPos(&before);
+    const int delay = globals.settings->mouseNotifyIconShowDelay;
+    if (delay > 0) pumpingDelay(delay);
+    POINT after{};
+    ::GetCursorPos(&after);
+    if (after.x == before.x && after.y == before.y && !::IsWindowVisible(window)) togglePanel(globals, true);
+}
+
+void notifyPageShown(LauncherGlobals& globals) { globals.mainWebView->runScript("javascript:Fn.winEvent.show();"); }
+void notifyPageHidden(LauncherGlobals& globals) { globals.mainWebView->runScript("javascript:Fn.winEvent.hide();"); }
+
+}  // namespace zorv

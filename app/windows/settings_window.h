@@ -1,0 +1,58 @@
+// The settings window: a second top-level window showing the settings page
+// ("velq:/set.html") in a web view of its own, made on first use and brought back to
+// the front later; its commands, its two popup menus, and its message filter, which
+// turns key presses into hot-key texts while the page captures one. User-interface
+// thread only.
+#pragma once
+
+#include <windows.h>
+
+#include "app/config/shared_word.h"
+
+namespace zorv {
+
+class LauncherGlobals;
+class UiWindow;
+
+inline constexpr int kSettingsDesignWidth = 640;
+inline constexpr int kSettingsDesignHeight = 470;
+
+// Makes the window, or restores, re-centres, re-zooms, raises and focuses the one there is.
+void openSettingsWindow(LauncherGlobals& globals);
+// Dispatches what is queued for this thread's windows, until the queue is empty.
+void pumpPendingMessages();
+// The window's design size scaled to the DPI, centred on the primary screen or (without
+// centre) left where it is, never at a negative position; the page zoomed to the DPI.
+void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool zoom);
+void createSettingsWindow(LauncherGlobals& globals);
+// Close (1004), the edit commands (1101-1107), reload (2001) and developer tools (2002).
+void runSettingsCommand(LauncherGlobals& globals, int command);
+// 1 the page menu, 2 the text-edit menu; other kinds do nothing.
+void showSettingsMenu(LauncherGlobals& globals, int kind);
+// The settings window's kit object; null before the first opening.
+UiWindow* settingsWindowObject();
+// Destroys the window and forgets the object (the program's end and tests).
+void destroySettingsWindow();
+
+// The zoom percent of a DPI (96 is 100).
+int zoomPercentOfDpi(int dpi);
+// Where the window goes for the DPI: the design size scaled, centred on a screen of that
+// size, or from the given left and top; negative positions raised to 0.
+struct SettingsPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const SettingsPlace&, const SettingsPlace&) = default;
+};
+SettingsPlace settingsPlaceFor(int dpi, int screenWidth, int screenHeight);
+
+// 1 while the settings page captures a hot key; set by its bridge, cleared whenever the
+// window is made or closed.
+extern SharedWord settingsKeyCapture;
+// The window's procedure before the filter was put in front of it.
+extern WNDPROC previousSettingsWndProc;
+
+struct SettingsWindow {
+    static void onCreated(LauncherGlobals& globals, HWND window);
+    static LRESULT CALLBACK filterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+};
+
+}  // namespace zorv

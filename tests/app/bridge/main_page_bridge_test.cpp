@@ -1,0 +1,361 @@
+// The main page's "sendMessage" driven as the page drives it: through the stand-in
+// engine's bound-function call on the real panel, reading the reply, the files, the
+// clipboard and the scripts run in the page.
+#include "app/bridge/main_page_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/bridge/input_box.h"
+#include "app/windows/main_window_filter.h"
+#include "tests/app/support/panel_fixture.h"
+#include "tests/support/case_name.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::PanelFixture;
+
+constexpr int kUndefined = ZORV_STANDIN_UNDEFINED;
+constexpr int kTrue = ZORV_STANDIN_TRUE;
+constexpr int kFalse = ZORV_STANDIN_FALSE;
+constexpr int kString = ZORV_STANDIN_STRING;
+
+struct ReplyCase {
+    const char* name;
+    std::string cfg;                 // lines of "cfg.ini"
+    std::vector<std::string> call;   // the page's arguments
+    int kind;                        // the reply's kind
+    std::string text;                // a string reply's text
+};
+
+class MainPageReplies : public PanelFixture, public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(MainPageReplies, AnswerAsTheVocabularySays) {
+    const ReplyCase& c = GetParam();
+    writeCfg(c.cfg);
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1]}");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const PageReply reply = callPage("sendMessage", c.call);
+    EXPECT_EQ(reply.kind, c.kind);
+    if (c.kind == kString) {
+        EXPECT_EQ(reply.text, c.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MainPageReplies, ::testing::Values(
+    ReplyCase{"LangGet", "", {"LANG", "get"}, kString, R"({"title":"main-cn","n":1})"},
+    ReplyCase{"LangOther", "", {"LANG", "set"}, kUndefined, ""},
+    ReplyCase{"JdbLoad", "", {"JDB", "load"}, kString, "{\"items\":[1]}"},
+    ReplyCase{"JdbOther", "", {"JDB", "drop"}, kFalse, ""},
+    ReplyCase{"NewVersionCheckOn", "newVersionCheck=1\r\n", {"loadCfg", "newVersionCheck"}, kTrue, ""},
+    ReplyCase{"NewVersionCheckOff", "newVersionCheck=0\r\n", {"loadCfg", "newVersionCheck"}, kFalse, ""},
+    ReplyCase{"GetVersion", "", {"loadCfg", "getVersion"}, kString, "1.3.3"},
+    ReplyCase{"LoadCfgOther", "", {"loadCfg", "nothing"}, kUndefined, ""},
+    ReplyCase{"SaveCfgAnswersNothing", "", {"saveCfg", "theme", "dark"}, kUndefined, ""},
+    ReplyCase{"AppxGet", "", {"Appx", "get"}, kString, ""},
+    ReplyCase{"ResizeOther", "", {"resize", "grow"}, kFalse, ""},
+    ReplyCase{"ResizeMoveLocked", "lockPanelPosition=1\r\n", {"resize", "move"}, kFalse, ""},
+    ReplyCase{"Button1001Unlisted", "", {"button", "1001"}, kUndefined, ""},
+    ReplyCase{"OpenWithOtherKeyword", "", {"listIcon", "OPEN", "folder", "C:\\a"}, kUndefined, ""},
+    ReplyCase{"EditIconViewCancelled", "", {"listIcon", "editIconView", "C:\\a.exe"}, kString, ""},
+    ReplyCase{"EnvironmentPath", "", {"cmd", "deEnvironmentPath", "C:\\x"}, kString, "C:\\x"},
+    ReplyCase{"CmdCopyUndefined", "", {"cmd", "copy", "undefined"}, kUndefined, ""},
+    ReplyCase{"UnknownCommand", "", {"nothing", "at all"}, kUndefined, ""},
+    ReplyCase{"CaseSensitive", "", {"jdb", "load"}, kUndefined, ""}),
+    testing_support::CaseName());
+
+class MainPageBridge : public PanelFixture {};
+
+struct SaveCase {
+    const char* name;
+    std::vector<std::string> call;
+};
+class JdbSaveWithoutData : public PanelFixture, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(JdbSaveWithoutData, AnswersFalseAndKeepsTheItems) {
+    writeCfg("");
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1]}");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    EXPECT_EQ(callPage("sendMessage", GetParam().call).kind, kFalse);
+    EXPECT_EQ(fileText(L"JDB.json"), "{\"items\":[1]}");
+    EXPECT_FALSE(fileExists(L"JDB.json.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operands, JdbSaveWithoutData, ::testing::Values(
+    SaveCase{"Missing", {"JDB", "save"}},
+    SaveCase{"Undefined", {"JDB", "save", "undefined"}},
+    SaveCase{"Null", {"JDB", "save", "null"}},
+    SaveCase{"Empty", {"JDB", "save", ""}}),
+    testing_support::CaseName());
+
+TEST_F(MainPageBridge, JdbSaveReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+    writeCfg("");
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1,2,3,4,5,6,7,8,9]}");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "save", "{\"items\":[]}"}).kind, kTrue);
+    EXPECT_EQ(fileText(L"JDB.json"), "{\"items\":[]}");
+    EXPECT_FALSE(fileExists(L"JDB.json.tmp"));
+}
+
+TEST_F(MainPageBridge, AFailedJdbSaveAnswersFalseAndKeepsTheOldFile) {
+    writeCfg("");
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1]}");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    // A folder in the temporary file's place: the new content cannot be written.
+    ASSERT_TRUE(::CreateDirectoryW(scratch.pathOf(L"program\\JDB.json.tmp").c_str(), nullptr));
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "save", "{}"}).kind, kFalse);
+    EXPECT_EQ(fileText(L"JDB.json"), "{\"items\":[1]}");
+}
+
+TEST_F(MainPageBridge, JdbLoadWithoutAFileAnswersAnEmptyText) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const PageReply reply = callPage("sendMessage", {"JDB", "load"});
+    EXPECT_EQ(reply.kind, kString);
+    EXPECT_EQ(reply.text, "");
+}
+
+TEST_F(MainPageBridge, APageFromAnotherAddressIsRefused) {
+    writeCfg("");
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1]}");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    for (const char* url : {"http://example.com/velq:/index.html", "file:///C:/velq:/x.html", "about:blank"}) {
+        control.stubSetViewString(view(), ZORV_STANDIN_URL, url);
+        EXPECT_EQ(callPage("sendMessage", {"JDB", "save", "{}"}).kind, kUndefined) << url;
+        EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}).kind, kUndefined) << url;
+    }
+    EXPECT_EQ(fileText(L"JDB.json"), "{\"items\":[1]}");
+    control.stubSetViewString(view(), ZORV_STANDIN_URL, "velq:/index.html");
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}).kind, kString);
+}
+
+TEST_F(MainPageBridge, MemoryCacheKeyIsReadOnlyWithTheMemoryCacheOn) {
+    writeCfg("");
+    scratch.writeFile(L"program\\cache\\MemoryCacheKey.json", "[\"k\"]");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    globals.settings->MemoryCache = 0;
+    EXPECT_EQ(callPage("sendMessage", {"loadCfg", "getMemoryCacheKey"}).text, "{}");
+    globals.settings->MemoryCache = 1;
+    EXPECT_EQ(callPage("sendMessage", {"loadCfg", "getMemoryCacheKey"}).text, "[\"k\"]");
+}
+
+TEST_F(MainPageBridge, SaveCfgWinTopWritesTheKeyAndMakesThePanelTopmostAtOnce) {
+    writeCfg("winTop=0\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    // (Wine keeps a window topmost once it was: only the way to topmost can be seen.)
+    callPage("sendMessage", {"saveCfg", "winTop", "1"});
+    EXPECT_EQ(setting("winTop"), "1");
+    EXPECT_EQ(globals.settings->winTop, 1);
+    EXPECT_NE(::GetWindowLongPtrW(panel(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_FALSE(fileExists(L"cfg.ini.tmp"));
+}
+
+TEST_F(MainPageBridge, SaveCfgKeepsTheOtherKeysAndChangesOnlyTheRecordFieldsItNames) {
+    writeCfg("theme=blue\r\nwinName=Mine\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    callPage("sendMessage", {"saveCfg", "timeShutdown", "22:30"});
+    callPage("sendMessage", {"saveCfg", "winName", "Other"});
+    EXPECT_EQ(globals.settings->timeShutdown, "22:30");
+    EXPECT_EQ(globals.settings->winName, "Mine");  // until the next apply
+    EXPECT_EQ(setting("winName"), "Other");
+    EXPECT_EQ(setting("theme"), "blue");
+    callPage("sendMessage", {"saveCfg", "undefined", "x"});
+    EXPECT_EQ(setting("undefined"), "^_^");
+}
+
+TEST_F(MainPageBridge, KeyCaptureSendsTheKeyTextToTheNamedElementAndSwallowsCharacters) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    callPage("sendMessage", {"cmd", "keyCapture", "1", "hotkeyInput"});
+    EXPECT_EQ(mainKeyCapture, 1);
+    const std::size_t mark = scripts().size();
+    EXPECT_EQ(::SendMessageW(panel(), WM_KEYDOWN, VK_F5, 0), 1);
+    EXPECT_EQ(::SendMessageW(panel(), WM_CHAR, 'a', 0), 1);
+    EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{"javascript:$('#hotkeyInput').val('F5');"});
+    callPage("sendMessage", {"cmd", "keyCapture", "0", "hotkeyInput"});
+    EXPECT_EQ(mainKeyCapture, 0);
+    EXPECT_EQ(mainKeyCaptureElement, "");
+    ::SendMessageW(panel(), WM_KEYDOWN, VK_F5, 0);
+    EXPECT_EQ(scriptsSince(mark).size(), 1u);
+}
+
+TEST_F(MainPageBridge, GetClipboardTextHandsTheTextOnceAndEmptiesIt) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    globals.appState->clipboardText = "copied";
+    EXPECT_EQ(callPage("sendMessage", {"getClipboardText"}).text, "copied");
+    EXPECT_EQ(globals.appState->clipboardText, "");
+    EXPECT_EQ(callPage("sendMessage", {"getClipboardText"}).text, "");
+}
+
+TEST_F(MainPageBridge, SetClipboardTextWritesTheClipboardWithoutTellingThePage) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    pumpMessages();
+    const std::size_t mark = scripts().size();
+    EXPECT_EQ(callPage("sendMessage", {"setClipboardText", "from the page"}).kind, kUndefined);
+    EXPECT_EQ(globals.appState->ignoreClipboardChange, 0);
+    EXPECT_EQ(readClipboardText(panel()), "from the page");
+    // The change notification comes after the write has ended.
+    ::SendMessageW(panel(), WM_CLIPBOARDUPDATE, 0, 0);
+    pumpMessages();
+    EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{});
+}
+
+TEST_F(MainPageBridge, CopyCompletePathPutsThePathWithoutItsUrlPrefixOnTheClipboard) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    EXPECT_EQ(callPage("sendMessage", {"listIcon", "COPY", "CompletePath", "URL:http://example.com/"}).kind, kTrue);
+    EXPECT_EQ(readClipboardText(panel()), "http://example.com/");
+}
+
+TEST_F(MainPageBridge, CmdCopyWritesTheOperandAndShowsNoBox) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    callPage("sendMessage", {"cmd", "copy", "some text"});
+    EXPECT_EQ(readClipboardText(panel()), "some text");
+    callPage("sendMessage", {"cmd", "copy", "null"});
+    EXPECT_EQ(readClipboardText(panel()), "some text");
+    EXPECT_TRUE(system.boxes().empty());
+}
+
+struct RunCase {
+    const char* name;
+    std::string cfg;
+    std::string mode;
+    bool staysVisible;
+};
+class RunHidesThePanel : public PanelFixture, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunHidesThePanel, UnlessTheModeSaysNoHide) {
+    writeCfg(GetParam().cfg);
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    ASSERT_TRUE(::IsWindowVisible(panel()));
+    callPage("sendMessage", {"listIcon", "RUN", GetParam().mode, "C:\\a.exe", "", ""});
+    EXPECT_EQ(::IsWindowVisible(panel()) != FALSE, GetParam().staysVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RunHidesThePanel, ::testing::Values(
+    RunCase{"Hides", "hidePanelRun=1\r\n", "open", false},
+    RunCase{"NoHideAnyCase", "hidePanelRun=1\r\n", "admin,NOHIDE", true},
+    RunCase{"NoHideExact", "hidePanelRun=1\r\n", "noHide", true},
+    RunCase{"SettingOff", "hidePanelRun=0\r\n", "open", true}),
+    testing_support::CaseName());
+
+TEST_F(MainPageBridge, DebugReloadsOnlyInDebugModeAndAnswersFalseForOtherWords) {
+    writeCfg("debug=1\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    control.stubClearCallLog();
+    EXPECT_EQ(callPage("Debug", {"debug", "6001"}).kind, kUndefined);
+    EXPECT_EQ(standIn.callsOf("wkeReload").size(), 1u);
+    EXPECT_EQ(callPage("Debug", {"other", "6001"}).kind, kFalse);
+    EXPECT_EQ(standIn.callsOf("wkeReload").size(), 1u);
+}
+
+TEST_F(MainPageBridge, DebugIsNotBoundOutsideDebugMode) {
+    writeCfg("debug=0\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    EXPECT_EQ(callPage("Debug", {"debug", "6001"}).kind, -1);
+}
+
+TEST_F(MainPageBridge, AlertAndConfirmAskTheUserWithTheWindowName) {
+    writeCfg("winName=Mine\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    system.boxAnswer = IDYES;
+    EXPECT_EQ(control.stubFireConfirm(view(), "sure?"), 1);
+    system.boxAnswer = IDNO;
+    EXPECT_EQ(control.stubFireConfirm(view(), "sure?"), 0);
+    EXPECT_EQ(control.stubFireAlert(view(), "hello"), 1);
+    const auto boxes = system.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_TOPMOST | MB_YESNO));
+    EXPECT_EQ(boxes[2].text, L"hello");
+    EXPECT_EQ(boxes[2].caption, L"Mine");
+    EXPECT_EQ(boxes[2].owner, panel());
+    EXPECT_EQ(boxes[2].flags, static_cast<UINT>(MB_TOPMOST));
+}
+
+// The prompt's box, answered from a helper thread: what it showed, then the button.
+struct PromptSeen {
+    std::wstring initialText;
+    HWND owner = nullptr;
+};
+PromptSeen answerPrompt(const wchar_t* typed, WORD button) {
+    PromptSeen seen;
+    for (int i = 0; i < 1000; ++i) {
+        for (HWND box = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box != nullptr;
+             box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(box, &process);
+            if (process != ::GetCurrentProcessId() || !::IsWindowVisible(box)) continue;
+            wchar_t text[64] = {};
+            ::GetDlgItemTextW(box, kInputBoxEditId, text, 64);
+            seen.initialText = text;
+            seen.owner = ::GetWindow(box, GW_OWNER);
+            ::SetDlgItemTextW(box, kInputBoxEditId, typed);
+            ::PostMessageW(box, WM_COMMAND, button, 0);
+            return seen;
+        }
+        ::Sleep(10);
+    }
+    return seen;
+}
+
+TEST_F(MainPageBridge, PromptHandsBackWhatTheUserTypedOnOk) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    PromptSeen seen;
+    std::thread helper([&] { seen = answerPrompt(L"typed", IDOK); });
+    const char* result = nullptr;
+    const int answer = control.stubFirePrompt(view(), "Name?", "given", &result);
+    helper.join();
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(result, "typed");
+    EXPECT_EQ(seen.initialText, L"given");
+    EXPECT_EQ(seen.owner, panel());
+}
+
+TEST_F(MainPageBridge, PromptAnswersFalseOnCancel) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    std::thread helper([] { answerPrompt(L"typed", IDCANCEL); });
+    const char* result = nullptr;
+    const int answer = control.stubFirePrompt(view(), "Name?", "given", &result);
+    helper.join();
+    EXPECT_EQ(answer, 0);
+}
+
+// ---- The settings object ----
+
+TEST(MainPageConfig, SearchListKeepsTheLinesOfFiveFields) {
+    EXPECT_EQ(searchListJson("g|Google|TRUE|g.png|https://g/?q=%s\nshort|two"),
+              R"([{"key":"g","name":"Google","encode":true,"ico":"g.png","url":"https://g/?q=%s"}])");
+    EXPECT_EQ(searchListJson("a|b|no|d|e\r\n\n|||||"),
+              "[{\"key\":\"a\",\"name\":\"b\",\"encode\":false,\"ico\":\"d\",\"url\":\"e\\r\"}]");
+    EXPECT_EQ(searchListJson(""), "[]");
+}
+
+TEST(MainPageConfig, UpdatesAreAllowedOnlyThreeDaysAhead) {
+    EXPECT_FALSE(updatesAllowed(20261215, 20261215));
+    EXPECT_FALSE(updatesAllowed(20261217, 20261215));
+    EXPECT_TRUE(updatesAllowed(20261218, 20261215));
+}
+
+TEST_F(MainPageBridge, GetJsonHoldsTheSettingsInThePagesTypes) {
+    writeCfg("tabHoverDelay=-5\r\ndisableTabHover=1\r\ndisableDoubleClick=1\r\nwinName=W\r\nlistType=2\r\n"
+             "soList=a|b|TRUE|d|e#br#x|y\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const std::string json = callPage("sendMessage", {"loadCfg", "getJson"}).text;
+    for (const char* part : {"\"isAdmin\":false,\"getTitle\":\"W\",\"listType\":2,", "\"disableDoubleClickRun\":true",
+                             "\"disableTabHover\":false", "\"tabHoverDelay\":0,",
+                             "\"soList\":[{\"key\":\"a\",\"name\":\"b\",\"encode\":true,\"ico\":\"d\",\"url\":\"e\"}],"
+                             "\"winTop\":",
+                             "\"timeShutdown\":\"23:30\"}"}) {
+        EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
+    }
+}
+
+}  // namespace
+}  // namespace zorv

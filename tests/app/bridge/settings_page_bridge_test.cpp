@@ -1,0 +1,129 @@
+// The settings page's "sendMessage_set" driven through the stand-in engine on the
+// settings window opened from the real panel.
+#include "app/bridge/settings_page_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include "app/windows/command_id.h"
+#include "app/windows/main_commands.h"
+#include "tests/app/support/panel_fixture.h"
+#include "tests/support/case_name.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::PanelFixture;
+
+class SettingsPage : public PanelFixture {
+protected:
+    // The panel, then the settings window as command 1002 opens it.
+    void openSettings(const std::string& cfg = "") {
+        writeCfg(cfg);
+        ASSERT_EQ(makePanel(), PanelMade::Ready);
+        runMainCommand(globals, static_cast<int>(CommandId::Settings));
+        ASSERT_NE(globals.appState->settingsWindowHandle, nullptr);
+        ASSERT_EQ(control.stubViewUrl(settingsView()), std::string("velq:/set.html"));
+    }
+    engine::View settingsView() const { return globals.settingsWebView->viewHandle(); }
+    PageReply callSettings(const std::vector<std::string>& arguments) {
+        return callPage("sendMessage_set", arguments, settingsView());
+    }
+};
+
+struct SettingsReplyCase {
+    const char* name;
+    std::vector<std::string> call;
+    int kind;
+    std::string text;
+};
+class SettingsPageReplies : public SettingsPage, public ::testing::WithParamInterface<SettingsReplyCase> {};
+
+TEST_P(SettingsPageReplies, AnswerAsTheVocabularySays) {
+    openSettings();
+    scratch.writeFile(L"program\\Help.json", "{\"help\":1}");
+    const PageReply reply = callSettings(GetParam().call);
+    EXPECT_EQ(reply.kind, GetParam().kind);
+    if (GetParam().kind == ZORV_STANDIN_STRING) {
+        EXPECT_EQ(reply.text, GetParam().text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsPageReplies, ::testing::Values(
+    SettingsReplyCase{"LangGet", {"LANG", "get"}, ZORV_STANDIN_STRING, R"({"title":"set-cn"})"},
+    SettingsReplyCase{"ResizeOther", {"resize", "x"}, ZORV_STANDIN_FALSE, ""},
+    SettingsReplyCase{"ThemeList", {"cfg", "load", "themeList"}, ZORV_STANDIN_STRING, "[]"},
+    SettingsReplyCase{"LoadOther", {"cfg", "load", "fonts"}, ZORV_STANDIN_UNDEFINED, ""},
+    SettingsReplyCase{"HelpJson", {"cfg", "loadHelpJson"}, ZORV_STANDIN_STRING, "{\"help\":1}"},
+    SettingsReplyCase{"SaveAnswersNothing", {"cfg", "save", "theme", "x"}, ZORV_STANDIN_UNDEFINED, ""},
+    SettingsReplyCase{"Unknown", {"JDB", "load"}, ZORV_STANDIN_UNDEFINED, ""}),
+    testing_support::CaseName());
+
+TEST_F(SettingsPage, LoadJsonIsTheSettingsPagesObject) {
+    openSettings("winName=Named\r\n");
+    const std::string json = callSettings({"cfg", "loadJson"}).text;
+    EXPECT_EQ(json.rfind("{\"version\":\"1.3.3\",", 0), 0u) << json;
+    EXPECT_NE(json.find("\"winName\":\"Named\""), std::string::npos);
+}
+
+TEST_F(SettingsPage, SaveWritesTheKeyThroughAReplacedFile) {
+    openSettings("theme=blue\r\n");
+    callSettings({"cfg", "save", "winName", "New"});
+    EXPECT_EQ(setting("winName"), "New");
+    EXPECT_EQ(setting("theme"), "blue");
+    EXPECT_FALSE(fileExists(L"cfg.ini.tmp"));
+    callSettings({"cfg", "save", "undefined", "x"});
+    EXPECT_EQ(setting("undefined"), "^_^");
+}
+
+TEST_F(SettingsPage, KeyCaptureWritesTheHotKeyField) {
+    openSettings();
+    const HWND window = globals.appState->settingsWindowHandle;
+    callSettings({"cmd", "keyCapture", "1"});
+    EXPECT_EQ(settingsKeyCapture, 1);
+    const std::size_t before = standIn.scripts(settingsView()).size();
+    EXPECT_EQ(::SendMessageW(window, WM_KEYDOWN, 222, 0), 0);
+    EXPECT_EQ(::SendMessageW(window, WM_CHAR, '\'', 0), 0);
+    const std::vector<std::string> all = standIn.scripts(settingsView());
+    ASSERT_EQ(all.size(), before + 1);
+    EXPECT_EQ(all.back(), "javascript:$('input[name=\"HotKey\"]').val('\\'');");
+    callSettings({"cmd", "keyCapture", "0"});
+    EXPECT_EQ(settingsKeyCapture, 0);
+}
+
+TEST_F(SettingsPage, CloseButtonHidesAtOnceAndTheNextOpeningMakesAFreshWindow) {
+    openSettings();
+    const HWND first = globals.appState->settingsWindowHandle;
+    callSettings({"cmd", "keyCapture", "1"});
+    EXPECT_EQ(callSettings({"button", "1001"}).kind, ZORV_STANDIN_TRUE);
+    EXPECT_FALSE(::IsWindowVisible(first));
+    EXPECT_EQ(settingsKeyCapture, 0);
+    pumpMessages();
+    EXPECT_FALSE(::IsWindow(first));
+    runMainCommand(globals, static_cast<int>(CommandId::About));
+    const HWND second = globals.appState->settingsWindowHandle;
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(::IsWindow(second));
+    EXPECT_TRUE(::IsWindowVisible(second));
+    EXPECT_EQ(control.stubViewUrl(settingsView()), std::string("velq:/set.html"));
+}
+
+TEST_F(SettingsPage, AForeignPageIsRefused) {
+    openSettings();
+    control.stubSetViewString(settingsView(), ZORV_STANDIN_URL, "http://example.com/set.html");
+    EXPECT_EQ(callSettings({"LANG", "get"}).kind, ZORV_STANDIN_UNDEFINED);
+    callSettings({"cfg", "save", "winName", "Evil"});
+    EXPECT_EQ(setting("winName"), "^_^");
+}
+
+TEST_F(SettingsPage, AlertIsOwnedByTheSettingsWindow) {
+    openSettings();
+    control.stubFireAlert(settingsView(), "saved");
+    const auto boxes = system.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, globals.appState->settingsWindowHandle);
+    EXPECT_EQ(boxes[0].caption, L"Zorv");
+    EXPECT_EQ(boxes[0].text, L"saved");
+}
+
+}  // namespace
+}  // namespace zorv

@@ -1,0 +1,328 @@
+// Messages sent to the panel made in the test process: what the message filter does
+// with each, and the commands it carries out.
+#include "app/windows/main_window_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/windows/command_id.h"
+#include "app/windows/ime_result.h"
+#include "app/windows/main_commands.h"
+#include "tests/app/support/panel_fixture.h"
+#include "tests/support/case_name.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::PanelFixture;
+
+class PanelMessages : public PanelFixture {
+protected:
+    void SetUp() override {
+        writeCfg(cfg);
+        ASSERT_EQ(makePanel(), PanelMade::Ready);
+        mainKeyCapture = 0;
+        control.stubClearCallLog();
+    }
+    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return ::SendMessageW(panel(), message, wParam, lParam);
+    }
+    std::string cfg;
+};
+
+// ---- WM_COPYDATA ----
+
+struct CopyDataCase {
+    const char* name;
+    bool ownId;
+    std::string data;  // the bytes, with no NUL added
+    LRESULT result;
+};
+class CopyData : public PanelMessages, public ::testing::WithParamInterface<CopyDataCase> {};
+
+// The bytes end exactly where a no-access page starts: a read past cbData faults.
+TEST_P(CopyData, IsReadOnlyWithinItsSize) {
+    const CopyDataCase& c = GetParam();
+    SYSTEM_INFO info{};
+    ::GetSystemInfo(&info);
+    auto* pages = static_cast<char*>(
+        ::VirtualAlloc(nullptr, 2 * info.dwPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD old = 0;
+    ASSERT_TRUE(::VirtualProtect(pages + info.dwPageSize, info.dwPageSize, PAGE_NOACCESS, &old));
+    char* bytes = pages + info.dwPageSize - c.data.size();
+    std::memcpy(bytes, c.data.data(), c.data.size());
+    COPYDATASTRUCT record{};
+    record.dwData = c.ownId ? globals.appState->instanceId : globals.appState->instanceId + 1;
+    record.cbData = static_cast<DWORD>(c.data.size());
+    record.lpData = bytes;
+    EXPECT_EQ(send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record)), c.result);
+    ::VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CopyData, ::testing::Values(
+    CopyDataCase{"ShowCommand", true, "@Velq-IPC:WinShow", 1},
+    CopyDataCase{"OtherLetterCase", true, "@Velq-IPC:winshow", 1},
+    CopyDataCase{"PrefixOnly", true, "@Velq-IPC:", 1},
+    CopyDataCase{"OneByte", true, "@", 1},
+    CopyDataCase{"OtherIdPassesOn", false, "@Velq-IPC:WinShow", 0}),
+    testing_support::CaseName());
+
+TEST_F(PanelMessages, ACopyDataWithoutDataIsConsumed) {
+    COPYDATASTRUCT record{};
+    record.dwData = globals.appState->instanceId;
+    EXPECT_EQ(send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record)), 1);
+    EXPECT_EQ(send(WM_COPYDATA, 0, 0), 0);
+}
+
+// ---- WM_HOTKEY ----
+
+TEST_F(PanelMessages, AnItemHotKeyRunsTheItemsMenuAction) {
+    ASSERT_TRUE(globals.itemHotKeys->load(R"({"101":{"cid":"3","id":"7"}})"));
+    const std::size_t mark = scripts().size();
+    EXPECT_EQ(send(WM_HOTKEY, 101), 1);
+    EXPECT_EQ(scriptsSince(mark),
+              std::vector<std::string>{"javascript:Fn.menu.right.run({ cid: 3, id: 7, noHide: true });"});
+}
+
+TEST_F(PanelMessages, AnItemHotKeyDoesNothingWhileThePageCapturesOrWithoutItsEntry) {
+    ASSERT_TRUE(globals.itemHotKeys->load(R"({"101":{"cid":"3","id":"7"}})"));
+    const std::size_t mark = scripts().size();
+    mainKeyCapture = 1;
+    EXPECT_EQ(send(WM_HOTKEY, 101), 0);
+    mainKeyCapture = 0;
+    EXPECT_EQ(send(WM_HOTKEY, 150), 1);
+    EXPECT_EQ(send(WM_HOTKEY, 50), 0);
+    EXPECT_EQ(send(WM_HOTKEY, 1), 1);
+    EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{});
+}
+
+// ---- The clipboard watch ----
+
+TEST_F(PanelMessages, AClipboardChangeOfAnotherProgramReachesThePage) {
+    const std::size_t mark = scripts().size();
+    ASSERT_TRUE(setClipboardText(nullptr, "elsewhere"));
+    send(WM_CLIPBOARDUPDATE);
+    EXPECT_EQ(globals.appState->clipboardText, "elsewhere");
+    EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{"Fn.winEvent.Clipboard();"});
+}
+
+TEST_F(PanelMessages, TheLaunchersOwnClipboardWriteIsNotReported) {
+    const std::size_t mark = scripts().size();
+    ASSERT_TRUE(setClipboardTextQuietly(globals, "mine"));
+    send(WM_CLIPBOARDUPDATE);
+    pumpMessages();
+    EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{});
+    // The next change of anyone else's is reported again.
+    ASSERT_TRUE(setClipboardText(nullptr, "theirs"));
+    send(WM_CLIPBOARDUPDATE);
+    EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{"Fn.winEvent.Clipboard();"});
+}
+
+// A viewer of the old chain stays the first viewer: the panel does not put itself in it.
+class ClipboardChain : public PanelFixture {
+protected:
+    void SetUp() override {
+        viewer = ::CreateWindowExW(0, L"STATIC", L"viewer", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(viewer, nullptr);
+        next = ::SetClipboardViewer(viewer);
+        writeCfg("");
+        ASSERT_EQ(makePanel(), PanelMade::Ready);
+    }
+    void TearDown() override {
+        ::ChangeClipboardChain(viewer, next);
+        ::DestroyWindow(viewer);
+    }
+    HWND viewer = nullptr;
+    HWND next = nullptr;
+};
+
+TEST_F(ClipboardChain, OtherViewersKeepTheirPlace) { EXPECT_EQ(::GetClipboardViewer(), viewer); }
+
+// ---- Other messages ----
+
+TEST_F(PanelMessages, DpiChangeTakesTheNewDpiAndTheSuggestedRectangle) {
+    RECT suggested{20, 30, 20 + 885, 30 + 810};
+    send(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(globals.appState->dpi, 144);
+    RECT now{};
+    ::GetWindowRect(panel(), &now);
+    EXPECT_EQ(now.left, 20);
+    EXPECT_EQ(now.top, 30);
+    EXPECT_EQ(now.right - now.left, 885);
+    EXPECT_EQ(now.bottom - now.top, 810);
+}
+
+TEST_F(PanelMessages, TheTrayCallbackPassesOn) {
+    EXPECT_EQ(send(kPanelTrayMessage, 0, WM_LBUTTONDBLCLK), 0);
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+}
+
+TEST_F(PanelMessages, KillFocusHidesOnlyWithItsSetting) {
+    send(WM_KILLFOCUS);
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+    globals.settings->hidePanelKillFocus = 1;
+    send(WM_KILLFOCUS);
+    EXPECT_FALSE(::IsWindowVisible(panel()));
+}
+
+TEST_F(PanelMessages, MouseLeaveHidesAPanelInAMonitorCornerWithDeskCornerShow) {
+    globals.settings->deskCornerShow = 1;
+    ::SetWindowPos(panel(), nullptr, 5, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    send(WM_MOUSELEAVE);
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+    ::SetWindowPos(panel(), nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    send(WM_MOUSELEAVE);
+    EXPECT_FALSE(::IsWindowVisible(panel()));
+}
+
+TEST_F(PanelMessages, MouseLeaveDoesNotHideAnUndockedPanelWhileEdgeHidingIsOn) {
+    globals.settings->hidePanelMouseOut = 1;
+    globals.settings->edgeHide = 1;
+    send(WM_MOUSELEAVE);
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+    globals.settings->edgeHide = 0;
+    send(WM_MOUSELEAVE);
+    EXPECT_FALSE(::IsWindowVisible(panel()));
+}
+
+TEST_F(PanelMessages, SizeChangesAreSavedUnlessTheSizeIsLockedAndNeverOverwriteALockedPosition) {
+    const std::string width = setting("width");
+    const std::string top = setting("top");
+    globals.settings->lockPanelSize = 1;
+    ::SetWindowPos(panel(), nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(setting("width"), width);
+    globals.settings->lockPanelSize = 0;
+    globals.settings->lockPanelPosition = 1;
+    ::SetWindowPos(panel(), nullptr, 3, 4, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    ::SetWindowPos(panel(), nullptr, 0, 0, 420, 310, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(setting("width"), std::to_string(globals.mainWebView->width()));
+    EXPECT_EQ(setting("height"), std::to_string(globals.mainWebView->height()));
+    EXPECT_EQ(setting("top"), top);
+}
+
+// ---- Commands ----
+
+struct CommandCase {
+    const char* name;
+    WPARAM wParam;
+    std::vector<std::string> engineCalls;
+};
+class PanelCommands : public PanelMessages, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(PanelCommands, ReachTheMainView) {
+    send(WM_COMMAND, GetParam().wParam);
+    std::vector<std::string> names;
+    for (const std::string& name : callNames()) {
+        if (name.rfind("wkeEditor", 0) == 0 || name == "wkeReload" || name == "wkeSetDebugConfig") names.push_back(name);
+    }
+    EXPECT_EQ(names, GetParam().engineCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, PanelCommands, ::testing::Values(
+    CommandCase{"Undo", 1101, {"wkeEditorUndo"}},
+    CommandCase{"Cut", 1102, {"wkeEditorCut"}},
+    CommandCase{"Copy", 1103, {"wkeEditorCopy"}},
+    CommandCase{"Paste", 1104, {"wkeEditorPaste"}},
+    CommandCase{"Delete", 1105, {"wkeEditorDelete"}},
+    CommandCase{"SelectAll", 1106, {"wkeEditorSelectAll"}},
+    CommandCase{"DeleteAll", 1107, {"wkeEditorSelectAll", "wkeEditorDelete"}},
+    CommandCase{"Reload", 2001, {"wkeReload"}},
+    // An accelerator's command has 1 in the high word: the id is the low word.
+    CommandCase{"ReloadFromAnAccelerator", MAKEWPARAM(2001, 1), {"wkeReload"}},
+    CommandCase{"DevTools", 2002, {"wkeSetDebugConfig"}},
+    CommandCase{"Unknown", 1999, {}}),
+    testing_support::CaseName());
+
+TEST_F(PanelMessages, DevToolsOpensTheInspectorOfTheProgramFolder) {
+    send(WM_COMMAND, 2002);
+    const auto calls = standIn.callsOf("wkeSetDebugConfig");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments.at(1), "showDevTools");
+    EXPECT_EQ(calls[0].arguments.at(2), globals.appState->appDir + "front_end\\inspector.html");
+}
+
+TEST_F(PanelMessages, ShowHideFollowsItsFlagOrTogglesWithoutOne) {
+    runMainCommand(globals, 1001, 1);
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+    runMainCommand(globals, 1001);
+    EXPECT_FALSE(::IsWindowVisible(panel()));
+    runMainCommand(globals, 1001, 0);
+    EXPECT_FALSE(::IsWindowVisible(panel()));
+    send(WM_COMMAND, 1001);
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+}
+
+TEST_F(PanelMessages, UndisturbedModeSwitchesOnAndOff) {
+    const std::int32_t before = undisturbedMode;
+    send(WM_COMMAND, 1007);
+    EXPECT_EQ(undisturbedMode, 1 - before);
+    send(WM_COMMAND, 1007);
+    EXPECT_EQ(undisturbedMode, before);
+}
+
+TEST_F(PanelMessages, RunAsksThePageForItsModalAction) {
+    const std::size_t mark = scripts().size();
+    send(WM_COMMAND, 1005);
+    EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{"javascript:modalExecute();"});
+}
+
+// ---- Input-method results ----
+
+struct FakeIme {
+    static inline int taken = 0;
+    static inline int released = 0;
+    static inline bool noContext = false;
+    static inline std::wstring result;
+    static HIMC get(HWND) {
+        if (noContext) return nullptr;
+        ++taken;
+        return reinterpret_cast<HIMC>(0x1234);
+    }
+    static LONG read(HIMC, void* buffer, DWORD bytes) {
+        const auto size = static_cast<LONG>(result.size() * sizeof(wchar_t));
+        if (buffer != nullptr) std::memcpy(buffer, result.data(), std::min<DWORD>(bytes, static_cast<DWORD>(size)));
+        return size;
+    }
+    static BOOL release(HWND, HIMC) {
+        ++released;
+        return TRUE;
+    }
+};
+
+struct ImeCase {
+    const char* name;
+    bool noContext;
+    std::wstring result;
+    int answer;
+    std::vector<WPARAM> characters;
+};
+class ImeResult : public ::testing::TestWithParam<ImeCase> {};
+
+TEST_P(ImeResult, PostsTheResultAsCharactersAndReleasesTheContext) {
+    const ImeCase& c = GetParam();
+    FakeIme::taken = FakeIme::released = 0;
+    FakeIme::noContext = c.noContext;
+    FakeIme::result = c.result;
+    // An 8-bit window takes the posted bytes as they are.
+    const HWND window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    const ImeCalls calls{&FakeIme::get, &FakeIme::read, &FakeIme::release};
+    EXPECT_EQ(takeImeResultWith(window, calls), c.answer);
+    EXPECT_EQ(FakeIme::released, FakeIme::taken);
+    std::vector<WPARAM> posted;
+    MSG message;
+    while (::PeekMessageA(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE)) posted.push_back(message.wParam);
+    EXPECT_EQ(posted, c.characters);
+    ::DestroyWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ImeResult, ::testing::Values(
+    // "中文" is D6 D0 CE C4 in code page 936: four characters, lead bytes first.
+    ImeCase{"TwoChineseCharacters", false, L"\u4e2d\u6587", 1, {0xD6, 0xD0, 0xCE, 0xC4}},
+    ImeCase{"NoResult", false, L"", 0, {}},
+    ImeCase{"NoContext", true, L"x", 0, {}}),
+    testing_support::CaseName());
+
+}  // namespace
+}  // namespace zorv

@@ -1,0 +1,155 @@
+// The real Zorv.exe making its panel: started from a folder of the test's own (with the
+// temporary folder moved there) beside the stand-in engine, which writes its call log.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "foundation/system/unique_handle.h"
+#include "foundation/system/whole_file.h"
+#include "tests/app/support/language_pack_fixture.h"
+#include "tests/support/engine/standin_fixture.h"
+#include "tests/support/scratch_folder.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::ScratchFolder;
+
+std::wstring builtProgram() {
+    std::wstring path = L"Z:" + textToWide(ZORV_PROGRAM_PATH, CP_UTF8);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+std::wstring environmentWith(const std::vector<std::wstring>& added) {
+    std::wstring block;
+    LPWCH strings = ::GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+        const std::wstring_view text(entry);
+        if (text.starts_with(L"TEMP=") || text.starts_with(L"TMP=")) continue;
+        block.append(text).push_back(L'\0');
+    }
+    ::FreeEnvironmentStringsW(strings);
+    for (const std::wstring& entry : added) block.append(entry).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
+// The process's window of the class and title (not the hidden owner that keeps it off
+// the taskbar), waited for up to about 15 s.
+HWND waitForWindow(DWORD process, const wchar_t* className, const wchar_t* title) {
+    for (int i = 0; i < 1500; ++i) {
+        for (HWND window = ::FindWindowExW(nullptr, nullptr, className, title); window != nullptr;
+             window = ::FindWindowExW(nullptr, window, className, title)) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == process) return window;
+        }
+        ::Sleep(10);
+    }
+    return nullptr;
+}
+
+class PanelProgram : public ::testing::Test {
+protected:
+    PanelProgram() {
+        const std::wstring program = builtProgram();
+        const std::wstring engine = program.substr(0, program.find_last_of(L'\\') + 1) + L"mb.dll";
+        ::CreateDirectoryW(scratch.pathOf(L"program").c_str(), nullptr);
+        ::CreateDirectoryW(scratch.pathOf(L"temp").c_str(), nullptr);
+        copied = ::CopyFileW(program.c_str(), scratch.pathOf(L"program\\Zorv.exe").c_str(), FALSE) &&
+                 ::CopyFileW(engine.c_str(), scratch.pathOf(L"program\\mb.dll").c_str(), FALSE);
+        testing_support::writeLanguagePacks(scratch, L"program");
+    }
+
+    // Runs the program; `whileRunning` gets its process id and must make it end. The
+    // exit code, or -1 when it could not be started or did not end in time.
+    long run(const std::function<void(DWORD)>& whileRunning) {
+        std::wstring commandLine = L"\"" + scratch.pathOf(L"program\\Zorv.exe") + L"\"";
+        const std::wstring temp = scratch.pathOf(L"temp\\");
+        std::wstring environment = environmentWith(
+            {L"TEMP=" + temp, L"TMP=" + temp, L"ZORV_ENGINE_LOG=" + scratch.pathOf(L"temp\\calls.log")});
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                              environment.data(), scratch.pathOf(L"program").c_str(), &startup, &process)) {
+            return -1;
+        }
+        UniqueKernelHandle processHandle(process.hProcess);
+        UniqueKernelHandle threadHandle(process.hThread);
+        whileRunning(process.dwProcessId);
+        if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process.hProcess, 99);
+            return -1;
+        }
+        DWORD code = 0;
+        ::GetExitCodeProcess(process.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+    // The engine calls of the log, each "name<TAB>arguments...".
+    std::vector<std::string> loggedCalls() const {
+        std::vector<std::string> calls;
+        for (const std::string& line : testing_support::fileLines(scratch.pathOf(L"temp\\calls.log"))) {
+            if (line.rfind("call\t", 0) != 0) continue;
+            const std::size_t name = line.find('\t', 5);
+            calls.push_back(name == std::string::npos ? std::string() : line.substr(name + 1));
+        }
+        return calls;
+    }
+
+    ScratchFolder scratch{L"panelprogram"};
+    bool copied = false;
+};
+
+TEST_F(PanelProgram, MakesThePanelFromCfgIniLoadsTheMainPageAndEndsWhenItCloses) {
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(scratch.writeFile(L"program\\cfg.ini", "[cfg]\r\ntop=40\r\nleft=60\r\nheight=500\r\nwidth=600\r\n"));
+    wchar_t title[64] = {};
+    RECT rect{};
+    bool visible = false;
+    const long code = run([&](DWORD process) {
+        const HWND panel = waitForWindow(process, L"ZorvLauncher", L"Zorv");
+        if (panel == nullptr) return;
+        // The creation handler has run its course once the window is shown.
+        for (int i = 0; i < 500 && !::IsWindowVisible(panel); ++i) ::Sleep(10);
+        ::GetWindowTextW(panel, title, 64);
+        ::GetWindowRect(panel, &rect);
+        visible = ::IsWindowVisible(panel) != FALSE;
+        ::PostMessageW(panel, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_STREQ(title, L"Zorv");
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(rect.left, 60);
+    EXPECT_EQ(rect.top, 40);
+    EXPECT_EQ(rect.right - rect.left, 600);
+    EXPECT_EQ(rect.bottom - rect.top, 500);
+
+    const std::vector<std::string> calls = loggedCalls();
+    const std::vector<std::string> wanted = {"wkeCreateWebView", "wkeSetNavigationToNewWindowEnable",
+                                             "wkeSetMemoryCacheEnable", "wkeSetCspCheckEnable", "wkeSetZoomFactor",
+                                             "wkeSetCookieJarFullPath", "wkeSetLocalStorageFullPath",
+                                             "wkeSetDeviceParameter", "wkeJsBindFunction", "wkeOnAlertBox",
+                                             "wkeOnConfirmBox", "wkeOnPromptBox", "wkeOnLoadUrlBegin", "wkeLoadURLW"};
+    std::vector<std::string> order;
+    std::string loaded;
+    for (const std::string& call : calls) {
+        const std::string name = call.substr(0, call.find('\t'));
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
+        if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+        if (name == "wkeLoadURLW") loaded = call;
+    }
+    EXPECT_EQ(order, wanted);
+    EXPECT_NE(loaded.find("file:///velq:/index.html"), std::string::npos) << loaded;
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.rfind("wkeJsBindFunction\tsendMessage", 0) == 0;
+    }));
+}
+
+}  // namespace
+}  // namespace zorv
