@@ -4,6 +4,10 @@
 // memory cache. Runs on the user-interface thread, inside the engine's calls.
 #pragma once
 
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/text/conversions.h"
@@ -24,5 +28,34 @@ bool extractIconToPng(LauncherGlobals& globals, const std::string& source, const
 void saveMemoryCache(LauncherGlobals& globals);
 // The whole file; empty bytes when it cannot be read.
 Bytes readFileBytes(const std::string& path);
+
+// ---- The pieces behind them.
+
+// Sources whose size on disk is above this are converted by a child process.
+inline constexpr std::uint64_t kChildExportThreshold = 52428800;
+// How long the server waits for that child before it gives up on it and ends it.
+inline constexpr DWORD kChildExportTimeoutMs = 60000;
+
+// A new text of the NUL-terminated string; empty for no address.
+std::string copyCString(const char* text);
+// A request URL (UTF-8) as code page 936 text.
+std::string urlToLocalText(const char* utf8Url);
+// The file's size on disk; none when the system cannot tell (a missing file, a web link,
+// a shell name, an unexpanded macro).
+std::optional<std::uint64_t> compressedFileSize(const std::string& path);
+// A cache name that can be part of a file name in the icon cache folder: no "\", "/",
+// ":" or "..".
+bool isSafeCacheName(const std::string& name);
+// A theme that names a file directly inside the skin folder (not empty).
+bool isSafeThemeName(const std::string& theme);
+// The arguments joined into one command line as CommandLineToArgvW splits it back: each
+// quoted, backslashes before a quote and at the end doubled. None when an argument holds
+// a double quote, which could not come back as the same argument from every parser.
+std::optional<std::wstring> quotedCommandLine(const std::vector<std::wstring>& arguments);
+// Starts `program` with the arguments, hidden, and waits for it while dispatching this
+// thread's messages; ends it after `timeoutMs`. Its exit code; none when it could not be
+// started or did not end in time.
+std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wstring& folder,
+                                     const std::vector<std::wstring>& arguments, DWORD timeoutMs);
 
 }  // namespace zorv

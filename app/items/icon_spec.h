@@ -3,8 +3,12 @@
 // icons as PNG images. Texts are code page 936.
 #pragma once
 
-#include <string>
+#include <windows.h>
 
+#include <string>
+#include <string_view>
+
+#include "foundation/system/unique_handle.h"
 #include "foundation/text/conversions.h"
 
 namespace zorv {
@@ -28,5 +32,51 @@ std::string fileExtension(const std::string& path);
 Bytes iconSpecToPng(const std::string& specification);
 // The PNG images of the special shell items, made once at start.
 void loadSpecialIcons(LauncherGlobals& globals);
+
+// ---- The same work for a program folder given by the caller ("C:\Apps\Zorv\", with its
+// final "\"). The declared routines above use the launcher's own folder.
+
+// The path macros of a program folder: "%mp%" is the folder without its last "\",
+// "%mr%" its first two characters (the drive).
+struct PathMacros {
+    std::string programFolder;
+    std::string drive;
+};
+PathMacros pathMacrosOf(const std::string& appDir);
+
+// Environment variables first (a text whose expansion does not fit the 40960-character buffer
+// stays as it was), then a path beginning with "." or "\" taken against the program
+// folder, then "%mp%" and "%mr%" (any letter case).
+std::string expandItemPathIn(const std::string& appDir, const std::string& path);
+// iconSpecToPng with the paths expanded against that program folder.
+Bytes iconSpecToPngIn(const std::string& appDir, const std::string& specification);
+
+// Letter case of ASCII letters only, for comparing texts with the launcher's macros,
+// prefixes and extensions, which are ASCII.
+std::string lowerAscii(std::string text);
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+// The first match of `part` at or after `from`, ASCII letter case ignored; npos when none.
+std::size_t findIgnoringCase(std::string_view text, std::string_view part, std::size_t from = 0);
+
+// The size kinds of the system image lists.
+enum class ShellIconSize { Small = 0, Large = 1, ExtraLarge = 2, Jumbo = 3 };
+
+// The icon the shell shows for the path, from the system image list of the size; the
+// list's first icon for a path the shell does not know; empty without a list.
+// `listIndex` receives the icon's index in the list.
+UniqueIcon shellIconForPath(const std::string& path, ShellIconSize size = ShellIconSize::ExtraLarge,
+                            int* listIndex = nullptr);
+
+// What loadIconForSpec found: an icon, or the bytes of an image file named as the icon
+// file (given back unchanged), or neither.
+struct LoadedIcon {
+    UniqueIcon icon;
+    bool isImageFile = false;
+    Bytes imageBytes;
+};
+LoadedIcon loadIconForSpec(const std::string& appDir, const std::string& specification);
+
+// The specification of a special item's shell icon ("C:\|%SystemRoot%\System32\SHELL32.dll,15").
+std::string specialIconSpec(int index);
 
 }  // namespace zorv

@@ -54,7 +54,9 @@ std::optional<int> runIconExportMode(const SystemCalls& calls, StartupSteps& ste
     const std::vector<std::wstring> arguments = calls.commandLineArguments();
     if (arguments.size() != 3 || arguments[0] != kIconExportCommand) return std::nullopt;
     calls.startGdiplus(kGdiplusVersion);
-    writeWholeFile(arguments[2], steps.iconSpecToPng(wideToText(arguments[1])));
+    // No icon is no file: the parent that waits for this run takes a file as success.
+    const Bytes png = steps.iconSpecToPng(wideToText(arguments[1]));
+    if (png.empty() || !writeWholeFile(arguments[2], png)) return kExitNoIcon;
     return 0;
 }
 

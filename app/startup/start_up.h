@@ -19,6 +19,7 @@ namespace zorv {
 // cannot go on ends with one of these.
 inline constexpr int kExitPackFailed = 1;
 inline constexpr int kExitWebViewFailed = 2;  // the panel's runPanel, when the main web view cannot be made
+inline constexpr int kExitNoIcon = 4;  // the icon export found no icon or could not write it
 
 // The start-up steps that other parts of the launcher carry out, in the order they run.
 class StartupSteps {
@@ -51,8 +52,9 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps);
 void programExit(LauncherGlobals& globals);
 
 // When the arguments are exactly "createCacheIcon" (this letter case), an icon
-// specification and an output path: starts GDI+, writes the icon's PNG to the path
-// (an empty file when there is no icon) and gives the exit code 0. Nothing otherwise.
+// specification and an output path: starts GDI+, writes the icon's PNG to the path and
+// gives the exit code 0; without an icon it writes nothing and gives kExitNoIcon.
+// Nothing otherwise.
 std::optional<int> runIconExportMode(const SystemCalls& calls, StartupSteps& steps);
 
 // Makes the folder and those on its way ("\" is added when the path lacks it); false

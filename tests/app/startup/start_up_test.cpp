@@ -212,12 +212,15 @@ TEST_F(StartUpTest, TheIconExportWritesThePngAndEnds) {
     EXPECT_EQ(steps.steps, kWholeStart);
 }
 
-TEST_F(StartUpTest, TheIconExportWritesAnEmptyFileWhenThereIsNoIcon) {
+TEST_F(StartUpTest, TheIconExportWritesNothingAndFailsWhenThereIsNoIcon) {
     ASSERT_TRUE(scratch.writeFile(L"program\\out.png", "old"));
     system.arguments = {L"createCacheIcon", L"missing.exe", system.programFolder() + L"\\out.png"};
-    EXPECT_EQ(start(system, steps), 0);
-    EXPECT_TRUE(::PathFileExistsW((system.programFolder() + L"\\out.png").c_str()));
-    EXPECT_TRUE(scratch.readFile(L"program\\out.png").empty());
+    EXPECT_EQ(start(system, steps), kExitNoIcon);
+    EXPECT_EQ(scratch.readFile(L"program\\out.png"), Bytes({'o', 'l', 'd'}));
+    system.arguments[2] = system.programFolder() + L"\\new.png";
+    EXPECT_EQ(start(system, steps), kExitNoIcon);
+    EXPECT_FALSE(::PathFileExistsW((system.programFolder() + L"\\new.png").c_str()));
+    EXPECT_TRUE(steps.steps.empty());
 }
 
 struct ArgumentsCase {

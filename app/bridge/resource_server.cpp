@@ -1,0 +1,362 @@
+#include "app/bridge/resource_server.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "app/bridge/resource_images.h"
+#include "app/items/icon_com_scope.h"
+#include "app/items/icon_spec.h"
+#include "app/startup/launcher_globals.h"
+#include "app/startup/start_up.h"
+#include "foundation/system/c_boundary.h"
+#include "foundation/system/whole_file.h"
+#include "foundation/text/memory.h"
+
+namespace zorv {
+namespace {
+
+constexpr std::string_view kScheme = "velq:";
+constexpr std::string_view kFilePrefix = "file:///";
+constexpr std::string_view kIconPrefix = "cache/icon/";
+constexpr std::string_view kLocalPrefix = "$local/";
+constexpr std::string_view kLibraryScripts =
+    "/lib/jQuery v3.5.1.min.js,/lib/jquery.ui.position.min.js,/lib/jquery.contextMenu.min.js,/lib/zui.min.js,"
+    "/lib/zui.sortable.min.js,/lib/less.min.js,/lib/PinYin.min.js";
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string replaceAll(const std::string& text, std::string_view from, std::string_view to) {
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(from, start)) != std::string::npos; start = at + from.size()) {
+        result.append(text, start, at - start).append(to);
+    }
+    return result.append(text, start);
+}
+
+std::vector<std::string> splitAtText(const std::string& text, std::string_view separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size()) {
+        parts.push_back(text.substr(start, at - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The last match of the scheme word, letter case ignored.
+std::size_t lastSchemeWord(const std::string& text) {
+    std::size_t found = std::string::npos;
+    for (std::size_t at = 0; (at = findIgnoringCase(text, kScheme, at)) != std::string::npos; ++at) found = at;
+    return found;
+}
+
+// One request of one view, answered through the engine of the launcher.
+class RequestAnswer {
+public:
+    RequestAnswer(LauncherGlobals& globals, engine::NetJob job)
+        : globals_(globals), api_(globals.calls.webEngine().api()), job_(job) {}
+
+    bool serve(const std::string& url);
+
+private:
+    bool serveScheme(const std::string& path);
+    bool serveIcon(const std::string& request);
+    bool serveLocal(const std::string& rest);
+
+    void setResponseData(ByteView bytes) {
+        // The engine is always handed an address, also for no bytes.
+        static const std::uint8_t kNothing = 0;
+        callEngine(api_.wkeNetSetData, job_, bytes.empty() ? static_cast<const void*>(&kNothing) : bytes.data(),
+                   static_cast<int>(bytes.size()));
+    }
+    bool answerBytes(ByteView bytes) {
+        setResponseData(bytes);
+        return true;
+    }
+    bool answerFile(const std::string& path) { return answerBytes(readFileBytes(path)); }
+    bool answerRequest(const std::string& key, const std::string& path, ByteView bytes);
+    Bytes specialIconBytes(const std::string& source) const;
+
+    bool memoryCacheOn() const { return globals_.settings->MemoryCache == 1; }
+    bool existsNative(const std::string& path) const { return globals_.systemHelper->fileExistsNative(path); }
+    const std::string& appDir() const { return globals_.appState->appDir; }
+
+    LauncherGlobals& globals_;
+    const engine::EngineApi& api_;
+    engine::NetJob job_;
+};
+
+bool RequestAnswer::serve(const std::string& url) {
+    std::string path = urlToLocalText(url.c_str());
+    if (startsWithIgnoringCase(path, kFilePrefix)) path.erase(0, kFilePrefix.size());
+    const std::size_t scheme = lastSchemeWord(path);
+    const std::string underScheme = scheme == std::string::npos ? std::string() : path.substr(scheme + kScheme.size());
+    if (!underScheme.empty()) return serveScheme(underScheme);
+
+    if (startsWithIgnoringCase(path, kIconPrefix)) return serveIcon(path.substr(kIconPrefix.size()));
+    if (startsWithIgnoringCase(path, "images/") || startsWithIgnoringCase(path, "lib/")) {
+        return answerBytes(globals_.resourcePack->readFile(path));
+    }
+    if (startsWithIgnoringCase(path, kLocalPrefix)) return serveLocal(path.substr(kLocalPrefix.size()));
+    return false;
+}
+
+bool RequestAnswer::serveScheme(const std::string& path) {
+    if (startsWithIgnoringCase(path, "skin/")) {
+        // Every theme request gets the configured theme, whatever name it carries.
+        const std::string& theme = globals_.settings->theme;
+        if (theme.empty() || startsWithIgnoringCase(theme, "default.")) return answerBytes(ByteView(
+            reinterpret_cast<const std::uint8_t*>("\r\n"), 2));
+        // A theme that would name a file outside the skin folder reads as a missing one.
+        if (!isSafeThemeName(theme)) return answerBytes({});
+        return answerFile(appDir() + "skin\\" + theme);
+    }
+    if (lowerAscii(path) == "/js/lib.js") return answerBytes(globals_.resourcePack->readFiles(kLibraryScripts));
+    if (globals_.settings->debug != 0) {
+        if (path == "/js/main.min.js") return answerFile(appDir() + "app\\js\\main.js");
+        if (path == "/js/set.min.js") return answerFile(appDir() + "app\\js\\set.js");
+    }
+    return answerBytes(globals_.resourcePack->readFile(path));
+}
+
+bool RequestAnswer::serveLocal(const std::string& rest) {
+    // The page ends the path with one character of its own, which is dropped; with
+    // nothing after the prefix there is no path at all.
+    if (rest.empty()) return false;
+    std::string path = rest.substr(0, rest.size() - 1);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return answerFile(path);
+}
+
+bool RequestAnswer::serveIcon(const std::string& request) {
+    const std::string decoded = replaceAll(replaceAll(request, "%46", "."), "%23", "#");
+    const std::vector<std::string> parts = splitAtText(decoded, "||");
+    if (parts.size() != 3) return false;
+    const std::string& key = parts[0];
+    const std::string& cacheName = parts[1];
+    std::string source = parts[2];
+    // The cache name becomes a file name: one that could leave the cache folder is refused
+    // before any file is looked at.
+    if (!isSafeCacheName(cacheName)) return false;
+
+    if (!source.empty() && source.back() == '/') source.pop_back();
+    const std::string full = expandItemPath(globals_, source);
+    const std::string own = full.substr(0, full.find('|'));
+    const bool special = !own.empty() && own[0] == '$';
+    const bool webLink = own.starts_with("URL:");
+
+    if (memoryCacheOn()) {
+        if (!special && !webLink && !existsNative(own)) return answerBytes(transparentPixelPng());
+        if (globals_.memoryCache->containsKey(key)) {
+            const HashItem held = globals_.memoryCache->get(key);
+            const Bytes* bytes = std::get_if<Bytes>(&held);
+            if (bytes != nullptr && !bytes->empty()) return answerBytes(*bytes);
+        }
+    }
+
+    const std::string cacheFile = appDir() + "cache\\icon\\" + cacheName + ".png";
+    if (special) return answerBytes(specialIconBytes(own));
+    if (startsWithIgnoringCase(own, "URL:")) {
+        if (full.empty() || equalIgnoringCase(full, "URL:|") || equalIgnoringCase(full, "URL:")) {
+            return answerBytes(defaultLinkIconPng());
+        }
+        if (existsNative(cacheFile) || ensureIconCache(globals_, cacheName, full)) {
+            return answerRequest(key, cacheFile, {});
+        }
+        return answerBytes(defaultLinkIconPng());
+    }
+    if (!existsNative(own)) return answerRequest(key, {}, transparentPixelPng());
+    if (equalIgnoringCase(cacheName, "0")) return answerBytes(iconSpecToPngIn(appDir(), own));
+    if (existsNative(cacheFile) || ensureIconCache(globals_, cacheName, full)) {
+        return answerRequest(key, cacheFile, {});
+    }
+    return false;
+}
+
+bool RequestAnswer::answerRequest(const std::string& key, const std::string& path, ByteView bytes) {
+    const Bytes data = bytes.empty() ? readFileBytes(path) : Bytes(bytes.begin(), bytes.end());
+    // An empty answer is no icon: kept, it would hide the icon once it can be made.
+    if (memoryCacheOn() && !data.empty()) {
+        globals_.memoryCache->set(key, data);
+        saveMemoryCache(globals_);
+    }
+    return answerBytes(data);
+}
+
+Bytes RequestAnswer::specialIconBytes(const std::string& source) const {
+    const SpecialIconSet& icons = globals_.appState->specialIcons;
+    const std::pair<std::string_view, const Bytes*> table[] = {
+        {"$computer", &icons.computerIcon}, {"$recycle", &icons.recycleIcon},
+        {"$controls", &icons.controlsIcon}, {"$connections", &icons.connectionsIcon},
+        {"$network", &icons.networkIcon},   {"$printers", &icons.printersIcon},
+        {"$startup", &icons.startupIcon},   {"$altstartup", &icons.startupIcon},
+    };
+    for (const auto& [name, bytes] : table) {
+        if (source == name) return *bytes;
+    }
+    if (source.starts_with("$$")) return globals_.resourcePack->readFile("/images/icon/" + source.substr(2) + ".png");
+    return {};
+}
+
+bool writeFileText(const std::string& path, ByteView bytes) { return writeWholeFile(textToWide(path), bytes); }
+
+}  // namespace
+
+std::string copyCString(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+std::string urlToLocalText(const char* utf8Url) { return wideToText(textToWide(copyCString(utf8Url), CP_UTF8)); }
+
+bool ZORV_ROUTINE_CALL serveRequest(engine::View, void* globals, const char* utf8Url, engine::NetJob job) {
+    return guardedCall(
+        [&] {
+            if (globals == nullptr) return false;
+            return RequestAnswer(*static_cast<LauncherGlobals*>(globals), job).serve(copyCString(utf8Url));
+        },
+        [] { return false; });
+}
+
+bool isSafeCacheName(const std::string& name) {
+    return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+bool isSafeThemeName(const std::string& theme) { return !theme.empty() && isSafeCacheName(theme); }
+
+bool ensureIconCache(LauncherGlobals& globals, const std::string& cacheName, const std::string& source) {
+    if (!isSafeCacheName(cacheName)) return false;
+    const std::string& appDir = globals.appState->appDir;
+    const std::string cacheFile = appDir + "cache\\icon\\" + cacheName + ".png";
+    if (!source.empty() && source[0] == '$') return true;
+    if (equalIgnoringCase(source, "URL:|")) return false;
+    const std::string folder = appDir + "cache\\icon\\";
+    if (!isDirectory(folder)) ensureFolder(folder);
+    std::string path = source;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return extractIconToPng(globals, path, cacheFile);
+}
+
+std::optional<std::uint64_t> compressedFileSize(const std::string& path) {
+    DWORD high = 0;
+    ::SetLastError(NO_ERROR);
+    const DWORD low = ::GetCompressedFileSizeW(textToWide(path).c_str(), &high);
+    if (low == INVALID_FILE_SIZE && ::GetLastError() != NO_ERROR) return std::nullopt;
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+std::optional<std::wstring> quotedCommandLine(const std::vector<std::wstring>& arguments) {
+    std::wstring line;
+    for (const std::wstring& argument : arguments) {
+        if (argument.find(L'"') != std::wstring::npos) return std::nullopt;
+        if (!line.empty()) line.push_back(L' ');
+        line.push_back(L'"');
+        line.append(argument);
+        // Backslashes before the closing quote would escape it: doubled, they stay.
+        const std::size_t last = argument.find_last_not_of(L'\\');
+        const std::size_t trailing = argument.size() - (last == std::wstring::npos ? 0 : last + 1);
+        line.append(trailing, L'\\');
+        line.push_back(L'"');
+    }
+    return line;
+}
+
+std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wstring& folder,
+                                     const std::vector<std::wstring>& arguments, DWORD timeoutMs) {
+    const std::optional<std::wstring> parameters = quotedCommandLine(arguments);
+    if (!parameters) return std::nullopt;
+    SHELLEXECUTEINFOW execute{};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    execute.lpVerb = L"open";
+    execute.lpFile = program.c_str();
+    execute.lpParameters = parameters->c_str();
+    execute.lpDirectory = folder.c_str();
+    execute.nShow = SW_HIDE;
+    {
+        const ComScope com(COINIT_MULTITHREADED);
+        if (!::ShellExecuteExW(&execute) || execute.hProcess == nullptr) return std::nullopt;
+    }
+    const UniqueKernelHandle process(execute.hProcess);
+    // The thread's windows stay answered while the child runs, so that a child that
+    // sends them something cannot hang on us, nor we on it.
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= deadline) break;
+        const DWORD waited = ::MsgWaitForMultipleObjects(1, &execute.hProcess, FALSE, static_cast<DWORD>(deadline - now),
+                                                         QS_ALLINPUT);
+        if (waited == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            if (!::GetExitCodeProcess(process.get(), &code)) return std::nullopt;
+            return code;
+        }
+        if (waited != WAIT_OBJECT_0 + 1) break;
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    }
+    ::TerminateProcess(process.get(), 1);
+    ::WaitForSingleObject(process.get(), 5000);
+    return std::nullopt;
+}
+
+bool extractIconToPng(LauncherGlobals& globals, const std::string& source, const std::string& outputPath) {
+    const std::string& appDir = globals.appState->appDir;
+    const IconSpec spec = splitIconSpec(source);
+    const std::string examined = expandItemPath(globals, spec.iconFile.empty() ? spec.path : spec.iconFile);
+    const std::optional<std::uint64_t> size = compressedFileSize(examined);
+    if (size && *size > kChildExportThreshold) {
+        const std::wstring program = globals.calls.programFile();
+        const std::optional<DWORD> code = runChildAndWait(program, textToWide(appDir),
+                                                          {L"createCacheIcon", textToWide(source), textToWide(outputPath)},
+                                                          kChildExportTimeoutMs);
+        if (!code || *code != 0) return false;
+        const std::optional<std::uint64_t> written = compressedFileSize(outputPath);
+        return written && *written > 0;
+    }
+    const Bytes bytes = iconSpecToPngIn(appDir, source);
+    return !bytes.empty() && writeFileText(outputPath, bytes);
+}
+
+void saveMemoryCache(LauncherGlobals& globals) {
+    if (globals.settings->MemoryCache != 1) return;
+    const std::string& appDir = globals.appState->appDir;
+    globals.memoryCache->saveImageFile(textToWide(appDir + "cache\\MemoryCache.dat"));
+    // Without the panel's view there is no page to ask: the key list on disk stays.
+    if (globals.mainWebView->viewHandle() == nullptr) return;
+    const std::string keys = globals.mainWebView->runScriptInMainFrame("getCacheKey()");
+    writeFileText(appDir + "cache\\MemoryCacheKey.json",
+                  ByteView(reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()));
+}
+
+Bytes readFileBytes(const std::string& path) {
+    const UniqueFileHandle file(::CreateFileW(textToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return {};
+    LARGE_INTEGER size{};
+    // The engine takes a length of type int: a larger file cannot be answered.
+    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > INT_MAX) return {};
+    Bytes bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        DWORD read = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
+        if (!::ReadFile(file.get(), bytes.data() + filled, wanted, &read, nullptr) || read == 0) break;
+        filled += read;
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+}  // namespace zorv

@@ -1,0 +1,262 @@
+#include "app/items/icon_spec.h"
+
+#include <commctrl.h>
+#include <commoncontrols.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "app/items/icon_com_scope.h"
+#include "app/startup/launcher_globals.h"
+#include "foundation/system/system_helper.h"
+#include "foundation/system/whole_file.h"
+#include "uikit/graphics/gfx_image.h"
+#include "uikit/graphics/gfx_image_codec.h"
+
+namespace zorv {
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+namespace {
+
+// ExpandEnvironmentStrings' buffer, in characters.
+constexpr DWORD kExpansionBuffer = 40960;
+// The icon size SHDefExtractIcon is asked for (large 48, no small icon).
+constexpr UINT kIconPixels = 48;
+// The system image lists' interface, which mingw's libuuid lacks.
+constexpr const char* kImageListInterface = "{46EB5926-582E-4017-9FDF-E8998DAA0950}";
+
+// The text cut at every `separator`. The cut is made in UTF-16, where the bytes of a
+// double-byte character (whose second byte may be "|" or "\") are never a separator.
+std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator) {
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::wstring::npos; start = at + 1) {
+        parts.push_back(text.substr(start, at - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+std::string withBackslashes(std::wstring path) {
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return wideToText(path);
+}
+
+// "path" or "path,index": the path and the index; more pieces give no path.
+void splitIndexed(const std::wstring& text, std::string& path, int& index) {
+    const std::vector<std::wstring> pieces = splitAt(text, L',');
+    if (pieces.size() > 2) return;
+    path = withBackslashes(pieces[0]);
+    if (pieces.size() == 2) index = std::atoi(wideToText(pieces[1]).c_str());
+}
+
+// Every match of `macro` (letter case ignored; the macros are ASCII) replaced.
+std::string replaceMacro(const std::string& text, std::string_view macro, const std::string& value) {
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t at; (at = findIgnoringCase(text, macro, start)) != std::string::npos; start = at + macro.size()) {
+        result.append(text, start, at - start).append(value);
+    }
+    return result.append(text, start);
+}
+
+bool endsWithIgnoringCase(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && equalIgnoringCase(std::string_view(text).substr(text.size() - end.size()), end);
+}
+
+std::string environmentExpanded(const std::string& path) {
+    // Without a "%" there is nothing to expand (and no large buffer to fill).
+    if (path.find('%') == std::string::npos) return path;
+    std::vector<wchar_t> buffer(kExpansionBuffer);
+    const DWORD needed = ::ExpandEnvironmentStringsW(textToWide(path).c_str(), buffer.data(), kExpansionBuffer);
+    // 0 is a failure; a count above the buffer means the text did not fit and the
+    // buffer holds nothing usable.
+    if (needed == 0 || needed > kExpansionBuffer) return path;
+    return wideToText(buffer.data());
+}
+
+// The system image list of the kind; null when the shell has none.
+IImageList* systemImageList(int kind) {
+    IID interfaceId{};
+    if (FAILED(::CLSIDFromString(textToWide(kImageListInterface, CP_ACP).c_str(), &interfaceId))) return nullptr;
+    void* list = nullptr;
+    if (FAILED(::SHGetImageList(kind, interfaceId, &list))) return nullptr;
+    return static_cast<IImageList*>(list);
+}
+
+int imageListKind(ShellIconSize size) {
+    switch (size) {
+        case ShellIconSize::Small: return SHIL_SMALL;
+        case ShellIconSize::ExtraLarge: return SHIL_EXTRALARGE;
+        case ShellIconSize::Jumbo: return SHIL_JUMBO;
+        default: return SHIL_LARGE;
+    }
+}
+
+bool isImageExtension(const std::string& extension) {
+    const std::string lower = lowerAscii(extension);
+    return lower == ".png" || lower == ".jpg" || lower == ".jpeg" || lower == ".bmp";
+}
+
+// The launcher's own folder: the running program's, as the start-up's appDir is.
+std::string runningProgramFolder() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring program(path, length);
+    return wideToText(std::wstring_view(program).substr(0, program.find_last_of(L'\\') + 1));
+}
+
+// Redirection off for the calling thread while it lives.
+class RedirectionOff {
+public:
+    RedirectionOff() { off_ = helper_.disableFsRedirection(state_); }
+    ~RedirectionOff() {
+        if (off_) helper_.revertFsRedirection(state_);
+    }
+    RedirectionOff(const RedirectionOff&) = delete;
+    RedirectionOff& operator=(const RedirectionOff&) = delete;
+
+private:
+    SystemHelper helper_;
+    void* state_ = nullptr;
+    bool off_ = false;
+};
+
+}  // namespace
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && lowerAscii(std::string(a)) == lowerAscii(std::string(b));
+}
+
+std::size_t findIgnoringCase(std::string_view text, std::string_view part, std::size_t from) {
+    if (part.empty()) return std::string::npos;
+    for (std::size_t at = from; at + part.size() <= text.size(); ++at) {
+        if (equalIgnoringCase(text.substr(at, part.size()), part)) return at;
+    }
+    return std::string::npos;
+}
+
+IconSpec splitIconSpec(const std::string& specification) {
+    IconSpec spec;
+    const std::vector<std::wstring> parts = splitAt(textToWide(specification), L'|');
+    if (parts.size() == 1) {
+        splitIndexed(parts[0], spec.path, spec.index);
+    } else if (parts.size() == 2) {
+        spec.path = withBackslashes(parts[0]);
+        splitIndexed(parts[1], spec.iconFile, spec.index);
+    }
+    return spec;
+}
+
+PathMacros pathMacrosOf(const std::string& appDir) {
+    PathMacros macros;
+    macros.programFolder = appDir;
+    if (!macros.programFolder.empty() && macros.programFolder.back() == '\\') macros.programFolder.pop_back();
+    macros.drive = macros.programFolder.substr(0, 2);
+    return macros;
+}
+
+std::string expandItemPathIn(const std::string& appDir, const std::string& path) {
+    const PathMacros macros = pathMacrosOf(appDir);
+    std::string expanded = environmentExpanded(path);
+    if (!expanded.empty() && (expanded[0] == '.' || expanded[0] == '\\')) {
+        wchar_t combined[MAX_PATH] = {};
+        if (::PathCombineW(combined, textToWide(appDir).c_str(), textToWide(expanded).c_str()) != nullptr &&
+            combined[0] != L'\0') {
+            expanded = wideToText(combined);
+        }
+    }
+    expanded = replaceMacro(expanded, "%mp%", macros.programFolder);
+    return replaceMacro(expanded, "%mr%", macros.drive);
+}
+
+std::string expandItemPath(LauncherGlobals& globals, const std::string& path) {
+    return expandItemPathIn(globals.appState->appDir, path);
+}
+
+std::string fileExtension(const std::string& path) {
+    const std::wstring wide = textToWide(path);
+    return wideToText(::PathFindExtensionW(wide.c_str()));
+}
+
+UniqueIcon shellIconForPath(const std::string& path, ShellIconSize size, int* listIndex) {
+    SHFILEINFOW info{};
+    ::SHGetFileInfoW(textToWide(path).c_str(), 0, &info, sizeof info,
+                     SHGFI_ICON | SHGFI_SHELLICONSIZE | SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_DISPLAYNAME);
+    if (info.hIcon != nullptr) ::DestroyIcon(info.hIcon);
+    if (listIndex != nullptr) *listIndex = info.iIcon;
+    IImageList* list = systemImageList(imageListKind(size));
+    if (list == nullptr) return UniqueIcon();
+    UniqueIcon icon(::ImageList_GetIcon(reinterpret_cast<HIMAGELIST>(list), info.iIcon, ILD_NORMAL));
+    list->Release();
+    return icon;
+}
+
+LoadedIcon loadIconForSpec(const std::string& appDir, const std::string& specification) {
+    const ComScope com(COINIT_APARTMENTTHREADED);
+    const RedirectionOff redirection;
+    LoadedIcon loaded;
+    IconSpec spec = splitIconSpec(specification);
+    spec.path = expandItemPathIn(appDir, spec.path);
+    spec.iconFile = expandItemPathIn(appDir, spec.iconFile);
+
+    if (!spec.iconFile.empty()) {
+        const std::string extension = fileExtension(spec.iconFile);
+        if (isImageExtension(extension)) {
+            loaded.isImageFile = true;
+            loaded.imageBytes = readWholeFile(textToWide(spec.iconFile)).value_or(Bytes());
+            return loaded;
+        }
+        if (endsWithIgnoringCase(specification, ".exe,0") || lowerAscii(extension) == ".ico") {
+            // The shell's own icon of that file.
+            spec.path = spec.iconFile;
+        } else {
+            HICON large = nullptr;
+            if (::SHDefExtractIconW(textToWide(spec.iconFile).c_str(), spec.index, 0, &large, nullptr, kIconPixels) ==
+                S_OK) {
+                loaded.icon.reset(large);
+            }
+        }
+    }
+    if (!loaded.icon) loaded.icon = shellIconForPath(spec.path, ShellIconSize::ExtraLarge);
+    return loaded;
+}
+
+Bytes iconSpecToPngIn(const std::string& appDir, const std::string& specification) {
+    LoadedIcon loaded = loadIconForSpec(appDir, specification);
+    if (loaded.isImageFile) return std::move(loaded.imageBytes);
+    if (!loaded.icon) return {};
+    GfxImageCodec image;
+    if (!image.fromIconWithAlpha(loaded.icon.get())) return {};
+    return image.saveToBytes(kPngFormat);
+}
+
+Bytes iconSpecToPng(const std::string& specification) {
+    return iconSpecToPngIn(runningProgramFolder(), specification);
+}
+
+std::string specialIconSpec(int index) {
+    return "C:\\|%SystemRoot%\\System32\\SHELL32.dll," + std::to_string(index);
+}
+
+void loadSpecialIcons(LauncherGlobals& globals) {
+    const std::string& appDir = globals.appState->appDir;
+    SpecialIconSet& icons = globals.appState->specialIcons;
+    const std::pair<Bytes*, int> table[] = {
+        {&icons.computerIcon, 15}, {&icons.recycleIcon, 31},  {&icons.controlsIcon, 21}, {&icons.connectionsIcon, 88},
+        {&icons.networkIcon, 17},  {&icons.printersIcon, 16}, {&icons.startupIcon, 45},
+    };
+    for (const auto& [field, index] : table) *field = iconSpecToPngIn(appDir, specialIconSpec(index));
+}
+
+}  // namespace zorv

@@ -1,0 +1,479 @@
+// Requests through the stand-in engine's load-URL-begin call, answered by the resource
+// server over a program folder of the test's own.
+#include "app/bridge/resource_server.h"
+
+#include <gtest/gtest.h>
+
+#include <shellapi.h>
+#include <winioctl.h>
+
+#include <map>
+#include <memory>
+
+#include "app/bridge/resource_images.h"
+#include "app/startup/pack_key.h"
+#include "foundation/system/whole_file.h"
+#include "tests/app/items/icon_launcher_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/engine/engine_control.h"
+#include "tests/support/png_fixture.h"
+#include "tools/pack_writer/pack_writer.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::folderContents;
+using testing_support::pngSize;
+using testing_support::StandInEngine;
+
+StandInEngine& standIn() {
+    static StandInEngine engine;
+    return engine;
+}
+
+const EngineLibrary& standInLibrary() {
+    static const EngineLibrary library(StandInEngine::besideProgram(L"mb.dll"));
+    return library;
+}
+
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// The pack's (and the debug folder's) files.
+const std::map<std::wstring, std::string> kPageFiles = {
+    {L"index.html", "<title>Panel</title>"},
+    {L"set.html", "<title>Settings</title>"},
+    {L"\u4e2d.html", "zh page"},
+    {L"js\\main.min.js", "packed main"},
+    {L"images\\a.png", "image a"},
+    {L"images\\icon\\star.png", "star icon"},
+    {L"lib\\jQuery v3.5.1.min.js", "1"},
+    {L"lib\\jquery.ui.position.min.js", "2"},
+    {L"lib\\jquery.contextMenu.min.js", "3"},
+    {L"lib\\zui.min.js", "4"},
+    {L"lib\\zui.sortable.min.js", "5"},
+    {L"lib\\less.min.js", "6"},
+    {L"lib\\PinYin.min.js", "7"},
+};
+
+class ResourceServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(standIn().loaded());
+        control().stubReset();
+        standIn().api().wkeInitialize();
+        view = standIn().api().wkeCreateWebView();
+        adapter = CallbackAdapter::make<engine::LoadUrlBeginCallback>(&serveRequest, 4);
+        ASSERT_NE(adapter, nullptr);
+        standIn().api().wkeOnLoadUrlBegin(view, adapter->entry<engine::LoadUrlBeginCallback>(), &launcher.globals);
+        // The shell's icon of a file that exists, as an item source.
+        source = launcher.inProgram("tool.exe");
+        ASSERT_TRUE(writeWholeFile(launcher.inProgramW(L"tool.exe"), bytesOf("MZ not really a program")));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(standIn().violations().empty());
+        control().stubReset();
+    }
+    static const testing_support::StandInControls& control() { return standIn().control(); }
+
+    // The answer's bytes; none when the server left the request to the engine.
+    std::optional<Bytes> request(const std::string& url) {
+        const unsigned char* data = nullptr;
+        int length = 0;
+        const int answered = control().stubRequest(view, url.c_str(), &data, &length);
+        if (answered != 1) return std::nullopt;
+        return Bytes(data, data + length);
+    }
+    std::optional<std::string> requestText(const std::string& url) {
+        const std::optional<Bytes> bytes = request(url);
+        if (!bytes) return std::nullopt;
+        return std::string(bytes->begin(), bytes->end());
+    }
+
+    void openPack() {
+        PackWriter writer;
+        for (const auto& [name, text] : kPageFiles) ASSERT_TRUE(writer.addFile(name, bytesOf(text), false));
+        ASSERT_TRUE(writer.writeTo(launcher.inProgramW(L"app.arae")));
+        ASSERT_TRUE(launcher.globals.resourcePack->open(launcher.inProgram("app.arae"), launcherPackKey()));
+    }
+    void openDebugFolder() {
+        for (const auto& [name, text] : kPageFiles) ASSERT_TRUE(launcher.scratch.writeFile(L"program\\app\\" + name, text));
+        launcher.globals.settings->debug = 1;
+        ASSERT_TRUE(launcher.globals.resourcePack->open(launcher.inProgram("app.arae"), launcherPackKey(), true));
+    }
+    void memoryCacheOn() {
+        launcher.globals.settings->MemoryCache = 1;
+        launcher.globals.memoryCache->create(ValueTypeCode::Text, ValueTypeCode::ByteArray);
+    }
+    std::string iconUrl(const std::string& key, const std::string& name, const std::string& iconSource) const {
+        return "cache/icon/" + key + "||" + name + "||" + iconSource;
+    }
+
+    testing_support::IconLauncher launcher{&standInLibrary()};
+    engine::View view = nullptr;
+    std::unique_ptr<CallbackAdapter> adapter;
+    std::string source;
+};
+
+// ---- Pages, themes, pack files and local files.
+
+struct PageCase {
+    const char* name;
+    std::string url;
+    std::optional<std::string> answer;  // none: left to the engine
+};
+
+class PackPages : public ResourceServerTest, public ::testing::WithParamInterface<PageCase> {};
+class DebugFolderPages : public ResourceServerTest, public ::testing::WithParamInterface<PageCase> {};
+
+const auto kPageCases = ::testing::Values(
+    PageCase{"StartPage", "file:///velq:/index.html", "<title>Panel</title>"},
+    PageCase{"StartPageInCapitals", "FILE:///VELQ:/index.html", "<title>Panel</title>"},
+    PageCase{"SettingsPage", "velq:/set.html", "<title>Settings</title>"},
+    PageCase{"Utf8Name", "velq:/\xE4\xB8\xAD.html", "zh page"},
+    PageCase{"LastSchemeWordCounts", "velq:/x/velq:/set.html", "<title>Settings</title>"},
+    PageCase{"MissingPageIsAnsweredEmpty", "velq:/missing.html", ""},
+    PageCase{"SchemeWordAlone", "velq:", std::nullopt},
+    PageCase{"LibraryScriptsJoined", "velq:/JS/Lib.js", "1234567"},
+    PageCase{"PackImage", "images/a.png", "image a"},
+    PageCase{"PackLibrary", "lib/zui.min.js", "4"},
+    PageCase{"OtherAddress", "https://example.com/", std::nullopt});
+
+TEST_P(PackPages, AnswerFromThePack) {
+    openPack();
+    EXPECT_EQ(requestText(GetParam().url), GetParam().answer);
+}
+INSTANTIATE_TEST_SUITE_P(Requests, PackPages, kPageCases, testing_support::CaseName());
+
+TEST_P(DebugFolderPages, AnswerTheSameFromTheFolder) {
+    openDebugFolder();
+    EXPECT_EQ(requestText(GetParam().url), GetParam().answer);
+}
+INSTANTIATE_TEST_SUITE_P(Requests, DebugFolderPages, kPageCases, testing_support::CaseName());
+
+TEST_F(ResourceServerTest, InDebugModeThePageScriptsComeFromTheProgramFolder) {
+    openDebugFolder();
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\app\\js\\main.js", "plain main"));
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\app\\js\\set.js", "plain set"));
+    EXPECT_EQ(requestText("velq:/js/main.min.js"), "plain main");
+    EXPECT_EQ(requestText("velq:/js/set.min.js"), "plain set");
+    EXPECT_EQ(requestText("velq:/JS/main.min.js"), "packed main");  // other letter case: the pack's name
+    launcher.globals.settings->debug = 0;
+    EXPECT_EQ(requestText("velq:/js/main.min.js"), "packed main");
+}
+
+TEST_F(ResourceServerTest, DebugFolderNamesThatWouldLeaveItReadNothing) {
+    openDebugFolder();
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cfg.ini", "[cfg]"));
+    ASSERT_TRUE(launcher.scratch.writeFile(L"secret.txt", "secret"));
+    for (const char* url : {"velq:/../cfg.ini", "velq:\\..\\cfg.ini", "velq:/../../secret.txt", "velq:/C:/x.txt"}) {
+        EXPECT_EQ(requestText(url), "") << url;
+    }
+}
+
+TEST_F(ResourceServerTest, AnEmptyCacheNameStaysInTheCacheFolder) {
+    EXPECT_TRUE(request(iconUrl("k", "", source)));
+    EXPECT_EQ(pngSize(launcher.scratch.readFile(L"program\\cache\\icon\\.png")), std::make_pair(48u, 48u));
+}
+
+TEST_F(ResourceServerTest, EveryThemeRequestGetsTheConfiguredTheme) {
+    openPack();
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\skin\\blue.less", "@blue: #00f;"));
+    launcher.globals.settings->theme = "default.less";
+    EXPECT_EQ(requestText("velq:skin/anything.less"), "\r\n");
+    launcher.globals.settings->theme = "";
+    EXPECT_EQ(requestText("velq:Skin/x"), "\r\n");
+    launcher.globals.settings->theme = "blue.less";
+    EXPECT_EQ(requestText("velq:skin/other.less"), "@blue: #00f;");
+    launcher.globals.settings->theme = "missing.less";
+    EXPECT_EQ(requestText("velq:skin/x"), "");
+    // A slash before "skin/" makes it an ordinary pack request.
+    launcher.globals.settings->theme = "blue.less";
+    EXPECT_EQ(requestText("velq:/skin/blue.less"), "");
+}
+
+TEST_F(ResourceServerTest, AThemeThatWouldLeaveTheSkinFolderReadsNothing) {
+    openPack();
+    ASSERT_TRUE(launcher.scratch.writeFile(L"secret.less", "secret"));
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\skin\\x", ""));
+    for (const char* theme : {"..\\..\\secret.less", "../../secret.less", "..", "C:secret.less",
+                              "sub\\..\\..\\..\\secret.less"}) {
+        launcher.globals.settings->theme = theme;
+        EXPECT_EQ(requestText("velq:skin/x"), "") << theme;
+    }
+}
+
+TEST_F(ResourceServerTest, LocalFilesLoseTheirLastCharacter) {
+    ASSERT_TRUE(launcher.scratch.writeFile(L"local\\note.txt", "note"));
+    std::string path = launcher.scratch.textPathOf(L"local\\note.txt");
+    std::replace(path.begin(), path.end(), '\\', '/');
+    EXPECT_EQ(requestText("$local/" + path + "/"), "note");
+    EXPECT_EQ(requestText("$LOCAL/" + path + "?"), "note");
+    EXPECT_EQ(requestText("$local/" + path), "");  // loses its "t"
+    EXPECT_EQ(requestText("$local/"), std::nullopt);
+}
+
+TEST_F(ResourceServerTest, ALocalFileTooLargeToAnswerIsAnsweredEmpty) {
+    const std::wstring big = launcher.scratch.pathOf(L"big.bin");
+    {
+        UniqueFileHandle file(::CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        DWORD unused = 0;
+        ::DeviceIoControl(file.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &unused, nullptr);
+        LARGE_INTEGER size{};
+        size.QuadPart = 3LL << 30;
+        ASSERT_TRUE(::SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(::SetEndOfFile(file.get()));
+    }
+    EXPECT_TRUE(readFileBytes(wideToText(big)).empty());
+    std::string path = wideToText(big);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    EXPECT_EQ(requestText("$local/" + path + "/"), "");
+}
+
+// ---- Icons.
+
+TEST_F(ResourceServerTest, AnIconIsMadeOnceIntoTheCacheAndThenServedFromIt) {
+    const std::optional<Bytes> first = request(iconUrl("k1", "tool", source));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(pngSize(*first), std::make_pair(48u, 48u));
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\icon\\tool.png"), *first);
+    // The cache file is what is served from now on.
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\tool.png", "cached"));
+    EXPECT_EQ(requestText(iconUrl("k1", "tool", source)), "cached");
+}
+
+TEST_F(ResourceServerTest, TheUrlsDotAndHashCodesAreDecoded) {
+    ASSERT_TRUE(writeWholeFile(launcher.inProgramW(L"a#b.exe"), bytesOf("MZ")));
+    std::string encoded = launcher.inProgram("a%23b%46exe");
+    const std::optional<Bytes> icon = request(iconUrl("k", "hash", encoded));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(pngSize(*icon), std::make_pair(48u, 48u));
+}
+
+TEST_F(ResourceServerTest, CacheNameZeroConvertsEveryTimeAndStoresNothing) {
+    memoryCacheOn();
+    const std::optional<Bytes> icon = request(iconUrl("k0", "0", source));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(pngSize(*icon), std::make_pair(48u, 48u));
+    EXPECT_EQ(launcher.globals.memoryCache->count(), 0);
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"cache").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ResourceServerTest, SourcesThatAreNotThereGetTheTransparentPixel) {
+    const Bytes pixel(transparentPixelPng().begin(), transparentPixelPng().end());
+    EXPECT_EQ(pixel.size(), 95u);
+    EXPECT_EQ(pngSize(pixel), std::make_pair(1u, 1u));
+    EXPECT_EQ(request(iconUrl("k", "gone", launcher.inProgram("gone.exe"))), pixel);
+    memoryCacheOn();
+    EXPECT_EQ(request(iconUrl("k", "gone", launcher.inProgram("gone.exe"))), pixel);
+}
+
+TEST_F(ResourceServerTest, SpecialAndPackIcons) {
+    openPack();
+    launcher.globals.appState->specialIcons.computerIcon = bytesOf("computer");
+    launcher.globals.appState->specialIcons.startupIcon = bytesOf("startup");
+    EXPECT_EQ(requestText(iconUrl("k", "c", "$computer")), "computer");
+    EXPECT_EQ(requestText(iconUrl("k", "c", "$altstartup")), "startup");
+    EXPECT_EQ(requestText(iconUrl("k", "c", "$$star")), "star icon");
+    EXPECT_EQ(requestText(iconUrl("k", "c", "$unknown")), "");
+}
+
+TEST_F(ResourceServerTest, WebLinks) {
+    const Bytes link(defaultLinkIconPng().begin(), defaultLinkIconPng().end());
+    EXPECT_EQ(link.size(), 4655u);
+    EXPECT_EQ(pngSize(link), std::make_pair(128u, 128u));
+    EXPECT_EQ(request(iconUrl("k", "w", "URL:")), link);
+    EXPECT_EQ(request(iconUrl("k", "w", "URL:|")), link);
+    EXPECT_EQ(request(iconUrl("k", "w", "URL:https://example.com|" + launcher.inProgram("missing.png"))), link);
+    // A link with an icon file takes its icon from that file.
+    const Bytes png = testing_support::pngFile(2, 2, {0xFF000000, 0x80FFFFFF, 0, 0xFF00FF00});
+    ASSERT_TRUE(writeWholeFile(launcher.inProgramW(L"site.png"), png));
+    EXPECT_EQ(request(iconUrl("k", "site", "URL:https://example.com|" + launcher.inProgram("site.png"))), png);
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\icon\\site.png"), png);
+}
+
+TEST_F(ResourceServerTest, AnIconRequestOfTwoPartsIsNotAnswered) {
+    EXPECT_EQ(request("cache/icon/k||" + source), std::nullopt);
+    EXPECT_EQ(request("cache/icon/k||n||" + source + "||x"), std::nullopt);
+}
+
+TEST_F(ResourceServerTest, CacheNamesThatWouldLeaveTheCacheFolderAreRefusedBeforeAnyFile) {
+    memoryCacheOn();
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\keep", ""));
+    const auto before = folderContents(launcher.scratch.path());
+    for (const char* name : {"..\\..\\..\\evil", "../evil", "sub\\evil", "C:evil", "..", "a..b"}) {
+        EXPECT_EQ(request(iconUrl("k", name, source)), std::nullopt) << name;
+        EXPECT_FALSE(ensureIconCache(launcher.globals, name, source)) << name;
+    }
+    EXPECT_EQ(folderContents(launcher.scratch.path()), before);
+    EXPECT_EQ(launcher.globals.memoryCache->count(), 0);
+}
+
+TEST_F(ResourceServerTest, TheMemoryCacheAnswersAfterARestart) {
+    memoryCacheOn();
+    const std::optional<Bytes> first = request(iconUrl("key1", "tool", source));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(launcher.globals.memoryCache->containsKey(std::string("key1")));
+    ASSERT_FALSE(launcher.scratch.readFile(L"program\\cache\\MemoryCache.dat").empty());
+
+    // The next start loads the image; the icon file has gone, the table still has it.
+    launcher.globals.memoryCache->close();
+    ASSERT_TRUE(::DeleteFileW(launcher.inProgramW(L"cache\\icon\\tool.png").c_str()));
+    launcher.globals.memoryCache->create(ValueTypeCode::Text, ValueTypeCode::ByteArray);
+    ASSERT_TRUE(launcher.globals.memoryCache->loadImageFile(launcher.inProgramW(L"cache\\MemoryCache.dat")));
+    EXPECT_EQ(request(iconUrl("key1", "tool", source)), first);
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"cache\\icon\\tool.png").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ResourceServerTest, SavingTheMemoryCacheWritesThePanelPagesKeyList) {
+    memoryCacheOn();
+    HWND host = ::CreateWindowExW(0, L"STATIC", L"panel", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(launcher.globals.mainWebView->createView(host, false));
+    control().stubSetScriptResult("getCacheKey()", ZORV_STANDIN_STRING, "[\"key1\"]");
+    ASSERT_TRUE(request(iconUrl("key1", "tool", source)));
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\MemoryCacheKey.json"), bytesOf("[\"key1\"]"));
+    HashTable saved;
+    ASSERT_TRUE(saved.loadImageFile(launcher.inProgramW(L"cache\\MemoryCache.dat")));
+    EXPECT_EQ(saved.count(), 1);
+    launcher.globals.mainWebView->destroyView();
+    ::DestroyWindow(host);
+    // With the cache off nothing is written.
+    launcher.globals.settings->MemoryCache = 0;
+    ASSERT_TRUE(::DeleteFileW(launcher.inProgramW(L"cache\\MemoryCacheKey.json").c_str()));
+    saveMemoryCache(launcher.globals);
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"cache\\MemoryCacheKey.json").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ResourceServerTest, AnEmptyAnswerIsNeverKeptInTheMemoryCache) {
+    memoryCacheOn();
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\empty.png", ""));
+    EXPECT_EQ(request(iconUrl("e", "empty", source)), Bytes());
+    EXPECT_FALSE(launcher.globals.memoryCache->containsKey(std::string("e")));
+    // Once the file holds an icon, it is served and kept.
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\empty.png", "icon"));
+    EXPECT_EQ(requestText(iconUrl("e", "empty", source)), "icon");
+    EXPECT_TRUE(launcher.globals.memoryCache->containsKey(std::string("e")));
+}
+
+TEST_F(ResourceServerTest, WithoutGlobalsNothingIsAnswered) {
+    standIn().api().wkeOnLoadUrlBegin(view, adapter->entry<engine::LoadUrlBeginCallback>(), nullptr);
+    EXPECT_EQ(request("velq:/index.html"), std::nullopt);
+}
+
+// ---- The child that converts large sources.
+
+struct QuotingCase {
+    const char* name;
+    std::vector<std::wstring> arguments;
+    std::wstring line;
+};
+
+class QuotedCommandLine : public ::testing::TestWithParam<QuotingCase> {};
+
+TEST_P(QuotedCommandLine, SplitsBackIntoTheSameArguments) {
+    const std::optional<std::wstring> line = quotedCommandLine(GetParam().arguments);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(*line, GetParam().line);
+    int count = 0;
+    LPWSTR* split = ::CommandLineToArgvW((L"program.exe " + *line).c_str(), &count);
+    ASSERT_NE(split, nullptr);
+    const std::vector<std::wstring> back(split + 1, split + count);
+    ::LocalFree(split);
+    EXPECT_EQ(back, GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, QuotedCommandLine, ::testing::Values(
+    QuotingCase{"Plain", {L"createCacheIcon", L"C:\\a.exe", L"C:\\o.png"}, L"\"createCacheIcon\" \"C:\\a.exe\" \"C:\\o.png\""},
+    QuotingCase{"Blanks", {L"C:\\My Apps\\a b.exe,2"}, L"\"C:\\My Apps\\a b.exe,2\""},
+    QuotingCase{"FolderWithItsBackslash", {L"C:\\Folder\\", L"x"}, L"\"C:\\Folder\\\\\" \"x\""},
+    QuotingCase{"TwoBackslashesAtTheEnd", {L"\\\\server\\share\\\\"}, L"\"\\\\server\\share\\\\\\\\\""},
+    QuotingCase{"BackslashesInside", {L"a\\\\b"}, L"\"a\\\\b\""},
+    QuotingCase{"Empty", {L""}, L"\"\""}),
+    testing_support::CaseName());
+
+TEST(QuotedCommandLineRefusal, ASourceHoldingAQuoteIsRefused) {
+    EXPECT_EQ(quotedCommandLine({L"createCacheIcon", L"C:\\a.exe\" \"C:\\other.png", L"out.png"}), std::nullopt);
+}
+
+struct SizeCase {
+    const char* name;
+    std::string source;
+};
+
+class UnknownSize : public ResourceServerTest, public ::testing::WithParamInterface<SizeCase> {};
+
+// Without a program to start, only the in-process conversion can write the file.
+TEST_P(UnknownSize, IsConvertedInTheProcess) {
+    EXPECT_EQ(compressedFileSize(GetParam().source), std::nullopt);
+    EXPECT_TRUE(extractIconToPng(launcher.globals, GetParam().source, launcher.inProgram("out.png")));
+    EXPECT_EQ(pngSize(launcher.scratch.readFile(L"program\\out.png")), std::make_pair(48u, 48u));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, UnknownSize, ::testing::Values(
+    SizeCase{"MissingFile", "C:\\no\\such\\file.exe"},
+    SizeCase{"WebLink", "URL:https://example.com/"},
+    SizeCase{"ShellName", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
+    SizeCase{"UnexpandedMacro", "%ZORV_NO_SUCH_VARIABLE%\\a.exe"}),
+    testing_support::CaseName());
+
+class LargeSource : public ResourceServerTest {
+protected:
+    void writeLargeSource() {
+        const UniqueFileHandle file(::CreateFileW(launcher.inProgramW(L"large.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                                  CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        const std::vector<char> block(1 << 20, 'z');
+        for (int i = 0; i < 51; ++i) {
+            DWORD written = 0;
+            ASSERT_TRUE(::WriteFile(file.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr));
+        }
+    }
+    static std::wstring builtProgram() {
+        std::wstring path = L"Z:" + textToWide(ZORV_PROGRAM_PATH, CP_UTF8);
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        return path;
+    }
+};
+
+TEST_F(LargeSource, GoesThroughTheChild) {
+    writeLargeSource();
+    const std::optional<std::uint64_t> size = compressedFileSize(launcher.inProgram("large.txt"));
+    ASSERT_TRUE(size);
+    EXPECT_GT(*size, kChildExportThreshold);
+    // No program to start: no conversion, and none in the process either.
+    EXPECT_FALSE(extractIconToPng(launcher.globals, launcher.inProgram("large.txt"), launcher.inProgram("a.png")));
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"a.png").c_str()), INVALID_FILE_ATTRIBUTES);
+    // The real program converts it.
+    ASSERT_TRUE(::CopyFileW(builtProgram().c_str(), launcher.inProgramW(L"Zorv.exe").c_str(), FALSE));
+    EXPECT_TRUE(extractIconToPng(launcher.globals, launcher.inProgram("large.txt"), launcher.inProgram("b.png")));
+    EXPECT_EQ(pngSize(launcher.scratch.readFile(L"program\\b.png")), std::make_pair(48u, 48u));
+}
+
+int timerTicks = 0;
+void CALLBACK countTick(HWND, UINT, UINT_PTR, DWORD) { ++timerTicks; }
+
+// The program without its pack stops at its "pack fail" box: a child that never ends.
+TEST_F(LargeSource, AChildThatDoesNotEndIsStoppedWhileTheThreadsMessagesAreDispatched) {
+    ASSERT_TRUE(::CopyFileW(builtProgram().c_str(), launcher.inProgramW(L"Zorv.exe").c_str(), FALSE));
+    // A timer of this thread ticks only when its messages are dispatched.
+    timerTicks = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &countTick);
+    const ULONGLONG start = ::GetTickCount64();
+    EXPECT_EQ(runChildAndWait(launcher.inProgramW(L"Zorv.exe"), launcher.system.programFolder(), {}, 1500),
+              std::nullopt);
+    EXPECT_GE(::GetTickCount64() - start, 1400u);
+    ::KillTimer(nullptr, timer);
+    EXPECT_GT(timerTicks, 5);
+}
+
+TEST_F(LargeSource, ASourceHoldingAQuoteIsRefused) {
+    writeLargeSource();
+    ASSERT_TRUE(::CopyFileW(builtProgram().c_str(), launcher.inProgramW(L"Zorv.exe").c_str(), FALSE));
+    const std::string quoted = launcher.inProgram("large.txt") + "|" + launcher.inProgram("large.txt") + ",\"1";
+    EXPECT_FALSE(extractIconToPng(launcher.globals, quoted, launcher.inProgram("q.png")));
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"q.png").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+}  // namespace zorv

@@ -1,0 +1,184 @@
+// Icons of real files under the system's shell, as 48-pixel PNG images with alpha.
+#include "app/items/icon_spec.h"
+#include "app/items/icon_com_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include <thread>
+
+#include "tests/app/items/icon_launcher_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/ico_fixture.h"
+#include "tests/support/png_fixture.h"
+#include "uikit/graphics/gfx_image_codec.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::pngSize;
+using testing_support::ScratchFolder;
+
+// The PNG decoded; its pixels read as straight ARGB.
+class DecodedPng {
+public:
+    explicit DecodedPng(const Bytes& png) { loaded_ = image_.fromBytes(png); }
+    bool loaded() const { return loaded_; }
+    std::uint32_t pixel(int x, int y) {
+        Gdiplus::ARGB colour = 0;
+        Gdiplus::DllExports::GdipBitmapGetPixel(static_cast<Gdiplus::GpBitmap*>(image_.handle()), x, y, &colour);
+        return colour;
+    }
+    // How many pixels have alpha 0 and how many alpha 255.
+    std::pair<int, int> clearAndOpaque() {
+        int clear = 0, opaque = 0;
+        for (int y = 0; y < image_.height(); ++y) {
+            for (int x = 0; x < image_.width(); ++x) {
+                const std::uint32_t alpha = pixel(x, y) >> 24;
+                clear += alpha == 0;
+                opaque += alpha == 255;
+            }
+        }
+        return {clear, opaque};
+    }
+
+private:
+    GfxImageCodec image_;
+    bool loaded_ = false;
+};
+
+class IconExtractionTest : public ::testing::Test {
+protected:
+    IconExtractionTest() {
+        ::CreateDirectoryW(scratch.pathOf(L"folder").c_str(), nullptr);
+        scratch.writeFile(L"icon48.ico", testing_support::ico::icoFile({{48, testing_support::ico::Pixels::alpha32}}));
+        scratch.writeFile(L"several.ico", testing_support::ico::icoFile(testing_support::ico::kFourImages));
+        scratch.writeFile(L"picture.png", png);
+        ShellLinkRequest link;
+        link.linkPath = scratch.pathOf(L"notepad.lnk");
+        link.target = L"C:\\windows\\system32\\notepad.exe";
+        linkMade = realSystemCalls().createShellLink(link);
+    }
+    std::string path(const std::wstring& relative) const { return scratch.textPathOf(relative); }
+
+    ScratchFolder scratch;
+    const Bytes png = testing_support::pngFile(3, 2, {0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF0000FF, 0x40FFFFFF, 0xFF000000});
+    bool linkMade = false;
+};
+
+TEST_F(IconExtractionTest, ShellIconsOfFilesFoldersAndShortcutsAre48PixelPngsWithAlpha) {
+    ASSERT_TRUE(linkMade);
+    const std::string sources[] = {
+        "%SystemRoot%\\system32\\notepad.exe",  // a program with icons of several sizes
+        "C:\\windows\\system32\\winecfg.exe,0",
+        path(L"notepad.lnk"),
+        path(L"folder"),
+        path(L"picture.png"),  // an image without a bar: the shell's icon of the file
+        "x|" + path(L"icon48.ico"),  // an icon file: the shell's icon of that file
+        "x|" + path(L"several.ico"),
+        "C:\\|%SystemRoot%\\System32\\shell32.dll,15",
+    };
+    for (const std::string& source : sources) {
+        const Bytes icon = iconSpecToPngIn(scratch.textPath() + "\\", source);
+        EXPECT_EQ(pngSize(icon), std::make_pair(48u, 48u)) << source;
+        DecodedPng decoded(icon);
+        ASSERT_TRUE(decoded.loaded()) << source;
+        const auto [clear, opaque] = decoded.clearAndOpaque();
+        EXPECT_GT(clear, 0) << source;   // the corners around the picture
+        EXPECT_GT(opaque, 0) << source;  // the picture itself
+        EXPECT_NE(icon, png) << source;
+    }
+}
+
+struct ImageFileCase {
+    const char* name;
+    std::string iconFile;  // below the scratch folder
+};
+
+class ImageIconFile : public IconExtractionTest, public ::testing::WithParamInterface<ImageFileCase> {};
+
+TEST_P(ImageIconFile, ComesBackUnchanged) {
+    const std::string file = path(textToWide(GetParam().iconFile));
+    ASSERT_TRUE(writeWholeFile(textToWide(file), png));
+    EXPECT_EQ(iconSpecToPngIn(scratch.textPath() + "\\", "C:\\whatever.exe|" + file), png);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, ImageIconFile, ::testing::Values(
+    ImageFileCase{"Png", "a.png"}, ImageFileCase{"PngInCapitals", "b.PNG"}, ImageFileCase{"Jpg", "c.jpg"},
+    ImageFileCase{"Jpeg", "d.JPEG"}, ImageFileCase{"Bmp", "e.bmp"}),
+    testing_support::CaseName());
+
+TEST_F(IconExtractionTest, AMissingImageFileGivesNoBytes) {
+    EXPECT_TRUE(iconSpecToPngIn(scratch.textPath() + "\\", "x|" + path(L"missing.png")).empty());
+}
+
+TEST_F(IconExtractionTest, TheIconFileIsFoundThroughTheProgramFolderMacro) {
+    EXPECT_EQ(iconSpecToPngIn(scratch.textPath() + "\\", "x|%mp%\\picture.png"), png);
+    EXPECT_EQ(iconSpecToPngIn(scratch.textPath() + "\\", "x|.\\picture.png"), png);
+}
+
+TEST_F(IconExtractionTest, AnIndexThatCannotBeExtractedGivesTheDriveIcon) {
+    const std::string appDir = scratch.textPath() + "\\";
+    const Bytes drive = iconSpecToPngIn(appDir, "C:\\");
+    ASSERT_FALSE(drive.empty());
+    EXPECT_EQ(iconSpecToPngIn(appDir, "C:\\|%SystemRoot%\\System32\\shell32.dll,99999"), drive);
+}
+
+TEST_F(IconExtractionTest, TwoBarsGiveTheSystemListsFirstIcon) {
+    const Bytes first = iconSpecToPngIn(scratch.textPath() + "\\", "a|b|c");
+    EXPECT_EQ(pngSize(first), std::make_pair(48u, 48u));
+}
+
+TEST_F(IconExtractionTest, TheSpecialIconsAreMadeForEveryItem) {
+    testing_support::IconLauncher launcher;
+    loadSpecialIcons(launcher.globals);
+    const SpecialIconSet& icons = launcher.globals.appState->specialIcons;
+    for (const Bytes* icon : {&icons.computerIcon, &icons.recycleIcon, &icons.controlsIcon, &icons.connectionsIcon,
+                              &icons.networkIcon, &icons.printersIcon, &icons.startupIcon}) {
+        EXPECT_EQ(pngSize(*icon), std::make_pair(48u, 48u));
+    }
+}
+
+// COM is given back only where the extraction's own initialisation took: a thread whose
+// COM runs in the other mode keeps its initialisation.
+TEST(IconComScope, AnExtractionLeavesTheThreadsOwnComAlone) {
+    for (const DWORD mode : {DWORD{COINIT_MULTITHREADED}, DWORD{COINIT_APARTMENTTHREADED}}) {
+        HRESULT again = E_FAIL;
+        bool made = false;
+        std::thread([&] {
+            if (FAILED(::CoInitializeEx(nullptr, mode))) return;
+            made = !iconSpecToPngIn("C:\\", "C:\\windows\\system32\\notepad.exe").empty();
+            again = ::CoInitializeEx(nullptr, mode);  // S_FALSE while the first still holds
+            if (SUCCEEDED(again)) ::CoUninitialize();
+            ::CoUninitialize();
+        }).join();
+        EXPECT_TRUE(made) << mode;
+        EXPECT_EQ(again, S_FALSE) << mode;
+    }
+}
+
+// The scope the child's start uses (multithreaded) on a thread that is single-threaded,
+// and the other way round: the thread's own initialisation survives the scope.
+TEST(IconComScope, AScopeInTheOtherModeGivesNothingBack) {
+    const std::pair<DWORD, DWORD> modes[] = {{COINIT_APARTMENTTHREADED, COINIT_MULTITHREADED},
+                                             {COINIT_MULTITHREADED, COINIT_APARTMENTTHREADED}};
+    for (const auto& [own, scoped] : modes) {
+        HRESULT inside = S_OK, again = E_FAIL;
+        std::thread([&] {
+            if (FAILED(::CoInitializeEx(nullptr, own))) return;
+            {
+                const ComScope scope(scoped);
+                inside = scope.result();
+            }
+            again = ::CoInitializeEx(nullptr, own);
+            if (SUCCEEDED(again)) ::CoUninitialize();
+            ::CoUninitialize();
+        }).join();
+        EXPECT_EQ(inside, RPC_E_CHANGED_MODE) << own;
+        EXPECT_EQ(again, S_FALSE) << own;
+    }
+}
+
+}  // namespace
+}  // namespace zorv
