@@ -1,6 +1,7 @@
 #include "app/config/system_calls.h"
 
 #include "foundation/system/module_path.h"
+#include "foundation/system/unique_handle.h"
 
 #include <objbase.h>
 #include <objidl.h>
@@ -105,6 +106,56 @@ public:
     }
 
     const EngineLibrary& webEngine() const override { return programEngine(); }
+
+    std::wstring systemFolder() const override {
+        wchar_t folder[MAX_PATH + 1] = {};
+        const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return {};
+        std::wstring result(folder, length);
+        if (result.back() != L'\\') result += L'\\';
+        return result;
+    }
+
+    bool startProgram(const std::wstring& program, const std::wstring& commandLine, int show) const override {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(show);
+        PROCESS_INFORMATION process{};
+        std::wstring line = commandLine;  // CreateProcessW may write into it
+        if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &process)) {
+            return false;
+        }
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        return true;
+    }
+
+    int timedMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
+                        DWORD timeoutMs) const override {
+        // An export of user32 that the system does not declare.
+        using TimedBox = int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT, WORD, DWORD);
+        const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "MessageBoxTimeoutW");
+        if (found == nullptr) return ::MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
+        const auto timedBox = reinterpret_cast<TimedBox>(reinterpret_cast<void (*)()>(found));
+        return timedBox(owner, text.c_str(), caption.c_str(), flags, 0, timeoutMs);
+    }
+
+    SYSTEMTIME localTime() const override {
+        SYSTEMTIME now{};
+        ::GetLocalTime(&now);
+        return now;
+    }
+
+    bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const override {
+        UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        FILETIME created{};
+        FILETIME local{};
+        return file && ::GetFileTime(file.get(), &created, nullptr, nullptr) &&
+               ::FileTimeToLocalFileTime(&created, &local) && ::FileTimeToSystemTime(&local, &localTime);
+    }
 };
 
 }  // namespace

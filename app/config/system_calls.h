@@ -52,6 +52,22 @@ public:
     // The web engine that the start-up starts and the web views use ("mb.dll" beside
     // the program).
     virtual const EngineLibrary& webEngine() const = 0;
+
+    // ---- Desktop triggers and scheduled jobs (issue 21): the clock, file times, the
+    // system's own tools and the box that answers by itself.
+    // The system folder ("...\system32\"), ending in "\"; the system's tools are
+    // started from there by their full path, never found through the program folder.
+    virtual std::wstring systemFolder() const = 0;
+    // Starts the program file (a full path) with the command line, not waiting for it;
+    // false when it could not be started.
+    virtual bool startProgram(const std::wstring& program, const std::wstring& commandLine, int show) const = 0;
+    // A message box that closes itself after the time-out and then answers 32000.
+    virtual int timedMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
+                                DWORD timeoutMs) const = 0;
+    // The local date and time now.
+    virtual SYSTEMTIME localTime() const = 0;
+    // The file's creation time in local time; false when the file cannot be read.
+    virtual bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const = 0;
 };
 
 // The running system's calls.

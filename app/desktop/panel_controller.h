@@ -2,7 +2,13 @@
 // and the popup menus of the panel.
 #pragma once
 
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
 #include "app/config/shared_word.h"
+#include "app/windows/popup_menus.h"
 
 namespace zorv {
 
@@ -26,5 +32,58 @@ void hidePanel(LauncherGlobals& globals);
 void exitApplication(LauncherGlobals& globals);
 // 1 the main menu, 2 the text-edit menu; other kinds do nothing.
 void showPopupMenu(LauncherGlobals& globals, int kind);
+
+struct DesktopContext;
+
+// The same on a context of its own (a test's panel and port).
+void slideHideToEdge(DesktopContext& context);
+// Shows the hidden panel, sliding in from its docked side when "edgeHideAnimate" is
+// "1" and a picture of the page is held. One slide at a time: a call while a slide
+// runs (from a message the slide dispatches) returns at once.
+void slideShowFromEdge(DesktopContext& context);
+void applyEdgeHiding(DesktopContext& context);
+void updateHotCornerTimer(DesktopContext& context);
+// Starts the 100 ms edge-reveal timer again.
+void updateEdgeHideTimer(DesktopContext& context);
+// Once per process: the edge window ("EdgeHide") and its clip and picture boxes.
+void createEdgeHideWindow(DesktopContext& context);
+void hidePanel(DesktopContext& context);
+void showPopupMenu(DesktopContext& context, int kind);
+
+// The panel's window rectangle lies on a side of its monitor.
+bool isPanelDocked(HWND panel);
+// The full rectangle of the monitor nearest to the window.
+RECT monitorRectOf(HWND window);
+
+// The timer-queue routines (on a system timer thread). They read the cursor and the
+// panel's rectangle, wait their delay there, and hand what they decided to the panel's
+// thread as a one-shot window timer; no kit object is touched from their thread.
+void onHotCornerTick(DesktopContext* context, bool fired);
+void onEdgeHideTick(DesktopContext* context, bool fired);
+// Deletes both timer-queue timers, waiting for a routine that runs: never from inside
+// one. The exit's RunningWork runs it.
+void stopTickTimers();
+// Whether the two timer-queue timers exist now.
+bool hotCornerTimerRunning();
+bool edgeRevealTimerRunning();
+
+// The edge window while it exists (null before createEdgeHideWindow); its picture box
+// holds the last page picture.
+HWND edgeHideWindowHandle();
+// The clip box's position in the edge window at each step of the last slide.
+const std::vector<POINT>& lastSlidePath();
+// Destroys the edge window and its boxes (the exit, and tests).
+void destroyEdgeHideWindow();
+
+// One entry of a popup menu of the panel: the language key of its text, its command
+// and its kind (a separator has no key and command 0).
+struct PopupMenuEntry {
+    std::string key;
+    UINT command = 0;
+    MenuItemKind kind = MenuItemKind::Plain;
+};
+// The entries of menu kind 1 (main and tray menu) or 2 (the page's text-edit menu);
+// none for another kind.
+std::vector<PopupMenuEntry> popupMenuEntries(int kind, bool debug, bool undisturbed);
 
 }  // namespace zorv

@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "app/config/app_state.h"
+#include "app/config/settings_record.h"
+#include "app/config/system_calls.h"
+
 namespace zorv {
 
 class LauncherGlobals;
@@ -18,5 +22,45 @@ void CALLBACK onTimedShutdownTick(HWND window, UINT message, UINT_PTR id, DWORD 
 // system's date and time formats take them; either may be empty.
 std::string formatDateTime(const SYSTEMTIME& time, const std::string& datePicture,
                            const std::string& timePicture = {}, bool force24Hour = false);
+
+// What the jobs work on; the launcher's comes from its globals, a test makes its own
+// (its clock, file times, system folder and boxes in the SystemCalls it hands in).
+struct JobContext {
+    const SystemCalls* calls = nullptr;
+    AppState* state = nullptr;
+    SettingsRecord* settings = nullptr;
+};
+
+// The process's context over the launcher's globals. updateBackupTimer makes it the one
+// that the shutdown tick (a window timer without a parameter) works on.
+JobContext& launcherJobContext(LauncherGlobals& globals);
+void updateBackupTimer(JobContext& context);
+// Makes the context the one the timer routines of the jobs work on.
+void installJobContext(JobContext& context);
+
+// The backup: when "JDB.json" differs from the newest copy in "bak\", a new copy named
+// "JDB-yyyyMMdd_HHmmss.json"; at most one oldest copy goes first once ten are there.
+void backupData(JobContext& context);
+// The timed shutdown's check of one tick.
+void timedShutdownTick(JobContext& context);
+
+// The entries matching "*.json" that are not folders.
+int countJsonFiles(const std::string& folder);
+// The full path of the newest (or oldest) backup by creation time to the second; names
+// beginning with "." are left out; the first listed wins a tie; "" when there is none.
+std::string findBackupByAge(const SystemCalls& calls, const std::string& folder, bool newest);
+// Deletes the oldest backup when ten or more are there.
+void pruneBackups(const SystemCalls& calls, const std::string& folder);
+
+// The command that the timed shutdown starts: the program's full path in the system
+// folder and its command line.
+struct ToolCommand {
+    std::wstring program;
+    std::wstring commandLine;
+};
+ToolCommand shutdownCommand(const SystemCalls& calls);
+// The full path of a tool of the system ("shutdown.exe", "cmd.exe", "rundll32.exe");
+// "" when the system folder is unknown.
+std::wstring systemToolPath(const SystemCalls& calls, std::wstring_view tool);
 
 }  // namespace zorv

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/config/system_calls.h"
@@ -37,8 +38,10 @@ public:
     explicit LauncherSystem(const ScratchFolder& scratch, std::wstring programFolder = L"program")
         : programFolder_(scratch.pathOf(programFolder)),
           temporary_(scratch.pathOf(L"temp") + L"\\"),
-          startup_(scratch.pathOf(L"startup")) {
+          startup_(scratch.pathOf(L"startup")),
+          system_(scratch.pathOf(L"system")) {
         ::CreateDirectoryW(programFolder_.c_str(), nullptr);
+        ::CreateDirectoryW(system_.c_str(), nullptr);
         ::CreateDirectoryW(temporary_.c_str(), nullptr);
         ::CreateDirectoryW(startup_.c_str(), nullptr);
     }
@@ -98,6 +101,62 @@ public:
         return gdiplusStarts_;
     }
 
+    // ---- Desktop triggers and scheduled jobs: the system folder is "<scratch>\system\"
+    // (made here), programs are recorded and never started, the timed box answers
+    // timedBoxAnswer, the clock stands at `now`, and a file's creation time is the one
+    // the test set for its path, else the file system's.
+    std::wstring systemFolder() const override { return system_ + L"\\"; }
+    bool startProgram(const std::wstring& program, const std::wstring& commandLine, int show) const override {
+        std::lock_guard guard(lock_);
+        programs_.push_back({program, commandLine, show});
+        return true;
+    }
+    int timedMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
+                        DWORD timeoutMs) const override {
+        std::lock_guard guard(lock_);
+        timedBoxes_.push_back({{owner, text, caption, flags}, timeoutMs});
+        return timedBoxAnswer;
+    }
+    SYSTEMTIME localTime() const override {
+        std::lock_guard guard(lock_);
+        return now;
+    }
+    bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const override {
+        {
+            std::lock_guard guard(lock_);
+            for (const auto& [file, time] : creationTimes) {
+                if (_wcsicmp(file.c_str(), path.c_str()) == 0) {
+                    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+                    localTime = time;
+                    return true;
+                }
+            }
+        }
+        return realSystemCalls().fileCreationTime(path, localTime);
+    }
+    struct StartedProgram {
+        std::wstring program;
+        std::wstring commandLine;
+        int show = 0;
+    };
+    struct TimedBox {
+        RecordedBox box;
+        DWORD timeoutMs = 0;
+    };
+    std::vector<StartedProgram> programs() const {
+        std::lock_guard guard(lock_);
+        return programs_;
+    }
+    std::vector<TimedBox> timedBoxes() const {
+        std::lock_guard guard(lock_);
+        return timedBoxes_;
+    }
+    const std::wstring& systemFolderPath() const { return system_; }
+
+    int timedBoxAnswer = IDYES;
+    SYSTEMTIME now{2024, 1, 3, 31, 9, 45, 12, 0};
+    std::vector<std::pair<std::wstring, SYSTEMTIME>> creationTimes;
+
     std::vector<std::wstring> arguments;
     LANGID languageId = 0x0804;
     bool admin = false;
@@ -110,6 +169,9 @@ private:
     std::wstring programFolder_;
     std::wstring temporary_;
     std::wstring startup_;
+    std::wstring system_;
+    mutable std::vector<StartedProgram> programs_;
+    mutable std::vector<TimedBox> timedBoxes_;
     NoEntryPoints noEntryPoints_;
     EngineLibrary besideProgram_{programFolder_ + L"\\mb.dll"};
     mutable std::mutex lock_;

@@ -1,0 +1,69 @@
+// What the desktop triggers and the panel controller work on: the launcher's state,
+// its settings, its system calls and the calls into the panel. The launcher's parts
+// reach them through LauncherGlobals (launcherContext); a test builds its own context
+// with a window of its own as the panel and a port that records what was asked of it.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "app/config/app_state.h"
+#include "app/config/language_texts.h"
+#include "app/config/running_work.h"
+#include "app/config/settings_record.h"
+#include "app/config/system_calls.h"
+#include "foundation/system/timer_queue.h"
+#include "foundation/text/conversions.h"
+#include "uikit/windows/tray_record.h"
+
+namespace zorv {
+
+class LauncherGlobals;
+
+// One-shot timers on the panel (1 ms) that carry a decision of a timer-queue tick to
+// the user-interface thread; they differ from the ids of launcher_threads.h.
+inline constexpr UINT_PTR kHotCornerShowTimerId = 211;
+inline constexpr UINT_PTR kEdgeRevealTimerId = 212;
+
+// The calls of the desktop parts into the panel (its commands, its topmost state and
+// its page). User-interface thread only.
+class PanelPort {
+public:
+    virtual ~PanelPort() = default;
+    // A command of the panel (CommandId); showFlag for ShowHide: 1 show, 0 hide.
+    virtual void runCommand(int command, std::optional<int> showFlag) = 0;
+    virtual void setTopmost(HWND window, bool on) = 0;
+    // The main page as a BMP file image; empty when there is no page.
+    virtual Bytes capturePage() = 0;
+    // What the exit saves before the process ends.
+    virtual void saveBeforeExit() = 0;
+};
+
+struct DesktopContext {
+    const SystemCalls* calls = nullptr;
+    AppState* state = nullptr;
+    SettingsRecord* settings = nullptr;
+    PanelPort* panel = nullptr;
+    // The shell's tray calls (a test records them instead).
+    const TrayCalls* tray = nullptr;
+    // The queue of the hot-corner and edge-reveal timers.
+    const TimerQueue* timers = nullptr;
+    // Where the hook thread and the timer-queue timers leave their stop routines; none
+    // in a test that stops them itself.
+    RunningWork* runningWork = nullptr;
+    // The menus' texts.
+    const LanguageTexts* texts = nullptr;
+    // Where the cursor is, as the ticks read it (a test moves a cursor of its own, since
+    // tests beside it move the real one).
+    BOOL(WINAPI* cursorPosition)(LPPOINT point) = &::GetCursorPos;
+
+    HWND panelWindow() const { return state->mainWindowHandle; }
+};
+
+// The process's one context over the launcher's globals, its port reaching the panel
+// through the panel's declared calls. Made on the user-interface thread; lives until
+// the process ends.
+DesktopContext& launcherContext(LauncherGlobals& globals);
+
+}  // namespace zorv

@@ -1,0 +1,101 @@
+#include "app/jobs/job_routines.h"
+
+#include <wincrypt.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "app/jobs/scheduled_jobs.h"
+
+namespace zorv {
+namespace {
+
+// The context, the hash made in it, and both given back in that order.
+class CryptHash {
+public:
+    bool open(ALG_ID algorithm) {
+        if (!::CryptAcquireContextA(&provider_, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT) &&
+            !::CryptAcquireContextA(&provider_, nullptr, nullptr, PROV_RSA_FULL, 0)) {
+            provider_ = 0;
+            return false;
+        }
+        if (!::CryptCreateHash(provider_, algorithm, 0, 0, &hash_)) hash_ = 0;
+        return hash_ != 0;
+    }
+    ~CryptHash() {
+        if (hash_ != 0) ::CryptDestroyHash(hash_);
+        if (provider_ != 0) ::CryptReleaseContext(provider_, 0);
+    }
+    HCRYPTHASH hash() const { return hash_; }
+
+private:
+    HCRYPTPROV provider_ = 0;
+    HCRYPTHASH hash_ = 0;
+};
+
+}  // namespace
+
+bool fileExists(const std::string& path) {
+    return !path.empty() && ::GetFileAttributesW(textToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string cryptHashHex(ByteView bytes, ALG_ID algorithm, DWORD hashLength) {
+    CryptHash hash;
+    if (!hash.open(algorithm)) return {};
+    // CryptHashData takes a 32-bit length: large inputs go in parts.
+    const std::uint8_t* data = bytes.data();
+    std::size_t left = bytes.size();
+    do {
+        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
+        if (!::CryptHashData(hash.hash(), data, part, 0)) return {};
+        data += part;
+        left -= part;
+    } while (left > 0);
+    std::vector<BYTE> value(hashLength);
+    DWORD length = hashLength;
+    if (!::CryptGetHashParam(hash.hash(), HP_HASHVAL, value.data(), &length, 0)) return {};
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (DWORD i = 0; i < length; ++i) {
+        text += kDigits[value[i] >> 4];
+        text += kDigits[value[i] & 15];
+    }
+    return text;
+}
+
+std::string gbkToUtf8(std::string_view text) { return textToUtf8(text); }
+
+std::string md5Hex(ByteView bytes, bool middle16, bool utf8First, bool upperCase) {
+    std::string hash;
+    if (utf8First) {
+        const std::string utf8 = gbkToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        hash = cryptHashHex(ByteView(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()), CALG_MD5, 16);
+    } else {
+        hash = cryptHashHex(bytes, CALG_MD5, 16);
+    }
+    if (!upperCase) {
+        std::transform(hash.begin(), hash.end(), hash.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    }
+    if (middle16 && hash.size() == 32) return hash.substr(8, 16);
+    return hash;
+}
+
+std::string formatDateTime(const SYSTEMTIME& time, const std::string& datePicture, const std::string& timePicture,
+                           bool force24Hour) {
+    std::string text;
+    char buffer[50] = {};
+    if (datePicture.size() >= 3) {
+        const int length = ::GetDateFormatA(0, 0, &time, datePicture.c_str(), buffer, sizeof buffer);
+        if (length > 0) text.append(buffer, static_cast<std::size_t>(length - 1));
+    }
+    if (timePicture.size() >= 3) {
+        const int length = ::GetTimeFormatA(0, force24Hour ? TIME_FORCE24HOURFORMAT : 0, &time, timePicture.c_str(),
+                                            buffer, sizeof buffer);
+        if (length > 0) text.append(buffer, static_cast<std::size_t>(length - 1));
+    }
+    return text;
+}
+
+}  // namespace zorv

@@ -1,0 +1,171 @@
+#include "app/jobs/scheduled_jobs.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "app/config/launcher_threads.h"
+#include "app/jobs/job_routines.h"
+#include "app/jobs/job_texts.h"
+#include "app/startup/launcher_globals.h"
+#include "foundation/system/c_boundary.h"
+#include "foundation/system/unique_handle.h"
+#include "foundation/system/whole_file.h"
+
+namespace zorv {
+namespace {
+
+constexpr UINT kBackupPeriodMs = 600000;
+constexpr int kMostBackups = 10;
+constexpr DWORD kShutdownQuestionMs = 30000;
+// What the timed box answers when its time ran out.
+constexpr int kTimedOut = 32000;
+
+// The context the timer routines work on (user-interface thread).
+std::atomic<JobContext*> installedJobs{nullptr};
+// Set while the current minute has been asked about (user-interface thread).
+bool shutdownAsked = false;
+
+std::string withBackslash(std::string folder) {
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+// The names of the files of the folder that match "*.json" (folders left out).
+std::vector<std::string> jsonFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    UniqueFindHandle search(::FindFirstFileW(textToWide(withBackslash(folder) + "*.json").c_str(), &found));
+    if (!search) return names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(wideToText(found.cFileName));
+    } while (::FindNextFileW(search.get(), &found));
+    return names;
+}
+
+// yyyyMMddHHmmss as one number, so that keys across a year's end compare rightly.
+std::uint64_t timeKey(const SYSTEMTIME& time) {
+    return ((((time.wYear * 100ull + time.wMonth) * 100 + time.wDay) * 100 + time.wHour) * 100 + time.wMinute) * 100 +
+           time.wSecond;
+}
+
+Bytes fileBytes(const std::string& path) {
+    if (path.empty()) return {};
+    return readWholeFile(textToWide(path)).value_or(Bytes());
+}
+
+void makeFolders(const std::string& folder) {
+    const std::wstring path = textToWide(folder);
+    for (std::size_t slash = path.find(L'\\', 3); slash != std::wstring::npos; slash = path.find(L'\\', slash + 1)) {
+        ::CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    }
+    ::CreateDirectoryW(path.c_str(), nullptr);
+}
+
+void CALLBACK onBackupTimer(HWND, UINT, UINT_PTR, DWORD) noexcept {
+    guardedCall([] {
+        if (JobContext* context = installedJobs.load()) backupData(*context);
+    });
+}
+
+}  // namespace
+
+JobContext& launcherJobContext(LauncherGlobals& globals) {
+    static JobContext context;
+    static LauncherGlobals* boundTo = nullptr;
+    if (boundTo != &globals) {
+        boundTo = &globals;
+        context = JobContext{.calls = &globals.calls, .state = &*globals.appState, .settings = &*globals.settings};
+    }
+    return context;
+}
+
+void installJobContext(JobContext& context) { installedJobs.store(&context); }
+
+int countJsonFiles(const std::string& folder) { return static_cast<int>(jsonFiles(folder).size()); }
+
+std::string findBackupByAge(const SystemCalls& calls, const std::string& folder, bool newest) {
+    const std::string base = withBackslash(folder);
+    std::string best;
+    std::uint64_t bestKey = 0;
+    for (const std::string& name : jsonFiles(base)) {
+        if (name.front() == '.') continue;
+        SYSTEMTIME created{};
+        const std::string path = base + name;
+        // A file whose time cannot be read counts as made at the earliest time.
+        const std::uint64_t key = calls.fileCreationTime(textToWide(path), created) ? timeKey(created) : 0;
+        if (best.empty() || (newest ? key > bestKey : key < bestKey)) {
+            best = path;
+            bestKey = key;
+        }
+    }
+    return best;
+}
+
+void pruneBackups(const SystemCalls& calls, const std::string& folder) {
+    if (countJsonFiles(folder) < kMostBackups) return;
+    const std::string oldest = findBackupByAge(calls, folder, false);
+    if (!oldest.empty()) ::DeleteFileW(textToWide(oldest).c_str());
+}
+
+void backupData(JobContext& context) {
+    const AppState& state = *context.state;
+    if (!fileExists(state.dataFilePath)) return;
+    if (!isDirectory(state.backupDir)) makeFolders(state.backupDir);
+    pruneBackups(*context.calls, state.backupDir);
+    const std::string newest = findBackupByAge(*context.calls, state.backupDir, true);
+    // A hash that could not be made is "", which never counts as unchanged.
+    const std::string newestHash = md5Hex(ByteView(fileBytes(newest)));
+    if (!newestHash.empty() && newestHash == md5Hex(ByteView(fileBytes(state.dataFilePath)))) return;
+    const std::string stamp = formatDateTime(context.calls->localTime(), "yyyyMMdd_", "hhmmss", true);
+    const std::string copy = withBackslash(state.backupDir) + "JDB-" + stamp + ".json";
+    ::CopyFileW(textToWide(state.dataFilePath).c_str(), textToWide(copy).c_str(), FALSE);
+}
+
+void updateBackupTimer(JobContext& context) {
+    installJobContext(context);
+    const HWND panel = context.state->mainWindowHandle;
+    if (panel == nullptr) return;
+    if (context.settings->autoBack == 1) {
+        ::SetTimer(panel, kBackupTimerId, kBackupPeriodMs, &onBackupTimer);
+    } else {
+        ::KillTimer(panel, kBackupTimerId);
+    }
+}
+
+void updateBackupTimer(LauncherGlobals& globals) { updateBackupTimer(launcherJobContext(globals)); }
+
+std::wstring systemToolPath(const SystemCalls& calls, std::wstring_view tool) {
+    const std::wstring folder = calls.systemFolder();
+    if (folder.empty()) return {};
+    return folder + std::wstring(tool);
+}
+
+ToolCommand shutdownCommand(const SystemCalls& calls) {
+    const std::wstring program = systemToolPath(calls, L"shutdown.exe");
+    return {program, L"\"" + program + L"\" -s -t 0"};
+}
+
+void timedShutdownTick(JobContext& context) {
+    const std::string now = formatDateTime(context.calls->localTime(), {}, "hh:mm", true);
+    const std::string& wanted = context.settings->timeShutdown;
+    if (shutdownAsked && wanted == now) return;
+    shutdownAsked = false;
+    if (wanted != now) return;
+    shutdownAsked = true;
+    const int answer =
+        context.calls->timedMessageBox(context.state->mainWindowHandle, textToWide(kTimedShutdownQuestion),
+                                       textToWide(context.settings->winName), MB_YESNO | MB_ICONQUESTION,
+                                       kShutdownQuestionMs);
+    if (answer != IDYES && answer != kTimedOut) return;
+    const ToolCommand command = shutdownCommand(*context.calls);
+    if (!command.program.empty()) context.calls->startProgram(command.program, command.commandLine, SW_HIDE);
+}
+
+void CALLBACK onTimedShutdownTick(HWND, UINT, UINT_PTR, DWORD) noexcept {
+    guardedCall([] {
+        if (JobContext* context = installedJobs.load()) timedShutdownTick(*context);
+    });
+}
+
+}  // namespace zorv

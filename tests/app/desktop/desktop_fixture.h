@@ -1,0 +1,244 @@
+// The desktop parts' tests share one context for the whole program (the hook thread and
+// the timer-queue ticks may still read it after a test): a scratch program folder, the
+// launcher's system-call stand-in, the state and settings, a popup window of the
+// test's own as the panel, a port that records what was asked of the panel, and tray
+// calls that record every record handed to the shell.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "app/desktop/desktop_context.h"
+#include "tests/support/gdiplus_session.h"
+#include "tests/support/launcher_system.h"
+#include "tests/support/scratch_folder.h"
+#include "uikit/core/window_registry.h"
+
+namespace zorv::testing_support {
+
+// One call of the panel port.
+struct PanelCall {
+    int command = 0;
+    std::optional<int> flag;
+    bool topmost = false;  // a setTopmost call (command 0)
+    DWORD thread = 0;
+};
+
+// Stands for the panel: ShowHide shows (without activating) or hides the test's
+// window as the real command would, and keeps panelVisible as the panel's handlers do.
+class RecordingPanel final : public PanelPort {
+public:
+    explicit RecordingPanel(AppState& state) : state_(&state) {}
+
+    void runCommand(int command, std::optional<int> flag) override {
+        record({command, flag, false, ::GetCurrentThreadId()});
+        const HWND panel = state_->mainWindowHandle;
+        if (command != 1001 || panel == nullptr) return;
+        const bool show = flag ? *flag == 1 : !::IsWindowVisible(panel);
+        ::ShowWindow(panel, show ? SW_SHOWNOACTIVATE : SW_HIDE);
+        state_->panelVisible = show ? 1 : 0;
+        if (onCommand) onCommand();
+    }
+    void setTopmost(HWND, bool on) override { record({0, on ? 1 : 0, true, ::GetCurrentThreadId()}); }
+    Bytes capturePage() override { return page; }
+    void saveBeforeExit() override {}
+
+    std::vector<PanelCall> calls() {
+        std::lock_guard guard(lock_);
+        return calls_;
+    }
+    void clear() {
+        std::lock_guard guard(lock_);
+        calls_.clear();
+    }
+
+    Bytes page;
+    std::function<void()> onCommand;
+
+private:
+    void record(const PanelCall& call) {
+        std::lock_guard guard(lock_);
+        calls_.push_back(call);
+    }
+    AppState* state_;
+    std::mutex lock_;
+    std::vector<PanelCall> calls_;
+};
+
+// Every tray record that reached the "shell", with its message.
+struct TrayNotice {
+    DWORD message = 0;
+    NOTIFYICONDATAW record{};
+};
+inline std::vector<TrayNotice>& trayNotices() {
+    static std::vector<TrayNotice> notices;
+    return notices;
+}
+inline BOOL WINAPI recordTrayNotice(DWORD message, PNOTIFYICONDATAW record) {
+    trayNotices().push_back({message, *record});
+    return TRUE;
+}
+inline UINT WINAPI registerNoMessage(LPCWSTR) { return 0; }
+inline const TrayCalls kRecordingTray{&recordTrayNotice, &registerNoMessage};
+
+// A 32-bit top-down BMP file of the size, one colour: what the page picture looks like.
+inline Bytes bitmapFile(int width, int height, std::uint32_t colour = 0xFF3366CC) {
+    const std::uint32_t pixels = static_cast<std::uint32_t>(width * height * 4);
+    Bytes file(54 + pixels, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(-height));
+    file[26] = 1;
+    file[28] = 32;
+    for (std::uint32_t at = 54; at < file.size(); at += 4) put32(at, colour);
+    return file;
+}
+
+// The cursor that the ticks read: tests side by side move the real one.
+inline std::atomic<LONG>& testCursorX() {
+    static std::atomic<LONG> x{500};
+    return x;
+}
+inline std::atomic<LONG>& testCursorY() {
+    static std::atomic<LONG> y{500};
+    return y;
+}
+inline BOOL WINAPI testCursorPosition(LPPOINT point) {
+    point->x = testCursorX();
+    point->y = testCursorY();
+    return TRUE;
+}
+inline void moveTestCursor(LONG x, LONG y) {
+    testCursorX() = x;
+    testCursorY() = y;
+}
+
+struct DesktopWorld {
+    DesktopWorld() : system(scratch), panel(state) {
+        state.productName = "Zorv";
+        state.appDir = system.appDir();
+        context.calls = &system;
+        context.state = &state;
+        context.settings = &settings;
+        context.panel = &panel;
+        context.tray = &kRecordingTray;
+        context.timers = &timers;
+        context.cursorPosition = &testCursorPosition;
+    }
+    ScratchFolder scratch{L"zorv-desktop"};
+    LauncherSystem system;
+    AppState state;
+    SettingsRecord settings;
+    RecordingPanel panel;
+    TimerQueue timers;
+    DesktopContext context;
+};
+
+// The one world of the test program.
+inline DesktopWorld& desktopWorld() {
+    static DesktopWorld* world = new DesktopWorld;  // never destroyed: threads may read it at exit
+    return *world;
+}
+
+inline LRESULT CALLBACK plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A hidden popup of a class of the test's own, destroyed with the object.
+class TestWindow {
+public:
+    TestWindow(RECT rect, WNDPROC procedure = &plainWindowProc, const wchar_t* className = L"ZorvDesktopTestPanel") {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = className;
+        ::RegisterClassW(&windowClass);
+        window_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, className, L"panel", WS_POPUP, rect.left, rect.top,
+                                    rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                                    windowClass.hInstance, nullptr);
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    ~TestWindow() { ::DestroyWindow(window_); }
+    HWND handle() const { return window_; }
+    void show() { ::ShowWindow(window_, SW_SHOWNOACTIVATE); }
+
+private:
+    HWND window_;
+};
+
+inline void pumpWaiting() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+// Runs messages until the condition holds or about two seconds have passed.
+inline bool pumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+        pumpWaiting();
+        if (done()) return true;
+        ::Sleep(10);
+    }
+    return done();
+}
+
+// Each test starts with default settings, no recorded calls and its own panel window.
+class DesktopTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        createWindowRegistry();
+        setModuleInstance(::GetModuleHandleW(nullptr));
+    }
+    void SetUp() override {
+        world_.settings = SettingsRecord{};
+        world_.settings.mouseHotKey = 519;
+        world_.settings.winName = "Zorv";
+        world_.panel.clear();
+        world_.panel.onCommand = nullptr;
+        world_.panel.page.clear();
+        trayNotices().clear();
+    }
+    void TearDown() override {
+        world_.state.mainWindowHandle = nullptr;
+        world_.state.panelVisible = 0;
+        pumpWaiting();
+    }
+    // Makes a panel window at the rectangle, hidden or shown, as the context's panel.
+    HWND makePanel(RECT rect, bool shown) {
+        panel_.emplace(rect);
+        if (shown) panel_->show();
+        world_.state.mainWindowHandle = panel_->handle();
+        world_.state.panelVisible = shown ? 1 : 0;
+        return panel_->handle();
+    }
+    std::vector<PanelCall> commands() {
+        std::vector<PanelCall> result;
+        for (const PanelCall& call : world_.panel.calls()) {
+            if (!call.topmost) result.push_back(call);
+        }
+        return result;
+    }
+
+    DesktopWorld& world_ = desktopWorld();
+    DesktopContext& context_ = world_.context;
+    std::optional<TestWindow> panel_;
+};
+
+}  // namespace zorv::testing_support

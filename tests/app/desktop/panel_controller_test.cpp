@@ -1,0 +1,317 @@
+#include "app/desktop/panel_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/desktop/desktop_context.h"
+#include "app/desktop/desktop_texts.h"
+#include "app/desktop/desktop_triggers.h"
+#include "tests/app/desktop/desktop_fixture.h"
+
+namespace zorv {
+namespace {
+
+std::atomic<int> nestedDuringSlide{-1};
+std::atomic<int> delayTimerFired{0};
+
+void CALLBACK slideAgain(HWND window, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(window, id);
+    DesktopContext& context = testing_support::desktopWorld().context;
+    nestedDuringSlide = edgeAnimating.get();
+    slideShowFromEdge(context);
+    slideHideToEdge(context);
+}
+
+void CALLBACK countDelayTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(window, id);
+    ++delayTimerFired;
+}
+
+// A panel docked to the left side of the virtual screen, 200 x 300.
+constexpr RECT kLeftDocked{0, 100, 200, 400};
+
+class EdgeHidingTest : public testing_support::DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        world_.settings.edgeHide = 1;
+        world_.settings.edgeHideAnimate = 1;
+        createEdgeHideWindow(context_);
+        world_.panel.page = testing_support::bitmapFile(200, 300);
+    }
+    void TearDown() override {
+        world_.settings.edgeHide = 0;
+        world_.settings.deskCornerShow = 0;
+        stopTickTimers();
+        destroyEdgeHideWindow();
+        DesktopTest::TearDown();
+    }
+};
+
+TEST_F(EdgeHidingTest, EdgeWindowIsALayeredToolWindowOfItsOwnClass) {
+    const HWND edge = edgeHideWindowHandle();
+    ASSERT_NE(edge, nullptr);
+    wchar_t name[64] = {};
+    ::GetClassNameW(edge, name, 64);
+    EXPECT_STREQ(name, L"ZorvEdgeHide");
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(edge, GWL_EXSTYLE);
+    EXPECT_NE(exStyle & WS_EX_LAYERED, 0);
+    EXPECT_NE(exStyle & WS_EX_TOOLWINDOW, 0);
+    EXPECT_FALSE(::IsWindowVisible(edge));
+    COLORREF key = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(::GetLayeredWindowAttributes(edge, &key, nullptr, &flags));
+    EXPECT_EQ(key, RGB(255, 0, 255));
+    EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
+    createEdgeHideWindow(context_);
+    EXPECT_EQ(edgeHideWindowHandle(), edge) << "made once";
+}
+
+TEST_F(EdgeHidingTest, SlideOutHidesThePanelAndMovesThePictureOutOfTheLeftSide) {
+    const HWND panel = makePanel(kLeftDocked, true);
+    slideHideToEdge(context_);
+    EXPECT_FALSE(::IsWindowVisible(panel));
+    EXPECT_FALSE(::IsWindowVisible(edgeHideWindowHandle()));
+    EXPECT_EQ(edgeAnimating.get(), 0);
+    ASSERT_EQ(commands().size(), 1u);
+    EXPECT_EQ(commands()[0].flag, std::optional<int>(0));
+    // 200 wide: steps of 25 until the 190-pixel clip box has left.
+    const std::vector<POINT>& path = lastSlidePath();
+    ASSERT_EQ(path.size(), 8u);
+    EXPECT_EQ(path.front().x, -25);
+    EXPECT_EQ(path.back().x, -200);
+    RECT edge{};
+    ::GetWindowRect(edgeHideWindowHandle(), &edge);
+    EXPECT_EQ(edge.left, 5);
+    EXPECT_EQ(edge.top, 105);
+    EXPECT_EQ(edge.right - edge.left, 190);
+}
+
+TEST_F(EdgeHidingTest, SlideInUsesTheKeptPictureAndEndsShown) {
+    const HWND panel = makePanel(kLeftDocked, true);
+    slideHideToEdge(context_);
+    world_.panel.clear();
+    slideShowFromEdge(context_);
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    EXPECT_FALSE(::IsWindowVisible(edgeHideWindowHandle()));
+    ASSERT_EQ(commands().size(), 1u);
+    EXPECT_EQ(commands()[0].flag, std::optional<int>(1));
+    const std::vector<POINT>& path = lastSlidePath();
+    ASSERT_EQ(path.size(), 8u);
+    EXPECT_EQ(path.front().x, -175);
+    EXPECT_EQ(path.back().x, 0);
+}
+
+TEST_F(EdgeHidingTest, WithoutAPictureTheShowDoesNotSlide) {
+    destroyEdgeHideWindow();
+    createEdgeHideWindow(context_);
+    const HWND panel = makePanel(kLeftDocked, false);
+    slideShowFromEdge(context_);
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    EXPECT_TRUE(lastSlidePath().empty());
+}
+
+TEST_F(EdgeHidingTest, PanelNotDockedIsHiddenWithoutASlide) {
+    const HWND panel = makePanel({5, 105, 205, 405}, true);
+    EXPECT_FALSE(isPanelDocked(panel));
+    slideHideToEdge(context_);
+    EXPECT_FALSE(::IsWindowVisible(panel));
+    EXPECT_TRUE(lastSlidePath().empty());
+    EXPECT_EQ(commands().size(), 1u);
+}
+
+TEST_F(EdgeHidingTest, ASlideCannotStartInsideAnother) {
+    const HWND panel = makePanel(kLeftDocked, true);
+    nestedDuringSlide = -1;
+    // Messages that the slide dispatches between its steps try to slide again.
+    world_.panel.onCommand = [&] {
+        world_.panel.onCommand = nullptr;
+        ::PostMessageW(panel, WM_NULL, 0, 0);
+        ::SetTimer(panel, 77, 1, &slideAgain);
+    };
+    slideHideToEdge(context_);
+    testing_support::pumpWaiting();
+    ASSERT_EQ(nestedDuringSlide.load(), 1) << "the nested calls ran while the slide waited";
+    EXPECT_FALSE(::IsWindowVisible(panel)) << "the nested show returned at once";
+    EXPECT_EQ(commands().size(), 1u);
+    EXPECT_EQ(edgeAnimating.get(), 0);
+}
+
+TEST_F(EdgeHidingTest, ApplyMakesTheRevealTimerAndHidesTheDockedPanel) {
+    const HWND panel = makePanel(kLeftDocked, true);
+    applyEdgeHiding(context_);
+    EXPECT_TRUE(edgeRevealTimerRunning());
+    EXPECT_FALSE(::IsWindowVisible(panel));
+    applyEdgeHiding(context_);
+    EXPECT_TRUE(edgeRevealTimerRunning());
+}
+
+TEST_F(EdgeHidingTest, RevealTickOnATimerThreadEndsInTheShowOnThisThread) {
+    world_.settings.edgeHideAnimate = 0;
+    world_.settings.edgeShowDelay = 0;
+    const HWND panel = makePanel(kLeftDocked, false);
+    testing_support::moveTestCursor(2, 250);
+    updateEdgeHideTimer(context_);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
+    const auto calls = commands();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].command, 1001);
+    EXPECT_EQ(calls[0].flag, std::optional<int>(1));
+    EXPECT_EQ(calls[0].thread, ::GetCurrentThreadId());
+}
+
+TEST_F(EdgeHidingTest, RevealTickOutsideTheBandDoesNothing) {
+    world_.settings.edgeShowDelay = 0;
+    makePanel(kLeftDocked, false);
+    for (const POINT cursor : {POINT{2, 50}, POINT{6, 250}}) {
+        testing_support::moveTestCursor(cursor.x, cursor.y);
+        std::thread tick([&] { onEdgeHideTick(&context_, true); });
+        tick.join();
+        ::Sleep(5);
+        testing_support::pumpWaiting();
+    }
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(EdgeHidingTest, FullScreenProgramInFrontHoldsTheRevealBack) {
+    world_.settings.edgeShowDelay = 0;
+    world_.settings.fullScreenMode = 1;
+    undisturbedMode = 1;  // counts as a full-screen program in front
+    makePanel(kLeftDocked, false);
+    testing_support::moveTestCursor(2, 250);
+    std::thread tick([&] { onEdgeHideTick(&context_, true); });
+    tick.join();
+    ::Sleep(5);
+    testing_support::pumpWaiting();
+    undisturbedMode = 0;
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(EdgeHidingTest, CursorMovingDuringTheDelayCancelsTheReveal) {
+    world_.settings.edgeShowDelay = 100;
+    makePanel(kLeftDocked, false);
+    testing_support::moveTestCursor(2, 250);
+    std::thread tick([&] { onEdgeHideTick(&context_, true); });
+    ::Sleep(30);
+    testing_support::moveTestCursor(2, 251);
+    tick.join();
+    ::Sleep(5);
+    testing_support::pumpWaiting();
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(EdgeHidingTest, HotCornerShowsTheHiddenPanelOnThisThread) {
+    world_.settings.edgeHide = 0;
+    world_.settings.deskCornerShow = 1;
+    world_.settings.cornerShowDelay = 0;
+    const HWND panel = makePanel({0, 0, 200, 300}, false);
+    testing_support::moveTestCursor(0, 0);
+    updateHotCornerTimer(context_);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
+    EXPECT_EQ(commands()[0].flag, std::optional<int>(1));
+    EXPECT_EQ(commands()[0].thread, ::GetCurrentThreadId());
+}
+
+TEST_F(EdgeHidingTest, HotCornerOfAnotherCornerDoesNothing) {
+    world_.settings.edgeHide = 0;
+    world_.settings.cornerShowDelay = 0;
+    makePanel({0, 0, 200, 300}, false);
+    RECT screen{};
+    ::GetWindowRect(::GetDesktopWindow(), &screen);
+    testing_support::moveTestCursor(screen.right - 1, 0);
+    std::thread tick([&] { onHotCornerTick(&context_, true); });
+    tick.join();
+    ::Sleep(5);
+    testing_support::pumpWaiting();
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(EdgeHidingTest, HotCornerTimerMadeTwiceRunsOnceAndStopsWhenTurnedOff) {
+    world_.settings.deskCornerShow = 1;
+    updateHotCornerTimer(context_);
+    updateHotCornerTimer(context_);
+    EXPECT_TRUE(hotCornerTimerRunning());
+    world_.settings.deskCornerShow = 0;
+    updateHotCornerTimer(context_);
+    EXPECT_FALSE(hotCornerTimerRunning());
+    EXPECT_TRUE(world_.system.boxes().empty());
+}
+
+TEST_F(EdgeHidingTest, TurningTheCornerOffDoesNotWaitForATickInItsDelayButTheExitDoes) {
+    world_.settings.edgeHide = 0;
+    world_.settings.deskCornerShow = 1;
+    world_.settings.cornerShowDelay = 400;
+    makePanel({0, 0, 200, 300}, false);
+    testing_support::moveTestCursor(0, 0);
+    updateHotCornerTimer(context_);
+    ::Sleep(150);  // the first tick now waits in its delay
+    world_.settings.deskCornerShow = 0;
+    ULONGLONG start = ::GetTickCount64();
+    updateHotCornerTimer(context_);
+    EXPECT_LT(::GetTickCount64() - start, 150u) << "deleted without waiting";
+    EXPECT_FALSE(hotCornerTimerRunning());
+    // The exit's stop waits for a tick that is still in its delay.
+    world_.settings.deskCornerShow = 1;
+    updateHotCornerTimer(context_);
+    ::Sleep(150);
+    start = ::GetTickCount64();
+    stopTickTimers();
+    EXPECT_GE(::GetTickCount64() - start, 100u) << "waited for the running tick";
+    EXPECT_FALSE(hotCornerTimerRunning());
+}
+
+class PumpingDelayTest : public testing_support::DesktopTest {};
+
+TEST_F(PumpingDelayTest, DispatchesMessagesWhileItWaits) {
+    const HWND panel = makePanel({600, 400, 700, 500}, false);
+    delayTimerFired = 0;
+    ::SetTimer(panel, 78, 1, &countDelayTimer);
+    EXPECT_TRUE(pumpingDelay(60));
+    EXPECT_EQ(delayTimerFired.load(), 1);
+}
+
+TEST_F(PumpingDelayTest, KeepsAQuitForTheLoopThatAskedForIt) {
+    ::PostQuitMessage(3);
+    pumpingDelay(2);
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 3u);
+}
+
+TEST(PopupMenuTest, MainMenuEntries) {
+    const auto entries = popupMenuEntries(1, false, false);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].key, "menu.run");
+    EXPECT_EQ(entries[0].command, 1005u);
+    EXPECT_EQ(entries[1].command, 1007u);
+    EXPECT_EQ(entries[1].kind, MenuItemKind::Plain);
+    EXPECT_EQ(entries[2].command, 1002u);
+    EXPECT_EQ(entries[3].key, "menu.exit");
+    EXPECT_EQ(entries[3].command, 1004u);
+}
+
+TEST(PopupMenuTest, DebugEntriesComeFirstWithTwoSeparatorsAndUndisturbedIsChecked) {
+    const auto entries = popupMenuEntries(1, true, true);
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(entries[0].command, 2001u);
+    EXPECT_EQ(entries[1].command, 2002u);
+    EXPECT_EQ(entries[2].kind, MenuItemKind::Separator);
+    EXPECT_EQ(entries[3].kind, MenuItemKind::Separator);
+    EXPECT_EQ(entries[5].command, 1007u);
+    EXPECT_EQ(entries[5].kind, MenuItemKind::Checked);
+}
+
+TEST(PopupMenuTest, EditMenuAndOtherKinds) {
+    const auto entries = popupMenuEntries(2, true, true);
+    ASSERT_EQ(entries.size(), 9u);
+    const UINT expected[] = {1101, 0, 1102, 1103, 1104, 1105, 0, 1106, 1107};
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].command, expected[i]) << i;
+    EXPECT_EQ(entries[1].kind, MenuItemKind::Separator);
+    EXPECT_TRUE(popupMenuEntries(3, false, false).empty());
+    EXPECT_TRUE(popupMenuEntries(0, false, false).empty());
+}
+
+}  // namespace
+}  // namespace zorv

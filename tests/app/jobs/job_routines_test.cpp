@@ -1,0 +1,106 @@
+#include "app/jobs/job_routines.h"
+
+#include <gtest/gtest.h>
+
+#include "app/jobs/scheduled_jobs.h"
+#include "tests/support/case_name.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::CaseName;
+
+ByteView bytesOf(std::string_view text) {
+    return ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+struct HashCase {
+    const char* name;
+    const char* input;
+    const char* md5;
+};
+
+class Md5Test : public testing::TestWithParam<HashCase> {};
+
+// The test suite of RFC 1321.
+TEST_P(Md5Test, PublishedVectors) { EXPECT_EQ(md5Hex(bytesOf(GetParam().input)), GetParam().md5); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rfc1321, Md5Test,
+    testing::Values(HashCase{"Empty", "", "d41d8cd98f00b204e9800998ecf8427e"},
+                    HashCase{"A", "a", "0cc175b9c0f1b6a831c399e269772661"},
+                    HashCase{"Abc", "abc", "900150983cd24fb0d6963f7d28e17f72"},
+                    HashCase{"MessageDigest", "message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+                    HashCase{"Alphabet", "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+                    HashCase{"Digits",
+                             "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+                             "57edf4a22be3c955ac49da2e2107b67a"}),
+    CaseName());
+
+TEST(Md5OptionsTest, MiddleSixteenUpperCaseAndUtf8First) {
+    EXPECT_EQ(md5Hex(bytesOf("abc"), true), "3cd24fb0d6963f7d");
+    EXPECT_EQ(md5Hex(bytesOf("abc"), false, false, true), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(md5Hex(bytesOf("abc"), true, false, true), "3CD24FB0D6963F7D");
+    // "中文" in code page 936 hashed as its UTF-8 bytes, and as itself.
+    EXPECT_EQ(md5Hex(bytesOf("\xD6\xD0\xCE\xC4"), false, true), "a7bac2239fcdcb3a067903d8077c4a07");
+    EXPECT_EQ(md5Hex(bytesOf("\xD6\xD0\xCE\xC4")), "bcce109775e8e1972e9f5fcda3e12895");
+}
+
+TEST(Utf8Test, SizedForUtf8NotForTheSystemCodePage) {
+    // Two bytes of code page 936 become three of UTF-8; a long text shows a buffer
+    // sized by the 8-bit length.
+    std::string chinese;
+    for (int i = 0; i < 1000; ++i) chinese += "\xD6\xD0";
+    const std::string utf8 = gbkToUtf8(chinese);
+    ASSERT_EQ(utf8.size(), 3000u);
+    EXPECT_EQ(utf8.substr(0, 3), "\xE4\xB8\xAD");
+    EXPECT_EQ(utf8.substr(2997), "\xE4\xB8\xAD");
+    EXPECT_EQ(gbkToUtf8("abc"), "abc");
+    EXPECT_EQ(gbkToUtf8(""), "");
+}
+
+TEST(CryptHashTest, OtherAlgorithmAndUnknownOne) {
+    EXPECT_EQ(cryptHashHex(bytesOf("abc"), CALG_SHA1, 20), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+    EXPECT_EQ(cryptHashHex(bytesOf("abc"), 0x7FFF, 16), "");
+}
+
+struct FormatCase {
+    const char* name;
+    SYSTEMTIME time;
+    const char* datePicture;
+    const char* timePicture;
+    bool force24;
+    const char* expected;
+};
+
+class FormatDateTimeTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatDateTimeTest, Pictures) {
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(formatDateTime(c.time, c.datePicture, c.timePicture, c.force24), c.expected);
+}
+
+constexpr SYSTEMTIME kMorning{2024, 1, 3, 31, 9, 45, 12, 0};
+constexpr SYSTEMTIME kEvening{2023, 12, 0, 31, 23, 30, 5, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, FormatDateTimeTest,
+    testing::Values(FormatCase{"BackupName", kMorning, "yyyyMMdd_", "hhmmss", true, "20240131_094512"},
+                    FormatCase{"EveningForced24", kEvening, "yyyyMMdd_", "hhmmss", true, "20231231_233005"},
+                    FormatCase{"ShutdownMinute", kEvening, "", "hh:mm", true, "23:30"},
+                    FormatCase{"LeadingZeros", kMorning, "", "hh:mm", true, "09:45"},
+                    FormatCase{"YearOnly", kMorning, "yyyy", "", false, "2024"},
+                    FormatCase{"ShortPicturesIgnored", kMorning, "yy", "hh", true, ""},
+                    FormatCase{"DateWithSeparators", kMorning, "yyyy-MM-dd", "", false, "2024-01-31"}),
+    CaseName());
+
+TEST(FileExistsTest, FilesFoldersAndNothing) {
+    wchar_t folder[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    EXPECT_TRUE(fileExists(wideToText(folder)));
+    EXPECT_FALSE(fileExists(wideToText(folder) + "zorv-no-such-file.json"));
+    EXPECT_FALSE(fileExists(""));
+}
+
+}  // namespace
+}  // namespace zorv
