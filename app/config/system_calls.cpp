@@ -8,6 +8,9 @@
 #include <gdiplus.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <commdlg.h>
+
+#include <algorithm>
 
 namespace zorv {
 namespace {
@@ -100,6 +103,7 @@ public:
         shellLink.get()->SetArguments(link.arguments.c_str());
         shellLink.get()->SetDescription(link.description.c_str());
         shellLink.get()->SetShowCmd(link.showCommand);
+        if (!link.workingDirectory.empty()) shellLink.get()->SetWorkingDirectory(link.workingDirectory.c_str());
         ComPointer<IPersistFile> file;
         if (FAILED(shellLink.get()->QueryInterface(IID_IPersistFile, file.putVoid()))) return false;
         return SUCCEEDED(file.get()->Save(link.linkPath.c_str(), TRUE));
@@ -155,6 +159,98 @@ public:
         FILETIME local{};
         return file && ::GetFileTime(file.get(), &created, nullptr, nullptr) &&
                ::FileTimeToLocalFileTime(&created, &local) && ::FileTimeToSystemTime(&local, &localTime);
+    }
+
+    // --- The items ---
+    std::wstring systemProgramPath(SystemProgram program) const override {
+        wchar_t folder[MAX_PATH] = {};
+        const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return {};
+        const std::wstring system(folder, length);
+        switch (program) {
+        case SystemProgram::Cmd:
+            return system + L"\\cmd.exe";
+        case SystemProgram::Rundll32:
+            return system + L"\\rundll32.exe";
+        case SystemProgram::Shutdown:
+            return system + L"\\shutdown.exe";
+        case SystemProgram::PowerShell: {
+            // Windows keeps it in a folder of its own; a system without it may have one
+            // in the system folder itself.
+            const std::wstring installed = system + L"\\WindowsPowerShell\\v1.0\\powershell.exe";
+            return ::GetFileAttributesW(installed.c_str()) != INVALID_FILE_ATTRIBUTES ? installed
+                                                                                       : system + L"\\powershell.exe";
+        }
+        }
+        return {};
+    }
+
+    bool runCommandLine(const std::wstring& commandLine, UINT show) const override {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(show);
+        PROCESS_INFORMATION process{};
+        std::wstring line = commandLine;
+        if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            return false;
+        }
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        return true;
+    }
+
+    bool shellExecute(SHELLEXECUTEINFOW& info) const override { return ::ShellExecuteExW(&info) != FALSE; }
+
+    void pressKey(BYTE virtualKey, DWORD flags) const override { ::keybd_event(virtualKey, 0, flags, 0); }
+
+    EXECUTION_STATE setExecutionState(EXECUTION_STATE state) const override {
+        return ::SetThreadExecutionState(state);
+    }
+
+    std::wstring desktopFolder() const override {
+        wchar_t folder[MAX_PATH] = {};
+        if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, folder))) return {};
+        std::wstring path(folder);
+        if (!path.empty() && path.back() != L'\\') path += L'\\';
+        return path;
+    }
+
+    std::wstring chooseFile(const OpenFileRequest& request) const override {
+        std::wstring file(513, L'\0');
+        std::wstring fileTitle(512, L'\0');
+        OPENFILENAMEW dialog{};
+        dialog.lStructSize = sizeof(dialog);
+        dialog.hwndOwner = request.owner;
+        dialog.lpstrFilter = request.filter.c_str();
+        dialog.nFilterIndex = 1;
+        dialog.lpstrFile = file.data();
+        dialog.nMaxFile = 512;
+        dialog.lpstrFileTitle = fileTitle.data();
+        dialog.nMaxFileTitle = 512;
+        dialog.lpstrInitialDir = request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
+        dialog.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
+        if (!::GetOpenFileNameW(&dialog)) return {};
+        return std::wstring(file.c_str());
+    }
+
+    bool chooseIcon(HWND owner, std::wstring& file, int& index) const override {
+        // The dialog writes the chosen file into a buffer of 20480 units.
+        std::wstring buffer(20480, L'\0');
+        file.copy(buffer.data(), std::min<std::size_t>(file.size(), buffer.size() - 1));
+        int chosen = index;
+        if (!::PickIconDlg(owner, buffer.data(), static_cast<UINT>(buffer.size()), &chosen)) return false;
+        file = buffer.c_str();
+        index = chosen;
+        return true;
+    }
+
+    bool showInFolder(const std::wstring& path, bool edit) const override {
+        PIDLIST_ABSOLUTE list = ::ILCreateFromPathW(path.c_str());
+        if (list == nullptr) return false;
+        const HRESULT result = ::SHOpenFolderAndSelectItems(list, 0, nullptr, edit ? OFASI_EDIT : 0);
+        ::ILFree(list);
+        return result == S_OK;
     }
 };
 

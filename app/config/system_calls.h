@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,19 @@ struct ShellLinkRequest {
     std::wstring arguments;
     std::wstring description;
     int showCommand = SW_SHOW;
+    // The items: the link's working folder; empty leaves it unset.
+    std::wstring workingDirectory;
+};
+
+// The items: system programs that the launcher starts, always by their full paths.
+enum class SystemProgram { Cmd, Rundll32, Shutdown, PowerShell };
+
+// The items: what the open-file dialog is asked and what it answers.
+struct OpenFileRequest {
+    HWND owner = nullptr;
+    std::wstring filter;  // pairs of NUL-terminated texts, ending with an empty one
+    std::wstring initialFolder;
+    std::wstring title;
 };
 
 class SystemCalls {
@@ -68,6 +82,26 @@ public:
     virtual SYSTEMTIME localTime() const = 0;
     // The file's creation time in local time; false when the file cannot be read.
     virtual bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const = 0;
+
+    // --- The items (launching, item tools, dropped files, the Store apps) ---
+    // The full path of the system program (PowerShell: where it is installed).
+    virtual std::wstring systemProgramPath(SystemProgram program) const = 0;
+    // Starts a command line as WinExec does, with the show mode; true when it started.
+    virtual bool runCommandLine(const std::wstring& commandLine, UINT show) const = 0;
+    // ShellExecuteExW of the record, which it fills back as the system does.
+    virtual bool shellExecute(SHELLEXECUTEINFOW& info) const = 0;
+    // A synthetic key press or release (keybd_event).
+    virtual void pressKey(BYTE virtualKey, DWORD flags) const = 0;
+    // SetThreadExecutionState for the calling thread; the previous state, 0 when refused.
+    virtual EXECUTION_STATE setExecutionState(EXECUTION_STATE state) const = 0;
+    // The user's desktop folder, ending in "\"; empty when the system has none.
+    virtual std::wstring desktopFolder() const = 0;
+    // The open-file dialog; the chosen file's full path, empty when cancelled.
+    virtual std::wstring chooseFile(const OpenFileRequest& request) const = 0;
+    // The icon dialog, opened on the file and index; false when cancelled.
+    virtual bool chooseIcon(HWND owner, std::wstring& file, int& index) const = 0;
+    // Opens the folder that holds the path with it selected (renaming when edit is set).
+    virtual bool showInFolder(const std::wstring& path, bool edit) const = 0;
 };
 
 // The running system's calls.

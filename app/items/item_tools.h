@@ -27,4 +27,27 @@ std::string toEnvironmentPath(LauncherGlobals& globals, const std::string& path)
 // Opens the folder of a path with the item selected (a thread routine).
 void openFileLocation(LauncherGlobals& globals, const std::string& path);
 
+// --- The tools' own steps ---
+
+// The virtual key of a key name, 0 for none (keyNameToVirtualKey, or a test's table).
+using KeyNameResolver = int (*)(const std::string& name);
+// registerItemHotKeys with the key names resolved by `resolver`.
+void registerItemHotKeysWith(LauncherGlobals& globals, const std::string& json, KeyNameResolver resolver);
+// An internet shortcut file (".url" added when the name lacks it); true when the file
+// exists afterwards.
+bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const std::string& target,
+                       const std::string& iconLocation, const std::string& hotKey = {});
+// True for a cache key that names a file inside the icon cache folder: not empty, and
+// without "\", "/", ":" or "..".
+bool isSafeCacheKey(const std::string& cacheKey);
+// The item's icon cache file: appDir + "\cache\icon\" + key + ".png".
+std::string iconCacheFile(const LauncherGlobals& globals, const std::string& cacheKey);
+// The text with its environment variables expanded; unchanged when the expansion does
+// not fit 512 characters.
+std::string expandEnvironment(const std::string& text);
+// Opens the folder that holds the path with it selected; false when nothing is there.
+bool showInFolder(LauncherGlobals& globals, const std::string& path, bool edit);
+// The name with the characters a file name cannot hold replaced by "_".
+std::string shortcutFileName(const std::string& name);
+
 }  // namespace zorv

@@ -1,7 +1,14 @@
 // The Store apps of the user, for the page.
 #pragma once
 
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace zorv {
 
@@ -9,5 +16,71 @@ class LauncherGlobals;
 
 // The Store-app list as JSON text; empty when it cannot be gathered.
 std::string getStoreApps(LauncherGlobals& globals);
+
+// --- The scan's own steps ---
+
+// One package of the package list.
+struct StorePackage {
+    std::string name;
+    std::string installLocation;
+    std::string familyName;
+};
+
+// The Start menu's names by AppID, from its list (pieces of "Name  : " and "AppID : ").
+std::map<std::string, std::string> parseStartMenuList(const std::string& text);
+// The packages of the package list whose three values are all there.
+std::vector<StorePackage> parsePackageList(const std::string& text);
+// The list's JSON text for these packages: an array of entries, or {} with none.
+std::string storeAppListJson(const std::vector<StorePackage>& packages,
+                             const std::map<std::string, std::string>& startMenuNames);
+// The PowerShell parameter that writes the Start menu's list into the file (the file's
+// apostrophes doubled, as PowerShell reads a quoted text).
+std::string startMenuParameter(const std::string& file);
+// The command line that lists the packages.
+std::wstring packageListCommand(const std::wstring& powerShell);
+
+// Scans at most once per 300 seconds: a request within that time, or one that comes
+// while a scan runs, gets the last scan's text. Any thread; scans never overlap.
+class StoreAppScanner {
+public:
+    using Clock = std::function<std::uint64_t()>;
+    explicit StoreAppScanner(Clock clock = {});
+    // The JSON text of the Store apps (a copy of the cached one within 300 s).
+    std::string scan(LauncherGlobals& globals);
+
+private:
+    std::string scanNow(LauncherGlobals& globals) const;
+
+    Clock clock_;
+    std::mutex lock_;
+    std::uint64_t lastScanTick_ = 0;
+    std::string cache_;
+};
+
+// getStoreApps with the scanner given: a worker thread scans while the calling thread
+// waits, dispatching its window messages.
+std::string getStoreAppsWith(LauncherGlobals& globals, StoreAppScanner& scanner);
+
+// Runs a console program hidden and collects its standard output and error; true with
+// the output when its exit code is 0, false with the text as error otherwise.
+bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode);
+// Dispatches every window message waiting for the calling thread.
+void processPendingEvents();
+
+// How runThreadAndWait starts and waits.
+struct ThreadWait {
+    void* parameter = nullptr;
+    bool suspended = false;
+    bool wait = false;
+    DWORD timeoutMs = INFINITE;
+    bool processMessages = false;
+    std::uint32_t stackSize = 0;
+    HANDLE* handle = nullptr;  // given: receives the handle of a thread still running (the caller closes it)
+    DWORD* exitCode = nullptr;
+    DWORD* threadId = nullptr;
+};
+// Creates the thread and, when asked, waits for it; false when it could not be made or
+// the wait failed.
+bool runThreadAndWait(LPTHREAD_START_ROUTINE routine, const ThreadWait& how);
 
 }  // namespace zorv

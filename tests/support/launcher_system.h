@@ -24,6 +24,17 @@ public:
     FARPROC find(SystemModule, const char*) const override { return nullptr; }
 };
 
+// The items: one shell execute as the launcher asked for it.
+struct RecordedShellExecute {
+    ULONG mask = 0;
+    std::wstring verb;
+    std::wstring file;
+    std::wstring parameters;
+    std::wstring directory;
+    int show = 0;
+    bool idList = false;
+};
+
 struct RecordedBox {
     HWND owner = nullptr;
     std::wstring text;
@@ -39,11 +50,14 @@ public:
         : programFolder_(scratch.pathOf(programFolder)),
           temporary_(scratch.pathOf(L"temp") + L"\\"),
           startup_(scratch.pathOf(L"startup")),
-          system_(scratch.pathOf(L"system")) {
+          system_(scratch.pathOf(L"system")),
+          desktop_(scratch.pathOf(L"desktop") + L"\\"),
+          powerShell_(scratch.pathOf(L"no-powershell\\powershell.exe")) {
         ::CreateDirectoryW(programFolder_.c_str(), nullptr);
         ::CreateDirectoryW(system_.c_str(), nullptr);
         ::CreateDirectoryW(temporary_.c_str(), nullptr);
         ::CreateDirectoryW(startup_.c_str(), nullptr);
+        ::CreateDirectoryW(desktop_.c_str(), nullptr);
     }
 
     // The program folder with its final "\" as the launcher's 8-bit text (its appDir).
@@ -156,6 +170,101 @@ public:
     int timedBoxAnswer = IDYES;
     SYSTEMTIME now{2024, 1, 3, 31, 9, 45, 12, 0};
     std::vector<std::pair<std::wstring, SYSTEMTIME>> creationTimes;
+    // --- The items ---
+    // System programs live in "C:\system\" (nothing there runs: command lines are only
+    // recorded); PowerShell is missing unless the test names one.
+    std::wstring systemProgramPath(SystemProgram program) const override {
+        switch (program) {
+        case SystemProgram::Cmd:
+            return L"C:\\system\\cmd.exe";
+        case SystemProgram::Rundll32:
+            return L"C:\\system\\rundll32.exe";
+        case SystemProgram::Shutdown:
+            return L"C:\\system\\shutdown.exe";
+        case SystemProgram::PowerShell:
+            return powerShell.empty() ? powerShell_ : powerShell;
+        }
+        return {};
+    }
+    bool runCommandLine(const std::wstring& commandLine, UINT show) const override {
+        std::lock_guard guard(lock_);
+        commandLines_.emplace_back(commandLine, show);
+        return true;
+    }
+    // The test's answer when it gives one, else the system's own shell execute.
+    bool shellExecute(SHELLEXECUTEINFOW& info) const override {
+        {
+            std::lock_guard guard(lock_);
+            shellExecutes_.push_back({info.fMask, text(info.lpVerb), text(info.lpFile), text(info.lpParameters),
+                                      text(info.lpDirectory), info.nShow, info.lpIDList != nullptr});
+        }
+        return shellAnswer ? shellAnswer(info) : ::ShellExecuteExW(&info) != FALSE;
+    }
+    void pressKey(BYTE virtualKey, DWORD flags) const override {
+        std::lock_guard guard(lock_);
+        keys_.emplace_back(virtualKey, flags);
+    }
+    EXECUTION_STATE setExecutionState(EXECUTION_STATE state) const override {
+        std::lock_guard guard(lock_);
+        executionStates_.push_back(state);
+        return executionStateAnswer;
+    }
+    std::wstring desktopFolder() const override { return desktop_; }
+    std::wstring chooseFile(const OpenFileRequest& request) const override {
+        std::lock_guard guard(lock_);
+        fileRequests_.push_back(request);
+        return chosenFile;
+    }
+    bool chooseIcon(HWND, std::wstring& file, int& index) const override {
+        std::lock_guard guard(lock_);
+        iconRequests_.emplace_back(file, index);
+        if (chosenIconFile.empty()) return false;
+        file = chosenIconFile;
+        index = chosenIconIndex;
+        return true;
+    }
+    bool showInFolder(const std::wstring& path, bool edit) const override {
+        std::lock_guard guard(lock_);
+        shownInFolder_.emplace_back(path, edit);
+        return true;
+    }
+
+    const std::wstring& desktopPath() const { return desktop_; }
+    std::vector<std::pair<std::wstring, UINT>> commandLines() const {
+        std::lock_guard guard(lock_);
+        return commandLines_;
+    }
+    std::vector<RecordedShellExecute> shellExecutes() const {
+        std::lock_guard guard(lock_);
+        return shellExecutes_;
+    }
+    std::vector<std::pair<BYTE, DWORD>> keys() const {
+        std::lock_guard guard(lock_);
+        return keys_;
+    }
+    std::vector<EXECUTION_STATE> executionStates() const {
+        std::lock_guard guard(lock_);
+        return executionStates_;
+    }
+    std::vector<OpenFileRequest> fileRequests() const {
+        std::lock_guard guard(lock_);
+        return fileRequests_;
+    }
+    std::vector<std::pair<std::wstring, int>> iconRequests() const {
+        std::lock_guard guard(lock_);
+        return iconRequests_;
+    }
+    std::vector<std::pair<std::wstring, bool>> shownInFolder() const {
+        std::lock_guard guard(lock_);
+        return shownInFolder_;
+    }
+
+    std::wstring powerShell;  // the PowerShell to start; empty: a path where none is
+    std::function<bool(SHELLEXECUTEINFOW&)> shellAnswer;
+    EXECUTION_STATE executionStateAnswer = ES_CONTINUOUS;
+    std::wstring chosenFile;
+    std::wstring chosenIconFile;  // empty: the icon dialog is cancelled
+    int chosenIconIndex = 0;
 
     std::vector<std::wstring> arguments;
     LANGID languageId = 0x0804;
@@ -166,12 +275,23 @@ public:
     const EngineLibrary* engine = nullptr;
 
 private:
+    static std::wstring text(const wchar_t* value) { return value != nullptr ? value : L""; }
+
     std::wstring programFolder_;
     std::wstring temporary_;
     std::wstring startup_;
     std::wstring system_;
     mutable std::vector<StartedProgram> programs_;
     mutable std::vector<TimedBox> timedBoxes_;
+    std::wstring desktop_;
+    std::wstring powerShell_;
+    mutable std::vector<std::pair<std::wstring, UINT>> commandLines_;
+    mutable std::vector<RecordedShellExecute> shellExecutes_;
+    mutable std::vector<std::pair<BYTE, DWORD>> keys_;
+    mutable std::vector<EXECUTION_STATE> executionStates_;
+    mutable std::vector<OpenFileRequest> fileRequests_;
+    mutable std::vector<std::pair<std::wstring, int>> iconRequests_;
+    mutable std::vector<std::pair<std::wstring, bool>> shownInFolder_;
     NoEntryPoints noEntryPoints_;
     EngineLibrary besideProgram_{programFolder_ + L"\\mb.dll"};
     mutable std::mutex lock_;

@@ -1,0 +1,403 @@
+#include "app/items/item_launcher.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "app/config/message_box.h"
+#include "app/items/com_scope.h"
+#include "app/items/icon_spec.h"
+#include "app/items/item_texts.h"
+#include "app/startup/launcher_globals.h"
+#include "foundation/system/c_boundary.h"
+
+namespace zorv {
+namespace {
+
+// "：", the full-width colon of the launch error box.
+constexpr std::string_view kFullWidthColon = "\xA3\xBA";
+
+// The launch-job store is the one structure that the user-interface thread (storing)
+// and the launch threads (taking) share: every access holds this lock.
+std::mutex launchJobsLock;
+// Job numbers, from 1 for the life of the process; changed on the user-interface thread only.
+std::int32_t launchJobCounter = 0;
+
+struct LaunchJob {
+    std::string mode;
+    std::string path;
+    std::string parameter;
+    std::string directory;
+};
+
+// Takes the job out of the store; false when it is not there (taken already).
+bool takeLaunchJob(LauncherGlobals& globals, int number, LaunchJob& job) {
+    const std::string name = decimalText(number);
+    std::lock_guard guard(launchJobsLock);
+    JsonDocument& jobs = *globals.launchJobs;
+    if (!jobs.exists(name)) return false;
+    job.mode = jobs.asText(name + ".mode");
+    job.path = jobs.asText(name + ".path");
+    job.parameter = jobs.asText(name + ".parameter");
+    job.directory = jobs.asText(name + ".directory");
+    jobs.removeMember({}, name);
+    return true;
+}
+
+void storeLaunchJob(LauncherGlobals& globals, int number, const LaunchJob& job) {
+    const std::string name = decimalText(number);
+    std::lock_guard guard(launchJobsLock);
+    JsonDocument& jobs = *globals.launchJobs;
+    if (!jobs.isValid()) jobs.load();
+    jobs.setString(name + ".mode", job.mode);
+    jobs.setString(name + ".path", job.path);
+    jobs.setString(name + ".parameter", job.parameter);
+    jobs.setString(name + ".directory", job.directory);
+}
+
+void dropLaunchJob(LauncherGlobals& globals, int number) {
+    std::lock_guard guard(launchJobsLock);
+    globals.launchJobs->removeMember({}, decimalText(number));
+}
+
+struct LaunchThreadStart {
+    LauncherGlobals* globals;
+    int job;
+};
+
+DWORD WINAPI launchThread(void* parameter) noexcept {
+    std::unique_ptr<LaunchThreadStart> start(static_cast<LaunchThreadStart*>(parameter));
+    return guardedCall(
+        [&] {
+            runLaunchJob(*start->globals, start->job);
+            return DWORD{0};
+        },
+        [] { return DWORD{1}; });
+}
+
+HANDLE createLaunchThread(LPTHREAD_START_ROUTINE routine, void* parameter) {
+    return ::CreateThread(nullptr, 0, routine, parameter, 0, nullptr);
+}
+
+// A system program, quoted, as the first word of a command line.
+std::wstring quotedProgram(const LauncherGlobals& globals, SystemProgram program) {
+    return L"\"" + globals.calls.systemProgramPath(program) + L"\"";
+}
+
+void runCommand(const LauncherGlobals& globals, const std::wstring& commandLine, UINT show) {
+    globals.calls.runCommandLine(commandLine, show);  // as WinExec's, its answer is not read
+}
+
+void pressAndRelease(const LauncherGlobals& globals, BYTE key) {
+    globals.calls.pressKey(key, 0);
+    globals.calls.pressKey(key, KEYEVENTF_KEYUP);
+}
+
+void setExecutionStateOrTell(LauncherGlobals& globals, EXECUTION_STATE state) {
+    if (globals.calls.setExecutionState(state) == 0) {
+        showMessage(globals.calls, *globals.appState, globals.languageTexts->localizedText("tips.ExecFail"));
+    }
+}
+
+// The shell location of a "$" name; the desktop for a name not in the table.
+int shellLocationOf(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, int>, 8> kLocations{{
+        {"$computer", CSIDL_DRIVES},
+        {"$recycle", CSIDL_BITBUCKET},
+        {"$controls", CSIDL_CONTROLS},
+        {"$connections", CSIDL_CONNECTIONS},
+        {"$network", CSIDL_NETWORK},
+        {"$printers", CSIDL_PRINTERS},
+        {"$startup", CSIDL_STARTUP},
+        {"$altstartup", CSIDL_COMMON_ALTSTARTUP},
+    }};
+    for (const auto& [locationName, location] : kLocations) {
+        if (locationName == name) return location;
+    }
+    return CSIDL_DESKTOP;
+}
+
+struct IdListDeleter {
+    void operator()(ITEMIDLIST* list) const { ::ILFree(list); }
+};
+using UniqueIdList = std::unique_ptr<ITEMIDLIST, IdListDeleter>;
+
+// The working folder of a launch: none for the page's "no value" texts; an existing
+// folder ends with a backslash; without one, the folder of the path.
+std::string launchFolder(const LauncherGlobals& globals, std::string folder, const std::string& path) {
+    if (isNoValue(folder)) folder.clear();
+    if (!folder.empty() && globals.systemHelper->directoryExistsNative(folder) && folder.back() != '\\' &&
+        folder.back() != '/') {
+        folder += '\\';
+    }
+    return folder.empty() ? directoryOf(path) : folder;
+}
+
+}  // namespace
+
+std::string stripUrlPrefix(const std::string& text) { return text.rfind("URL:", 0) == 0 ? text.substr(4) : text; }
+
+int launchItem(LauncherGlobals& globals, const std::string& mode, const std::string& path,
+               const std::string& parameter, const std::string& workingFolder) {
+    return launchItemWith(globals, &createLaunchThread, mode, path, parameter, workingFolder);
+}
+
+int launchItemWith(LauncherGlobals& globals, LaunchThreadStarter starter, const std::string& mode,
+                   const std::string& path, const std::string& parameter, const std::string& workingFolder) {
+    const int number = ++launchJobCounter;
+    storeLaunchJob(globals, number, {mode, path, parameter, workingFolder});
+    if (!path.empty() && (path[0] == '@' || path[0] == '$')) {
+        runLaunchJob(globals, number);
+        return 1;
+    }
+    if (globals.settings->ThreadRun != 1) {
+        runLaunchJob(globals, number);
+        return 1;
+    }
+    auto start = std::make_unique<LaunchThreadStart>(LaunchThreadStart{&globals, number});
+    const HANDLE thread = starter(&launchThread, start.get());
+    if (thread == nullptr) {
+        // A job whose thread never starts would never be taken.
+        dropLaunchJob(globals, number);
+        return 0;
+    }
+    start.release();  // the thread owns it now
+    ::CloseHandle(thread);
+    return 1;
+}
+
+int pendingLaunchJobs(LauncherGlobals& globals) {
+    std::lock_guard guard(launchJobsLock);
+    return globals.launchJobs->countAt();
+}
+
+void runLaunchJob(LauncherGlobals& globals, int number) {
+    LaunchJob job;
+    if (!takeLaunchJob(globals, number, job)) return;
+    std::string parameter = expandItemPath(globals, job.parameter);
+    const std::string path = expandItemPath(globals, stripUrlPrefix(job.path));
+    const std::string folder = expandItemPath(globals, job.directory);
+    if (isNoValue(parameter)) parameter.clear();
+
+    if (path == "@cmd") {
+        runCommand(globals, quotedProgram(globals, SystemProgram::Cmd) + L" /k " + textToWide(parameter),
+                   SW_SHOWNORMAL);
+        return;
+    }
+    if (path.rfind("$$", 0) == 0) {
+        runSystemCommand(globals, path);
+        return;
+    }
+    const std::string directory = launchFolder(globals, folder, path);
+    std::string verb;
+    int show = SW_SHOWDEFAULT;
+    if (findTextNoCase(job.mode, "null") > 0) {
+    } else if (findTextNoCase(job.mode, "admin") > 0) {
+        verb = "runas";
+    } else if (findTextNoCase(job.mode, "mini") > 0) {
+        show = SW_SHOWMINIMIZED;
+    } else if (findTextNoCase(job.mode, "free") > 0) {
+        shellRun(globals, {}, wideToText(globals.calls.systemProgramPath(SystemProgram::Rundll32)),
+                 "shell32,OpenAs_RunDLL " + path, directory, SW_SHOWDEFAULT);
+        return;
+    } else {
+        return;
+    }
+    applyPriorityFromMode(shellRun(globals, verb, path, parameter, directory, show), job.mode);
+}
+
+void runSystemCommand(LauncherGlobals& globals, const std::string& command) {
+    const auto shutdown = [&](const wchar_t* arguments) {
+        runCommand(globals,
+                   quotedProgram(globals, SystemProgram::Cmd) + L" /c " +
+                       quotedProgram(globals, SystemProgram::Shutdown) + arguments,
+                   SW_HIDE);
+    };
+    const auto rundll = [&](const wchar_t* arguments) {
+        runCommand(globals, quotedProgram(globals, SystemProgram::Rundll32) + arguments, SW_HIDE);
+    };
+    if (command == "$$shutdown") {
+        shutdown(L" -s -t 0");
+    } else if (command == "$$reboot") {
+        shutdown(L" -r -t 0");
+    } else if (command == "$$dormancy") {
+        shutdown(L" -h");
+    } else if (command == "$$sleep") {
+        rundll(L" powrprof.dll,SetSuspendState Sleep");
+    } else if (command == "$$cancellation") {
+        shutdown(L" -l");
+    } else if (command == "$$lockscreen") {
+        rundll(L" user32.dll,LockWorkStation");
+    } else if (command == "$$closescreen") {
+        ::SendMessageW(globals.appState->mainWindowHandle, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    } else if (command == "$$disableCloseScreen") {
+        setExecutionStateOrTell(globals, ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED);
+    } else if (command == "$$enableCloseScreen") {
+        setExecutionStateOrTell(globals, ES_CONTINUOUS);
+    } else if (command == "$$volumeUp") {
+        pressAndRelease(globals, VK_VOLUME_UP);
+    } else if (command == "$$volumeDown") {
+        pressAndRelease(globals, VK_VOLUME_DOWN);
+    } else if (command == "$$volumeMute") {
+        pressAndRelease(globals, VK_VOLUME_MUTE);
+    } else if (command == "$$mediaLast") {
+        pressAndRelease(globals, VK_MEDIA_PREV_TRACK);
+    } else if (command == "$$mediaNext") {
+        pressAndRelease(globals, VK_MEDIA_NEXT_TRACK);
+    } else if (command == "$$mediaPlay") {
+        pressAndRelease(globals, VK_MEDIA_PLAY_PAUSE);
+    }
+}
+
+DWORD priorityClassOfLevel(int level) {
+    switch (level) {
+    case 0:
+        return NORMAL_PRIORITY_CLASS;
+    case 1:
+        return ABOVE_NORMAL_PRIORITY_CLASS;
+    case 2:
+        return HIGH_PRIORITY_CLASS;
+    case 3:
+        return REALTIME_PRIORITY_CLASS;
+    case 4:
+        return BELOW_NORMAL_PRIORITY_CLASS;
+    case 5:
+        return IDLE_PRIORITY_CLASS;
+    default:
+        return 0;
+    }
+}
+
+bool setProcessPriority(DWORD processId, int level) {
+    const HANDLE process = ::OpenProcess(PROCESS_SET_INFORMATION, FALSE, processId);
+    if (process == nullptr) return false;
+    const bool set = ::SetPriorityClass(process, priorityClassOfLevel(level)) != FALSE;
+    ::CloseHandle(process);
+    return set;
+}
+
+void applyPriorityFromMode(DWORD processId, const std::string& mode) {
+    if (processId == 0 || static_cast<std::int32_t>(processId) < 0) return;
+    for (int level = 1; level <= 5; ++level) {
+        if (findTextNoCase(mode, "|pc-" + decimalText(level)) > 0) setProcessPriority(processId, level);
+    }
+}
+
+std::string_view shellErrorKey(DWORD code) {
+    switch (code) {
+    case SE_ERR_FNF:
+    case SE_ERR_PNF:
+        return "tips.errFNF";
+    case SE_ERR_ACCESSDENIED:
+        return "tips.errACCESSDENIED";
+    case SE_ERR_OOM:
+    case SE_ERR_DLLNOTFOUND:
+        return "tips.errOOM";
+    case SE_ERR_SHARE:
+        return "tips.errSHARE";
+    case SE_ERR_ASSOCINCOMPLETE:
+        return "tips.errASSOCINCOMPLETE";
+    case SE_ERR_DDETIMEOUT:
+        return "tips.errDDETIMEOUT";
+    case SE_ERR_DDEFAIL:
+        return "tips.errDDEFAIL";
+    case SE_ERR_DDEBUSY:
+        return "tips.errDDEBUSY";
+    case SE_ERR_NOASSOC:
+        return "tips.errNOASSOC";
+    default:
+        return {};
+    }
+}
+
+std::string launchErrorText(DWORD code, const std::string& info, const std::string& path) {
+    return "Code" + std::string(kFullWidthColon) + decimalText(code) + "\r\nInfo" + std::string(kFullWidthColon) +
+           info + "\r\nPath" + std::string(kFullWidthColon) + path;
+}
+
+DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::string& file,
+               const std::string& parameters, const std::string& workingFolder, int showMode, bool wait,
+               bool silent) {
+    std::wstring wideVerb = textToWide(verb);
+    std::wstring wideFile = textToWide(file);
+    const std::wstring wideParameters = textToWide(parameters);
+    const std::wstring wideFolder = textToWide(workingFolder);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.nShow = showMode;
+    info.lpParameters = parameters.empty() ? nullptr : wideParameters.c_str();
+    info.lpDirectory = workingFolder.empty() ? nullptr : wideFolder.c_str();
+    UniqueIdList location;
+    if (!file.empty() && file[0] == '$') {
+        wideFile.clear();
+        wideVerb = L"open";
+        info.fMask = SEE_MASK_IDLIST | SEE_MASK_FLAG_NO_UI;
+        PIDLIST_ABSOLUTE list = nullptr;
+        if (SUCCEEDED(::SHGetFolderLocation(nullptr, shellLocationOf(file), nullptr, 0, &list))) location.reset(list);
+        info.lpIDList = location.get();
+    }
+    info.lpVerb = wideVerb.empty() ? nullptr : wideVerb.c_str();
+    info.lpFile = wideFile.c_str();
+
+    void* redirection = nullptr;
+    const bool redirected = globals.systemHelper->disableFsRedirection(redirection);
+    bool done = false;
+    {
+        ComScope com(COINIT_MULTITHREADED);
+        done = globals.calls.shellExecute(info);
+    }
+    if (redirected) globals.systemHelper->revertFsRedirection(redirection);
+    location.reset();
+
+    const auto code = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(info.hInstApp));
+    if (code <= 32 && !silent) {
+        const std::string_view key = shellErrorKey(code);
+        const std::string text = key.empty() ? std::string() : globals.languageTexts->localizedText(key);
+        if (!text.empty()) {
+            showMessage(globals.calls, *globals.appState, launchErrorText(code, text, wideToText(wideFile)), {},
+                        MB_ICONERROR);
+        }
+    }
+    DWORD processId = 0;
+    if (info.hProcess != nullptr) {
+        if (wait) ::WaitForSingleObject(info.hProcess, INFINITE);
+        processId = ::GetProcessId(info.hProcess);
+        ::CloseHandle(info.hProcess);
+    }
+    return done ? processId : 0;
+}
+
+namespace {
+
+struct TextThreadStart {
+    LauncherGlobals* globals;
+    TextThreadRoutine routine;
+    std::string text;
+};
+
+DWORD WINAPI textThread(void* parameter) noexcept {
+    std::unique_ptr<TextThreadStart> start(static_cast<TextThreadStart*>(parameter));
+    return guardedCall(
+        [&] {
+            start->routine(*start->globals, start->text);
+            return DWORD{0};
+        },
+        [] { return DWORD{1}; });
+}
+
+}  // namespace
+
+void startThreadWithText(LauncherGlobals& globals, TextThreadRoutine routine, const std::string& text) {
+    auto start = std::make_unique<TextThreadStart>(TextThreadStart{&globals, routine, text});
+    const HANDLE thread = ::CreateThread(nullptr, 0, &textThread, start.get(), 0, nullptr);
+    if (thread == nullptr) return;
+    start.release();  // the thread owns it now
+    ::CloseHandle(thread);
+}
+
+}  // namespace zorv

@@ -1,0 +1,310 @@
+#include "app/items/item_tools.h"
+
+#include <windows.h>
+#include <oleauto.h>
+#include <shlobj.h>
+
+#include <array>
+#include <vector>
+
+#include "app/bridge/resource_server.h"
+#include "app/desktop/desktop_triggers.h"
+#include "app/items/com_scope.h"
+#include "app/items/icon_spec.h"
+#include "app/items/item_texts.h"
+#include "app/startup/launcher_globals.h"
+#include "foundation/json/json_document.h"
+
+namespace zorv {
+namespace {
+
+// The class id of the Windows Script Host's shell object, which makes internet shortcuts.
+constexpr const wchar_t* kScriptShellClassId = L"{F935DC22-1CF0-11d0-ADB9-00C04FD58A0B}";
+constexpr const char* kInternetShortcutSection = "InternetShortcut";
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return text;
+}
+
+// A late-bound automation object: methods and properties called by name.
+class Automation {
+public:
+    explicit Automation(IDispatch* object) : object_(object) {}
+
+    // The method's or property's answer; an empty variant (VT_EMPTY) when it failed.
+    bool call(const wchar_t* name, WORD kind, std::vector<VARIANT> arguments, VARIANT* result) const {
+        DISPID id = 0;
+        LPOLESTR member = const_cast<LPOLESTR>(name);
+        if (object_ == nullptr || FAILED(object_->GetIDsOfNames(IID_NULL, &member, 1, LOCALE_USER_DEFAULT, &id))) {
+            return false;
+        }
+        DISPPARAMS parameters{};
+        DISPID named = DISPID_PROPERTYPUT;
+        parameters.rgvarg = arguments.empty() ? nullptr : arguments.data();
+        parameters.cArgs = static_cast<UINT>(arguments.size());
+        if (kind == DISPATCH_PROPERTYPUT) {
+            parameters.rgdispidNamedArgs = &named;
+            parameters.cNamedArgs = 1;
+        }
+        return SUCCEEDED(object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, nullptr, nullptr));
+    }
+
+    // Sets a text property; false when the object refused it.
+    bool putText(const wchar_t* name, const std::string& value) const {
+        VARIANT text{};
+        text.vt = VT_BSTR;
+        text.bstrVal = ::SysAllocString(textToWide(value).c_str());
+        const bool set = call(name, DISPATCH_PROPERTYPUT, {text}, nullptr);
+        ::VariantClear(&text);
+        return set;
+    }
+    bool putNumber(const wchar_t* name, LONG value) const {
+        VARIANT number{};
+        number.vt = VT_I4;
+        number.lVal = value;
+        return call(name, DISPATCH_PROPERTYPUT, {number}, nullptr);
+    }
+
+private:
+    IDispatch* object_;
+};
+
+std::string withRelativeForm(LauncherGlobals& globals, const std::string& path) {
+    return globals.settings->priorityRelativePath == 1 ? toEnvironmentPath(globals, path) : path;
+}
+
+// The open-file dialog: the chosen file, or empty when cancelled. The filter is pairs of a
+// description and a pattern separated by "|".
+std::string openFileDialog(LauncherGlobals& globals, HWND owner, const std::string& folder, const std::string& title,
+                           const std::string& filter) {
+    OpenFileRequest request;
+    request.owner = owner;
+    const std::string filterText = filter.empty() ? globals.languageTexts->localizedText("filter.all") : filter;
+    for (const std::string& piece : splitText(filterText, "|")) request.filter += textToWide(piece) + L'\0';
+    request.filter += L'\0';
+    request.initialFolder = textToWide(folder.empty() ? currentDirectory() : folder);
+    request.title = textToWide(title.empty() ? globals.languageTexts->localizedText("tips.openFile") : title);
+    return wideToText(globals.calls.chooseFile(request));
+}
+
+// The modifiers of a hot-key text ("Ctrl+Alt+K"), removed from it; what is left is the key.
+UINT takeModifiers(std::string& key) {
+    static constexpr std::array<std::pair<std::string_view, UINT>, 4> kModifiers{{
+        {"win+", MOD_WIN},
+        {"ctrl+", MOD_CONTROL},
+        {"shift+", MOD_SHIFT},
+        {"alt+", MOD_ALT},
+    }};
+    UINT modifiers = 0;
+    for (const auto& [text, modifier] : kModifiers) {
+        if (key.find(text) == std::string::npos) continue;
+        key = replaceAll(key, text, "");
+        modifiers |= modifier;
+    }
+    return modifiers;
+}
+
+}  // namespace
+
+std::string shortcutFileName(const std::string& name) {
+    // Replaced on UTF-16, so that a trail byte 0x5C or 0x7C of a double-byte character stays.
+    std::wstring wide = textToWide(name);
+    for (wchar_t& c : wide) {
+        if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) c = L'_';
+    }
+    return wideToText(wide);
+}
+
+bool createDesktopShortcut(LauncherGlobals& globals, ShortcutKind kind, const std::string& name,
+                           const std::string& target, const std::string& description, const std::string& arguments,
+                           const std::string& workingFolder) {
+    const std::string desktop = wideToText(globals.calls.desktopFolder());
+    if (desktop.empty()) return false;
+    const std::string fileName = shortcutFileName(name);
+    const std::string extension = kind == ShortcutKind::InternetShortcut ? ".url" : ".lnk";
+    std::string file = desktop + fileName + extension;
+    if (globals.systemHelper->fileExistsNative(file)) file = desktop + fileName + "-" + randomText({}) + extension;
+    if (kind == ShortcutKind::InternetShortcut) return createUrlShortcut(globals, file, target, {}, {});
+    ShellLinkRequest link;
+    link.linkPath = textToWide(file);
+    link.target = textToWide(target);
+    link.description = textToWide(description);
+    link.arguments = textToWide(arguments);
+    link.workingDirectory = textToWide(workingFolder);
+    link.showCommand = SW_SHOW;
+    return globals.calls.createShellLink(link);
+}
+
+bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const std::string& target,
+                       const std::string& iconLocation, const std::string& hotKey) {
+    const std::string path = lowerAscii(extensionOf(file)) == ".url" ? file : file + ".url";
+    {
+        ComScope com(COINIT_APARTMENTTHREADED);
+        CLSID shellClass{};
+        ComPointer<IDispatch> shell;
+        if (SUCCEEDED(::CLSIDFromString(kScriptShellClassId, &shellClass)) &&
+            SUCCEEDED(::CoCreateInstance(shellClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                         IID_IDispatch, shell.put()))) {
+            VARIANT name{};
+            name.vt = VT_BSTR;
+            name.bstrVal = ::SysAllocString(textToWide(path).c_str());
+            VARIANT made{};
+            const bool created =
+                Automation(shell.get()).call(L"CreateShortcut", DISPATCH_METHOD, {name}, &made) && made.vt == VT_DISPATCH;
+            ::VariantClear(&name);
+            if (created) {
+                // An internet shortcut has no window style, icon or hot key of its own: a
+                // property it refuses is left out, and the shortcut is still saved.
+                const Automation shortcut(made.pdispVal);
+                shortcut.putText(L"TargetPath", target);
+                shortcut.putNumber(L"WindowStyle", 2);
+                shortcut.putText(L"IconLocation", iconLocation);
+                globals.iniFile->writeString(path, kInternetShortcutSection, "IconFile", iconLocation);
+                globals.iniFile->writeString(path, kInternetShortcutSection, "IconIndex", "0");
+                shortcut.putText(L"Hotkey", hotKey);
+                shortcut.call(L"Save", DISPATCH_METHOD, {}, nullptr);
+            }
+            ::VariantClear(&made);
+        }
+    }
+    if (!pathExists(path)) {
+        // A system whose script host makes no internet shortcuts: the file is the INI
+        // text that such a shortcut is.
+        globals.iniFile->writeString(path, kInternetShortcutSection, "URL", target);
+        globals.iniFile->writeString(path, kInternetShortcutSection, "IconFile", iconLocation);
+        globals.iniFile->writeString(path, kInternetShortcutSection, "IconIndex", "0");
+    }
+    return pathExists(path);
+}
+
+bool isSafeCacheKey(const std::string& cacheKey) {
+    return !cacheKey.empty() && cacheKey.find_first_of("\\/:") == std::string::npos &&
+           cacheKey.find("..") == std::string::npos;
+}
+
+std::string iconCacheFile(const LauncherGlobals& globals, const std::string& cacheKey) {
+    return globals.appState->appDir + "\\cache\\icon\\" + cacheKey + ".png";
+}
+
+void deleteIconCache(LauncherGlobals& globals, const std::string& cacheKey) {
+    // The key comes from the page: one that could name a file elsewhere is refused.
+    if (!isSafeCacheKey(cacheKey)) return;
+    ::DeleteFileW(textToWide(iconCacheFile(globals, cacheKey)).c_str());
+}
+
+bool chooseCustomIcon(LauncherGlobals& globals, const std::string& cacheKey, const std::string& itemPath,
+                      std::string& iconLocation) {
+    if (!isSafeCacheKey(cacheKey)) return false;
+    const std::string cacheFile = iconCacheFile(globals, cacheKey);
+    const HWND owner = globals.appState->mainWindowHandle;
+    const std::string file =
+        openFileDialog(globals, owner, {}, {}, globals.languageTexts->localizedText("filter.customIcon"));
+    if (file.empty()) return false;
+    const std::string location = withRelativeForm(globals, file);
+    iconLocation = location;
+    const std::string extension = lowerAscii(extensionOf(file));
+    if (extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp") {
+        iconLocation = location + ",0";
+        return ::CopyFileW(textToWide(file).c_str(), textToWide(cacheFile).c_str(), FALSE) != FALSE;
+    }
+    if (extension == ".ico") {
+        iconLocation = file + ",0";
+        return extractIconToPng(globals, iconLocation, cacheFile);
+    }
+    if (extension == ".exe" || extension == ".dll") {
+        std::wstring chosen = textToWide(file);
+        int index = 0;
+        if (!globals.calls.chooseIcon(owner, chosen, index)) {
+            iconLocation.clear();
+            return false;
+        }
+        iconLocation = withRelativeForm(globals, wideToText(chosen)) + "," + decimalText(index);
+        return extractIconToPng(globals, itemPath + "|" + iconLocation, cacheFile);
+    }
+    return extractIconToPng(globals, file, cacheFile);
+}
+
+std::string pickIconLocation(LauncherGlobals& globals, const std::string& specification) {
+    const IconSpec spec = splitIconSpec(specification);
+    std::wstring file = textToWide(spec.iconFile);
+    int index = spec.index;
+    if (!globals.calls.chooseIcon(globals.appState->mainWindowHandle, file, index)) return {};
+    return withRelativeForm(globals, wideToText(file)) + "," + decimalText(index);
+}
+
+void registerItemHotKeys(LauncherGlobals& globals, const std::string& json) {
+    registerItemHotKeysWith(globals, json, &keyNameToVirtualKey);
+}
+
+void registerItemHotKeysWith(LauncherGlobals& globals, const std::string& json, KeyNameResolver resolver) {
+    const HWND window = globals.appState->mainWindowHandle;
+    JsonDocument& registry = *globals.itemHotKeys;
+    std::vector<std::string> ids;
+    registry.keys({}, ids);
+    for (const std::string& id : ids) ::UnregisterHotKey(window, std::atoi(id.c_str()));
+    registry.load();
+
+    JsonDocument list;
+    list.load(json);
+    const int count = list.countAt();
+    int next = 100;
+    for (int i = 0; i < count; ++i) {
+        const std::string element = "[" + decimalText(i) + "]";
+        const std::string key = list.asText(element + ".key");
+        const std::string cid = list.asText(element + ".cid");
+        const std::string id = list.asText(element + ".id");
+        if (key.empty() || cid.empty() || id.empty()) continue;
+        // A later element with the same key takes it over.
+        ids.clear();
+        registry.keys({}, ids);
+        for (const std::string& registered : ids) {
+            if (registry.asText(registered + ".key") == key) ::UnregisterHotKey(window, std::atoi(registered.c_str()));
+        }
+        std::string keyName = lowerAscii(key);
+        const UINT modifiers = takeModifiers(keyName);
+        const int virtualKey = resolver(keyName);
+        if (virtualKey < 1) continue;
+        ++next;
+        if (!::RegisterHotKey(window, next, modifiers, static_cast<UINT>(virtualKey))) continue;
+        const std::string name = decimalText(next);
+        registry.setString(name + ".key", key);
+        registry.setString(name + ".cid", cid);
+        registry.setString(name + ".id", id);
+    }
+}
+
+std::string toEnvironmentPath(LauncherGlobals& globals, const std::string& path) {
+    std::string folder = globals.appState->appDir;
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    if (folder.size() < 2) return path;
+    return replaceFolderNoCase(replaceFolderNoCase(path, folder, "%mp%"), folder.substr(0, 2), "%mr%");
+}
+
+std::string expandEnvironment(const std::string& text) {
+    constexpr DWORD kBufferUnits = 512;
+    const std::wstring wide = textToWide(text);
+    if (wide.empty()) return text;
+    wchar_t buffer[kBufferUnits] = {};
+    const DWORD needed = ::ExpandEnvironmentStringsW(wide.c_str(), buffer, kBufferUnits);
+    if (needed == 0 || needed > kBufferUnits) return text;
+    return wideToText(buffer);
+}
+
+bool showInFolder(LauncherGlobals& globals, const std::string& path, bool edit) {
+    if (!globals.systemHelper->fileExistsNative(path)) return false;
+    return globals.calls.showInFolder(textToWide(path), edit);
+}
+
+void openFileLocation(LauncherGlobals& globals, const std::string& text) {
+    void* redirection = nullptr;
+    const bool redirected = globals.systemHelper->disableFsRedirection(redirection);
+    {
+        ComScope com(COINIT_MULTITHREADED);
+        const std::string path = expandEnvironment(text);
+        if (globals.systemHelper->fileExistsNative(path)) showInFolder(globals, path, false);
+    }
+    if (redirected) globals.systemHelper->revertFsRedirection(redirection);
+}
+
+}  // namespace zorv

@@ -1,0 +1,340 @@
+#include "app/items/store_apps.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "app/items/item_launcher.h"
+#include "app/items/item_texts.h"
+#include "app/startup/launcher_globals.h"
+#include "foundation/json/json_document.h"
+#include "foundation/system/c_boundary.h"
+#include "foundation/system/whole_file.h"
+#include "foundation/system/unique_handle.h"
+#include "xml/xml_document.h"
+
+namespace zorv {
+namespace {
+
+constexpr std::uint64_t kCacheLifeMs = 300000;
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kBlankLine = "\r\n\r\n";
+constexpr std::string_view kStartMenuScript =
+    "Get-StartApps | Where-Object {$_.AppID -like '*!*'} | Format-List Name,AppID | foreach($_) { echo $_ `n } > '";
+constexpr std::string_view kPackageScript =
+    "Get-AppxPackage -PackageTypeFilter Main | Where-Object {($_.Status -eq 'Ok')} | Format-List "
+    "Name,InstallLocation,PackageFamilyName | foreach($_) { echo $_ `n }";
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return text;
+}
+
+// The value of a "Label : value" line: after its first ": ", trimmed; false without one.
+bool lineValue(const std::string& line, std::string& value) {
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) return false;
+    value = trimBlanks(std::string_view(line).substr(colon + 1));
+    return true;
+}
+
+// Reads the Start menu's list through PowerShell: the names by AppID, empty when it
+// could not run or wrote nothing.
+std::map<std::string, std::string> readStartMenuNames(LauncherGlobals& globals, const std::wstring& powerShell) {
+    const std::string file = globals.appState->appDir + "cache\\" + randomText({}) + ".txt";
+    shellRun(globals, {}, wideToText(powerShell), startMenuParameter(file), {}, SW_HIDE, true, true);
+    const std::wstring widePath = textToWide(file);
+    const Bytes bytes = readWholeFile(widePath).value_or(Bytes{});
+    ::DeleteFileW(widePath.c_str());
+    return parseStartMenuList(wideBytesToText(bytes));
+}
+
+// The logo of application k: the first of the square logos that is named, else the
+// package's logo.
+std::string logoOf(const XmlNode& root, const std::string& application) {
+    static constexpr std::array<const char*, 6> kLogos = {"Square44x44Logo",   "Square30x30Logo", "Square150x150Logo",
+                                                          "Square310x310Logo", "Square70x70Logo", "Square71x71Logo"};
+    const XmlNode visual = root.selectSingleNode(application + "/uap:VisualElements");
+    for (const char* name : kLogos) {
+        std::string logo = visual.attributeValue(name);
+        if (!logo.empty()) return logo;
+    }
+    return root.selectSingleNode("/Package/Properties/Logo").value();
+}
+
+// The logo file that exists: the named one, or one of its scale variants; empty when
+// none does.
+std::string existingLogo(const std::string& logoPath) {
+    if (pathExists(logoPath)) return logoPath;
+    const std::string folder = directoryOf(logoPath);
+    const std::string extension = extensionOf(logoPath);
+    const std::string name = fileNameOf(logoPath, true);
+    const std::string stem = name.substr(0, name.size() - extension.size());
+    for (const char* scale : {".scale-150", ".scale-200", ".scale-400", ".scale-125", ".scale-100"}) {
+        const std::string variant = folder + stem + scale + extension;
+        if (pathExists(variant)) return variant;
+    }
+    return {};
+}
+
+// The entries of one package's applications, appended to the list.
+void addPackageEntries(XmlDocument& manifest, const StorePackage& package,
+                       const std::map<std::string, std::string>& startMenuNames, JsonDocument& list) {
+    const Bytes bytes = readWholeFile(textToWide(package.installLocation + "\\AppxManifest.xml")).value_or(Bytes{});
+    const std::string text(reinterpret_cast<const char*>(bytes.data()),
+                           std::find(bytes.begin(), bytes.end(), std::uint8_t{0}) - bytes.begin());
+    if (!manifest.parseText(text)) return;
+    const XmlNode root = manifest.documentNode();
+    int count = 0;
+    const XmlNode applications = root.selectSingleNode("/Package/Applications");
+    // The children are a ring: the walk ends where it began.
+    const XmlNode first = applications.firstChild();
+    XmlNode child = first;
+    do {
+        if (child.nodeType() == xml::kXmlElement && child.name() == "Application") ++count;
+        child = child.nextSibling();
+    } while (child.record() != nullptr && child.record() != first.record());
+    std::string name = package.name;
+    for (int k = 0; k < count; ++k) {
+        const std::string application = "/Package/Applications/Application[" + decimalText(k) + "]";
+        const std::string displayName = root.selectSingleNode("/Package/Properties/DisplayName").value();
+        const std::string appId = root.selectSingleNode(application).attributeValue("Id");
+        const auto startName = startMenuNames.find(package.familyName + "!" + appId);
+        const bool isUser = startName != startMenuNames.end() && !startName->second.empty();
+        if (isUser) {
+            name = startName->second;
+        } else if (lowerAscii(displayName.substr(0, 12)) != "ms-resource:") {
+            name = displayName;
+        }
+        std::string logoPath = existingLogo(package.installLocation + "\\" + logoOf(root, application));
+        if (logoPath.empty()) {
+            const std::string packageLogo = root.selectSingleNode("/Package/Properties/Logo").value();
+            logoPath = package.installLocation + "\\" + packageLogo;
+            if (packageLogo.empty() || !pathExists(logoPath)) continue;
+        }
+        JsonNode entry = list.appendElement();
+        entry.setString("Name", name);
+        entry.setString("Icon", replaceAll(logoPath, "\\", "/"));
+        entry.setString("Cmd", "Shell:AppsFolder\\" + package.familyName + "!" + appId);
+        entry.setBool("IsUser", isUser);
+    }
+}
+
+std::uint64_t systemTick() { return ::GetTickCount64(); }
+
+// One request of the user-interface thread: its own result, which no other scan touches.
+struct ScanRequest {
+    LauncherGlobals* globals;
+    StoreAppScanner* scanner;
+    std::string result;
+};
+
+DWORD WINAPI storeAppThread(void* parameter) noexcept {
+    auto* request = static_cast<ScanRequest*>(parameter);
+    return guardedCall(
+        [&] {
+            request->result = request->scanner->scan(*request->globals);
+            return DWORD{0};
+        },
+        [] { return DWORD{1}; });
+}
+
+StoreAppScanner& processScanner() {
+    static StoreAppScanner scanner;
+    return scanner;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> parseStartMenuList(const std::string& text) {
+    std::map<std::string, std::string> names;
+    for (const std::string& piece : splitText(replaceAll(text, "\r\n        ", ""), kBlankLine)) {
+        if (piece.find("Name  :") == std::string::npos) continue;
+        const std::vector<std::string> lines = splitText(piece, kLineBreak);
+        if (lines.size() != 3) continue;
+        std::string name;
+        std::string appId;
+        if (!lineValue(lines[1], name) || !lineValue(lines[2], appId)) continue;
+        if (appId.find('!') == std::string::npos || name.empty() || appId.empty()) continue;
+        names[appId] = name;
+    }
+    return names;
+}
+
+std::vector<StorePackage> parsePackageList(const std::string& text) {
+    std::vector<StorePackage> packages;
+    for (std::string piece : splitText(replaceAll(text, "\r\n" + std::string(20, ' '), ""), kBlankLine)) {
+        piece += kBlankLine;
+        StorePackage package{textBetween(piece, "Name              : ", kLineBreak),
+                             textBetween(piece, "InstallLocation   : ", kLineBreak),
+                             textBetween(piece, "PackageFamilyName : ", kLineBreak)};
+        if (!package.name.empty() && !package.installLocation.empty() && !package.familyName.empty()) {
+            packages.push_back(std::move(package));
+        }
+    }
+    return packages;
+}
+
+std::string storeAppListJson(const std::vector<StorePackage>& packages,
+                             const std::map<std::string, std::string>& startMenuNames) {
+    JsonDocument list;
+    list.load();
+    XmlDocument manifest;
+    manifest.createEmpty();
+    for (const StorePackage& package : packages) addPackageEntries(manifest, package, startMenuNames, list);
+    return list.toJson();
+}
+
+std::string startMenuParameter(const std::string& file) {
+    return "\"" + std::string(kStartMenuScript) + replaceAll(file, "'", "''") + "'\"";
+}
+
+std::wstring packageListCommand(const std::wstring& powerShell) {
+    return L"\"" + powerShell + L"\" \"" + textToWide(kPackageScript) + L"\"";
+}
+
+StoreAppScanner::StoreAppScanner(Clock clock) : clock_(clock ? std::move(clock) : Clock(&systemTick)) {}
+
+std::string StoreAppScanner::scan(LauncherGlobals& globals) {
+    // A second request waits here for the running scan and then takes its text.
+    std::lock_guard guard(lock_);
+    if (clock_() - lastScanTick_ < kCacheLifeMs && !cache_.empty()) return cache_;
+    std::string text = scanNow(globals);
+    lastScanTick_ = clock_();
+    cache_ = text;
+    return text;
+}
+
+std::string StoreAppScanner::scanNow(LauncherGlobals& globals) const {
+    const std::wstring powerShell = globals.calls.systemProgramPath(SystemProgram::PowerShell);
+    const std::map<std::string, std::string> names = readStartMenuNames(globals, powerShell);
+    std::string output;
+    std::string error;
+    DWORD exitCode = 0;
+    std::vector<StorePackage> packages;
+    if (runAndCaptureOutput(packageListCommand(powerShell), output, error, exitCode)) {
+        packages = parsePackageList(output);
+    }
+    return storeAppListJson(packages, names);
+}
+
+std::string getStoreApps(LauncherGlobals& globals) { return getStoreAppsWith(globals, processScanner()); }
+
+std::string getStoreAppsWith(LauncherGlobals& globals, StoreAppScanner& scanner) {
+    ScanRequest request{&globals, &scanner, {}};
+    ThreadWait how;
+    how.parameter = &request;
+    how.wait = true;
+    how.processMessages = true;
+    DWORD exitCode = 0;
+    how.exitCode = &exitCode;
+    if (!runThreadAndWait(&storeAppThread, how)) return {};
+    return request.result;
+}
+
+bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode) {
+    SECURITY_ATTRIBUTES attributes{};
+    attributes.nLength = sizeof(attributes);
+    attributes.bInheritHandle = TRUE;
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &attributes, 0)) return false;
+    UniqueKernelHandle reader(readEnd);
+    UniqueKernelHandle writer(writeEnd);
+    // Only the write end goes to the child: a child holding the read end too keeps the
+    // pipe from ending.
+    ::SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    ::GetStartupInfoW(&startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = writer.get();
+    startup.hStdError = writer.get();
+    PROCESS_INFORMATION process{};
+    std::wstring line = commandLine;
+    const std::wstring folder = textToWide(currentDirectory());
+    const bool started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          folder.empty() ? nullptr : folder.c_str(), &startup, &process) != FALSE;
+    writer.reset();
+    if (!started) return false;
+    UniqueKernelHandle processHandle(process.hProcess);
+    UniqueKernelHandle threadHandle(process.hThread);
+
+    std::string collected;
+    char chunk[1024];
+    DWORD read = 0;
+    while (::ReadFile(reader.get(), chunk, sizeof(chunk), &read, nullptr) && read > 0) {
+        collected.append(chunk, std::find(chunk, chunk + read, '\0'));
+    }
+    ::WaitForSingleObject(processHandle.get(), INFINITE);
+    exitCode = 1;
+    ::GetExitCodeProcess(processHandle.get(), &exitCode);
+    (exitCode == 0 ? output : error) = std::move(collected);
+    return exitCode == 0;
+}
+
+void processPendingEvents() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The quit belongs to the message loop further out.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+bool runThreadAndWait(LPTHREAD_START_ROUTINE routine, const ThreadWait& how) {
+    SIZE_T stack = 0;
+    DWORD flags = 0;
+    if (how.stackSize != 0) {
+        stack = how.stackSize < 8192 ? 8192 : how.stackSize / 4096 * 4096;
+        flags |= STACK_SIZE_PARAM_IS_A_RESERVATION;
+    }
+    if (how.suspended) flags |= CREATE_SUSPENDED;
+    DWORD id = 0;
+    const HANDLE thread = ::CreateThread(nullptr, stack, routine, how.parameter, flags, &id);
+    if (how.threadId != nullptr) *how.threadId = id;
+    if (thread == nullptr) {
+        if (how.handle != nullptr) *how.handle = nullptr;
+        return false;
+    }
+    DWORD waited = WAIT_TIMEOUT;
+    if (how.wait && !how.suspended) {
+        if (!how.processMessages) {
+            waited = ::WaitForSingleObject(thread, how.timeoutMs);
+        } else if (how.timeoutMs == INFINITE) {
+            while ((waited = ::WaitForSingleObject(thread, 15)) == WAIT_TIMEOUT) processPendingEvents();
+        } else {
+            waited = ::WaitForSingleObject(thread, how.timeoutMs % 15);
+            for (DWORD step = 0; waited == WAIT_TIMEOUT && step < how.timeoutMs / 15; ++step) {
+                processPendingEvents();
+                waited = ::WaitForSingleObject(thread, 15);
+            }
+        }
+    }
+    if (waited == WAIT_OBJECT_0) {
+        if (how.exitCode != nullptr) ::GetExitCodeThread(thread, how.exitCode);
+        ::CloseHandle(thread);
+        if (how.handle != nullptr) *how.handle = nullptr;
+        return true;
+    }
+    if (waited != WAIT_TIMEOUT) {
+        ::CloseHandle(thread);
+        if (how.handle != nullptr) *how.handle = nullptr;
+        return false;
+    }
+    if (how.handle != nullptr) {
+        *how.handle = thread;
+    } else {
+        ::CloseHandle(thread);
+    }
+    return true;
+}
+
+}  // namespace zorv

@@ -1,0 +1,304 @@
+#include "app/items/item_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "app/items/dropped_files.h"
+#include "app/items/item_launcher.h"
+#include "app/items/com_scope.h"
+#include "app/items/item_texts.h"
+#include "tests/app/items/items_fixture.h"
+#include "tests/support/case_name.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::CaseName;
+
+class ItemToolsTest : public testing_support::ItemsTest {
+protected:
+    std::vector<std::wstring> contents() const {
+        std::vector<std::wstring> names = testing_support::folderContents(scratch.path());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::wstring desktopFile(const std::wstring& name) const { return system.desktopPath() + name; }
+};
+
+// What the system's shell-link object reads back from a link file.
+struct LinkReadBack {
+    std::wstring target, arguments, folder, description;
+};
+
+LinkReadBack readBackLink(const std::wstring& file) {
+    LinkReadBack read;
+    ComScope com(COINIT_APARTMENTTHREADED);
+    ComPointer<IShellLinkW> link;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put()))) {
+        return read;
+    }
+    ComPointer<IPersistFile> persist;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, persist.put())) || FAILED(persist->Load(file.c_str(), STGM_READ))) {
+        return read;
+    }
+    wchar_t text[1024] = {};
+    link->GetPath(text, 1024, nullptr, SLGP_RAWPATH);
+    read.target = text;
+    link->GetArguments(text, 1024);
+    read.arguments = text;
+    link->GetWorkingDirectory(text, 1024);
+    read.folder = text;
+    link->GetDescription(text, 1024);
+    read.description = text;
+    return read;
+}
+
+TEST_F(ItemToolsTest, ADesktopShellLinkIsMadeAndReadsBack) {
+    system.realLinks = true;
+    const std::string target = scratch.textPathOf(L"program\\Zorv.exe");
+    scratch.writeFile(L"program\\Zorv.exe", "MZ");
+    ASSERT_TRUE(createDesktopShortcut(globals, ShortcutKind::ShellLink, "a/b:c", target, "the note", "-x y",
+                                      scratch.textPathOf(L"program")));
+    const LinkReadBack link = readBackLink(desktopFile(L"a_b_c.lnk"));
+    EXPECT_EQ(link.target, textToWide(target));
+    EXPECT_EQ(link.arguments, L"-x y");
+    EXPECT_EQ(link.folder, scratch.pathOf(L"program"));
+    EXPECT_EQ(link.description, L"the note");
+    // The file format keeps only normal, maximised and minimised windows: asked for here.
+    ASSERT_EQ(system.links().size(), 1u);
+    EXPECT_EQ(system.links()[0].showCommand, SW_SHOW);
+}
+
+TEST_F(ItemToolsTest, ASecondShortcutOfTheSameNameGetsARandomSuffix) {
+    ASSERT_TRUE(createDesktopShortcut(globals, ShortcutKind::ShellLink, "tool", "C:\\tool.exe"));
+    ASSERT_TRUE(createDesktopShortcut(globals, ShortcutKind::ShellLink, "tool", "C:\\tool.exe"));
+    const std::vector<ShellLinkRequest> links = system.links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].linkPath, desktopFile(L"tool.lnk"));
+    const std::wstring second = links[1].linkPath;
+    ASSERT_EQ(second.size(), desktopFile(L"tool-0123456789.lnk").size());
+    EXPECT_EQ(second.substr(0, desktopFile(L"tool-").size()), desktopFile(L"tool-"));
+    EXPECT_EQ(second.substr(second.size() - 4), L".lnk");
+}
+
+TEST_F(ItemToolsTest, ANameKeepsItsChineseCharactersWhoseTrailByteIsABackslash) {
+    // "乗" is 81 5C in code page 936; only real separators become "_".
+    EXPECT_EQ(shortcutFileName("\x81\x5C|a\\b"), "\x81\x5C_a_b");
+    EXPECT_EQ(shortcutFileName("a*b?c\"d<e>f"), "a_b_c_d_e_f");
+}
+
+TEST_F(ItemToolsTest, AWebLinkBecomesAnInternetShortcutThatReadsBack) {
+    ASSERT_TRUE(createDesktopShortcut(globals, ShortcutKind::InternetShortcut, "site", "http://example.com/"));
+    const std::string file = wideToText(desktopFile(L"site.url"));
+    EXPECT_EQ(readUrlShortcutTarget(globals, file), "http://example.com/");
+    EXPECT_EQ(globals.iniFile->readString(file, "InternetShortcut", "IconFile", "missing"), "");
+}
+
+TEST_F(ItemToolsTest, AnInternetShortcutNamedWithoutItsExtensionGetsIt) {
+    const std::string file = scratch.textPathOf(L"desktop\\plain");
+    ASSERT_TRUE(createUrlShortcut(globals, file, "http://example.com/x", "C:\\i.ico,0"));
+    EXPECT_EQ(readUrlShortcutTarget(globals, file + ".url"), "http://example.com/x");
+}
+
+TEST_F(ItemToolsTest, DeletingAnIconCacheFileRemovesOnlyThatFile) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\k1.png", "png"));
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\k2.png", "png"));
+    deleteIconCache(globals, "k1");
+    deleteIconCache(globals, "missing");
+    EXPECT_TRUE(scratch.readFile(L"program\\cache\\icon\\k1.png").empty());
+    EXPECT_EQ(scratch.readFile(L"program\\cache\\icon\\k2.png").size(), 3u);
+}
+
+struct KeyCase {
+    const char* name;
+    const char* key;
+};
+
+class RefusedKeyTest : public ItemToolsTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(RefusedKeyTest, TouchesNoFile) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\k.png", "png"));
+    ASSERT_TRUE(scratch.writeFile(L"program\\victim.png", "png"));
+    ASSERT_TRUE(scratch.writeFile(L"victim.png", "png"));
+    ASSERT_TRUE(scratch.writeFile(L"pics\\a.jpg", "jpeg"));
+    system.chosenFile = scratch.pathOf(L"pics\\a.jpg");
+    const std::vector<std::wstring> before = contents();
+    EXPECT_FALSE(isSafeCacheKey(GetParam().key));
+    deleteIconCache(globals, GetParam().key);
+    std::string location = "kept";
+    EXPECT_FALSE(chooseCustomIcon(globals, GetParam().key, "C:\\a.exe", location));
+    EXPECT_EQ(location, "kept");
+    EXPECT_TRUE(system.fileRequests().empty());
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(scratch.readFile(L"program\\victim.png").size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedKeyTest,
+                         ::testing::Values(KeyCase{"UpTwice", "..\\..\\victim"}, KeyCase{"UpOnce", "..\\..\\program\\victim"},
+                                           KeyCase{"Slashes", "../../victim"}, KeyCase{"DotsAlone", ".."},
+                                           KeyCase{"Drive", "C:victim"}, KeyCase{"Empty", ""}),
+                         CaseName{});
+
+TEST_F(ItemToolsTest, AChosenPictureIsCopiedUnchangedAsTheCacheFile) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\placeholder", ""));
+    ASSERT_TRUE(scratch.writeFile(L"program\\pics\\a.JPG", "jpeg bytes"));
+    useTexts(R"({"filter":{"customIcon":"Images|*.png;*.jpg|All|*.*"},"tips":{"openFile":"Open"}})");
+    system.chosenFile = scratch.pathOf(L"program\\pics\\a.JPG");
+    std::string location;
+    EXPECT_TRUE(chooseCustomIcon(globals, "k7", "C:\\a.exe", location));
+    EXPECT_EQ(location, scratch.textPathOf(L"program\\pics\\a.JPG") + ",0");
+    EXPECT_EQ(scratch.readFile(L"program\\cache\\icon\\k7.png"), scratch.readFile(L"program\\pics\\a.JPG"));
+    const std::vector<OpenFileRequest> requests = system.fileRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].filter, std::wstring(L"Images\0*.png;*.jpg\0All\0*.*\0\0", 28));
+    EXPECT_EQ(requests[0].title, L"Open");
+    EXPECT_EQ(requests[0].initialFolder, textToWide(currentDirectory()));
+}
+
+TEST_F(ItemToolsTest, WithRelativePathsAPictureIsGivenInTheProgramFolderForm) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\placeholder", ""));
+    ASSERT_TRUE(scratch.writeFile(L"program\\pics\\a.png", "png bytes"));
+    globals.settings->priorityRelativePath = 1;
+    system.chosenFile = scratch.pathOf(L"program\\pics\\a.png");
+    std::string location;
+    EXPECT_TRUE(chooseCustomIcon(globals, "k8", "C:\\a.exe", location));
+    EXPECT_EQ(location, "%mp%\\pics\\a.png,0");
+}
+
+TEST_F(ItemToolsTest, CancellingTheDialogsAnswersFalse) {
+    std::string location = "kept";
+    EXPECT_FALSE(chooseCustomIcon(globals, "k", "C:\\a.exe", location));  // the file dialog
+    EXPECT_EQ(location, "kept");
+    system.chosenFile = L"C:\\windows\\system32\\shell32.dll";
+    EXPECT_FALSE(chooseCustomIcon(globals, "k", "C:\\a.exe", location));  // the icon dialog
+    EXPECT_EQ(location, "");
+    const auto asked = system.iconRequests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, L"C:\\windows\\system32\\shell32.dll");
+    EXPECT_EQ(asked[0].second, 0);
+}
+
+TEST_F(ItemToolsTest, AnIconChosenInAProgramGivesItsFileAndIndex) {
+    system.chosenFile = L"C:\\tools\\app.exe";
+    system.chosenIconFile = L"C:\\tools\\other.dll";
+    system.chosenIconIndex = 3;
+    std::string location;
+    chooseCustomIcon(globals, "k", "C:\\item.exe", location);  // the extraction's answer is the icon part's
+    EXPECT_EQ(location, "C:\\tools\\other.dll,3");
+    EXPECT_EQ(pickIconLocation(globals, "C:\\item.exe"), "C:\\tools\\other.dll,3");
+    system.chosenIconFile.clear();
+    EXPECT_EQ(pickIconLocation(globals, "C:\\item.exe"), "");
+}
+
+struct PathCase {
+    const char* name;
+    std::wstring below;  // below the scratch folder, whose program folder is "program"
+    std::string expectedTail;
+    bool programForm;
+};
+
+class EnvironmentPathTest : public ItemToolsTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(EnvironmentPathTest, ReplacesTheWholeProgramFolderThenItsDrive) {
+    std::string path = scratch.textPathOf(GetParam().below);
+    std::transform(path.begin(), path.end(), path.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+    const std::string result = toEnvironmentPath(globals, path);
+    if (GetParam().programForm) {
+        EXPECT_EQ(result, "%mp%" + GetParam().expectedTail);
+    } else {
+        EXPECT_EQ(result, "%mr%" + path.substr(2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EnvironmentPathTest,
+                         ::testing::Values(PathCase{"InsideInCapitals", L"program\\tools\\a.exe", "\\TOOLS\\A.EXE", true},
+                                           PathCase{"TheFolderItself", L"program", "", true},
+                                           PathCase{"ALongerFolderName", L"program2\\a.exe", "", false},
+                                           PathCase{"SameDriveElsewhere", L"other\\a.exe", "", false}),
+                         CaseName{});
+
+TEST_F(ItemToolsTest, AnotherDriveKeepsItsPath) { EXPECT_EQ(toEnvironmentPath(globals, "Q:\\a.exe"), "Q:\\a.exe"); }
+
+TEST_F(ItemToolsTest, AnExpansionThatDoesNotFitKeepsTheText) {
+    ::SetEnvironmentVariableW(L"ZORV_SHORT", L"C:\\short");
+    ::SetEnvironmentVariableW(L"ZORV_LONG", std::wstring(600, L'x').c_str());
+    EXPECT_EQ(expandEnvironment("%ZORV_SHORT%\\a.txt"), "C:\\short\\a.txt");
+    EXPECT_EQ(expandEnvironment("%ZORV_LONG%\\a.txt"), "%ZORV_LONG%\\a.txt");
+}
+
+TEST_F(ItemToolsTest, OpeningAnItemsLocationSelectsItInItsFolder) {
+    ASSERT_TRUE(scratch.writeFile(L"docs\\a.txt", "a"));
+    ::SetEnvironmentVariableW(L"ZORV_ITEMS", scratch.path().c_str());
+    startThreadWithText(globals, &openFileLocation, "%ZORV_ITEMS%\\docs\\a.txt");
+    for (int wait = 0; wait < 500 && system.shownInFolder().empty(); ++wait) ::Sleep(10);
+    openFileLocation(globals, "%ZORV_ITEMS%\\docs\\missing.txt");
+    const auto shown = system.shownInFolder();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, scratch.pathOf(L"docs\\a.txt"));
+    EXPECT_FALSE(shown[0].second);
+}
+
+// A hidden window of the test's thread, for the hot keys.
+class HotKeyWindow {
+public:
+    HotKeyWindow() : window_(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {}
+    HotKeyWindow(const HotKeyWindow&) = delete;
+    HotKeyWindow& operator=(const HotKeyWindow&) = delete;
+    ~HotKeyWindow() { ::DestroyWindow(window_); }
+    HWND get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+// Key names of the tests: "k" and "f9" only.
+int testKeyName(const std::string& name) { return name == "k" ? 'K' : name == "f9" ? VK_F9 : 0; }
+
+constexpr UINT kAllModifiers = MOD_WIN | MOD_CONTROL | MOD_SHIFT | MOD_ALT;
+
+// True when another window can take the key, so nobody holds it.
+bool keyIsFree(UINT modifiers, UINT key) {
+    HotKeyWindow other;
+    if (!::RegisterHotKey(other.get(), 7, modifiers, key)) return false;
+    ::UnregisterHotKey(other.get(), 7);
+    return true;
+}
+
+TEST_F(ItemToolsTest, ASecondElementWithTheSameKeyTakesItOver) {
+    HotKeyWindow panel;
+    globals.appState->mainWindowHandle = panel.get();
+    registerItemHotKeysWith(globals,
+                            R"([{"key":"Win+Ctrl+Shift+Alt+K","cid":3,"id":"7"},)"
+                            R"({"key":"Ctrl+Alt+","cid":"1","id":"1"},)"
+                            R"({"key":"Win+Ctrl+Shift+Alt+F9","cid":"","id":"2"},)"
+                            R"({"key":"Win+Ctrl+Shift+Alt+K","cid":"4","id":"8"}])",
+                            &testKeyName);
+    EXPECT_EQ(globals.itemHotKeys->toJson(),
+              R"({"101":{"key":"Win+Ctrl+Shift+Alt+K","cid":"3","id":"7"},)"
+              R"("102":{"key":"Win+Ctrl+Shift+Alt+K","cid":"4","id":"8"}})");
+    EXPECT_FALSE(keyIsFree(kAllModifiers, 'K'));
+    EXPECT_TRUE(keyIsFree(kAllModifiers, VK_F9));
+    registerItemHotKeysWith(globals, "[]", &testKeyName);
+    EXPECT_EQ(globals.itemHotKeys->toJson(), "{}");
+    EXPECT_TRUE(keyIsFree(kAllModifiers, 'K'));
+}
+
+TEST_F(ItemToolsTest, ARefusedKeyUsesItsIdAndIsLeftOut) {
+    HotKeyWindow panel;
+    HotKeyWindow holder;
+    ASSERT_TRUE(::RegisterHotKey(holder.get(), 9, kAllModifiers, VK_F9));
+    globals.appState->mainWindowHandle = panel.get();
+    registerItemHotKeysWith(globals,
+                            R"([{"key":"Win+Ctrl+Shift+Alt+F9","cid":"1","id":"1"},)"
+                            R"({"key":"Win+Ctrl+Shift+Alt+K","cid":"2","id":"2"}])",
+                            &testKeyName);
+    EXPECT_EQ(globals.itemHotKeys->toJson(), R"({"102":{"key":"Win+Ctrl+Shift+Alt+K","cid":"2","id":"2"}})");
+    ::UnregisterHotKey(holder.get(), 9);
+    registerItemHotKeysWith(globals, "[]", &testKeyName);
+}
+
+}  // namespace
+}  // namespace zorv

@@ -1,0 +1,296 @@
+#include "app/items/store_apps.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/items/item_texts.h"
+#include "tests/app/items/items_fixture.h"
+#include "tests/support/case_name.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::buildPath;
+using testing_support::CaseName;
+
+// The Start menu's list as PowerShell writes it into a file: UTF-16 with its mark.
+Bytes utf16File(const std::string& text) {
+    Bytes bytes = {0xFF, 0xFE};
+    for (wchar_t unit : textToWide(text)) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::string startPiece(const std::string& name, const std::string& appId) {
+    return "\r\nName  : " + name + "\r\nAppID : " + appId + "\r\n\r\n";
+}
+
+std::string packagePiece(const std::string& name, const std::string& location, const std::string& family) {
+    return "\r\nName              : " + name + "\r\nInstallLocation   : " + location +
+           "\r\nPackageFamilyName : " + family + "\r\n\r\n\r\n";
+}
+
+TEST(StartMenuListTest, ReadsNamesByAppId) {
+    const std::string text = startPiece("Calculator", "Pkg.Calc_abc!App") +
+                             "\r\nName  : A name long enough that\r\n        it wraps\r\nAppID : Pkg.Long_abc!Ap\r\n"
+                             "        p\r\n\r\n" +
+                             "\r\nName  : Two lines\r\n\r\n" +                       // two lines
+                             "\r\nName  : Four\r\nAppID : Pkg.Four!App\r\nExtra : x\r\n\r\n" +  // four lines
+                             startPiece("No mark", "Pkg.NoMark") +                        // no "!"
+                             startPiece("", "Pkg.Empty!App") + startPiece("Old", "Pkg.Twice!App") +
+                             startPiece("New", "Pkg.Twice!App");
+    const std::map<std::string, std::string> expected = {{"Pkg.Calc_abc!App", "Calculator"},
+                                                         {"Pkg.Long_abc!App", "A name long enough thatit wraps"},
+                                                         {"Pkg.Twice!App", "New"}};
+    EXPECT_EQ(parseStartMenuList(text), expected);
+}
+
+TEST(PackageListTest, JoinsWrappedValuesAndSkipsIncompletePackages) {
+    const std::string text = packagePiece("Pkg.A", "C:\\Program Files\\WindowsApps\\Pkg.A_1.0", "Pkg.A_abc") +
+                             "\r\nName              : Pkg.B\r\nInstallLocation   : C:\\very\\long\\place\\that\r\n" +
+                             std::string(20, ' ') + "\\wraps\r\nPackageFamilyName : Pkg.B_abc\r\n\r\n\r\n" +
+                             "\r\nName              : Pkg.C\r\nPackageFamilyName : Pkg.C_abc\r\n\r\n\r\n";
+    const std::vector<StorePackage> packages = parsePackageList(text);
+    ASSERT_EQ(packages.size(), 2u);
+    EXPECT_EQ(packages[0].name, "Pkg.A");
+    EXPECT_EQ(packages[0].installLocation, "C:\\Program Files\\WindowsApps\\Pkg.A_1.0");
+    EXPECT_EQ(packages[0].familyName, "Pkg.A_abc");
+    EXPECT_EQ(packages[1].installLocation, "C:\\very\\long\\place\\that\\wraps");
+}
+
+TEST(StoreCommandTest, TheStartMenuFileIsQuotedForPowerShell) {
+    EXPECT_EQ(startMenuParameter("C:\\it's\\a.txt"),
+              "\"Get-StartApps | Where-Object {$_.AppID -like '*!*'} | Format-List Name,AppID | foreach($_) { echo $_ "
+              "`n } > 'C:\\it''s\\a.txt'\"");
+    EXPECT_EQ(packageListCommand(L"C:\\ps.exe"),
+              L"\"C:\\ps.exe\" \"Get-AppxPackage -PackageTypeFilter Main | Where-Object {($_.Status -eq 'Ok')} | "
+              L"Format-List Name,InstallLocation,PackageFamilyName | foreach($_) { echo $_ `n }\"");
+}
+
+// Packages made in a scratch folder: manifests and the logo files that exist.
+class StoreAppsTest : public testing_support::ItemsTest {
+protected:
+    std::string package(const std::wstring& folder, const std::string& manifest, const std::vector<std::wstring>& files) {
+        scratch.writeFile(L"apps\\" + folder + L"\\AppxManifest.xml", manifest);
+        for (const std::wstring& file : files) scratch.writeFile(L"apps\\" + folder + L"\\" + file, "png");
+        return scratch.textPathOf(L"apps\\" + folder);
+    }
+    std::string icon(const std::wstring& folder, const std::wstring& file) const {
+        return replaceAll(scratch.textPathOf(L"apps\\" + folder + L"\\" + file), "\\", "/");
+    }
+};
+
+const char* const kCalculatorManifest = R"(<?xml version="1.0" encoding="utf-8"?>
+<Package xmlns:uap="http://schemas.microsoft.com/appx/manifest/uap/windows10">
+  <Properties><DisplayName>ms-resource:AppName</DisplayName><Logo>Assets\Store.png</Logo></Properties>
+  <Applications>
+    <!-- a comment is no application -->
+    <Application Id="App"><uap:VisualElements Square44x44Logo="Assets\Logo.png" Square150x150Logo="Assets\Big.png"/></Application>
+    <!-- another -->
+    <Application Id="Second"><uap:VisualElements Square150x150Logo="Assets\Big.png"/></Application>
+    <Application><uap:VisualElements Square30x30Logo="Assets\Small.png"/></Application>
+    <Application Id="NoIcon"><uap:VisualElements Square44x44Logo="Assets\Gone.png"/></Application>
+  </Applications>
+</Package>)";
+
+TEST_F(StoreAppsTest, EntriesComeFromTheManifestsAndTheStartMenu) {
+    const std::string calculator =
+        package(L"Calc", kCalculatorManifest, {L"Assets\\Logo.scale-200.png", L"Assets\\Big.png", L"Assets\\Small.png"});
+    const std::string viewer = package(L"Viewer",
+                                       R"(<Package><Properties><DisplayName>Picture Viewer</DisplayName>)"
+                                       R"(<Logo>Assets\Store.png</Logo></Properties><Applications>)"
+                                       R"(<Application Id="View"/></Applications></Package>)",
+                                       {L"Assets\\Store.png"});
+    const std::vector<StorePackage> packages = {{"Pkg.Calc", calculator, "Pkg.Calc_abc"},
+                                                {"Pkg.Missing", scratch.textPathOf(L"apps\\None"), "Pkg.None_abc"},
+                                                {"Pkg.Viewer", viewer, "Pkg.Viewer_abc"}};
+    const std::map<std::string, std::string> names = {{"Pkg.Calc_abc!Second", "Calculator Two"}};
+    EXPECT_EQ(storeAppListJson(packages, names),
+              R"([{"Name":"Pkg.Calc","Icon":")" + icon(L"Calc", L"Assets\\Logo.scale-200.png") +
+                  R"(","Cmd":"Shell:AppsFolder\\Pkg.Calc_abc!App","IsUser":false},)"
+                  R"({"Name":"Calculator Two","Icon":")" + icon(L"Calc", L"Assets\\Big.png") +
+                  R"(","Cmd":"Shell:AppsFolder\\Pkg.Calc_abc!Second","IsUser":true},)"
+                  R"({"Name":"Calculator Two","Icon":")" + icon(L"Calc", L"Assets\\Small.png") +
+                  R"(","Cmd":"Shell:AppsFolder\\Pkg.Calc_abc!","IsUser":false},)"
+                  R"({"Name":"Picture Viewer","Icon":")" + icon(L"Viewer", L"Assets\\Store.png") +
+                  R"(","Cmd":"Shell:AppsFolder\\Pkg.Viewer_abc!View","IsUser":false}])");
+}
+
+TEST_F(StoreAppsTest, NoQualifyingApplicationGivesAnEmptyObject) {
+    const std::string broken = package(L"Broken", "<Package><Applications>", {});
+    EXPECT_EQ(storeAppListJson({{"Pkg.Broken", broken, "Pkg.Broken_abc"}}, {}), "{}");
+    EXPECT_EQ(storeAppListJson({}, {}), "{}");
+}
+
+// The whole scan, with the PowerShell stand-in answering from a fixture.
+class StoreScanTest : public StoreAppsTest {
+protected:
+    StoreScanTest() {
+        ::CreateDirectoryW(scratch.pathOf(L"program\\cache").c_str(), nullptr);
+        ::SetEnvironmentVariableW(L"ZORV_POWERSHELL_FIXTURE", scratch.pathOf(L"fixture").c_str());
+        ::SetEnvironmentVariableW(L"ZORV_POWERSHELL_LOG", scratch.pathOf(L"powershell.log").c_str());
+        system.powerShell = buildPath(ZORV_POWERSHELL_STANDIN_PATH);
+        viewer = package(L"Viewer",
+                         R"(<Package><Properties><DisplayName>Picture Viewer</DisplayName>)"
+                         R"(<Logo>Assets\Store.png</Logo></Properties><Applications>)"
+                         R"(<Application Id="View"/></Applications></Package>)",
+                         {L"Assets\\Store.png"});
+        scratch.writeFile(L"fixture\\start-apps.txt", utf16File(startPiece("Viewer of the Start menu", "Pkg.Viewer_abc!View")));
+        scratch.writeFile(L"fixture\\packages.txt", packagePiece("Pkg.Viewer", viewer, "Pkg.Viewer_abc"));
+    }
+    ~StoreScanTest() override {
+        ::SetEnvironmentVariableW(L"ZORV_POWERSHELL_FIXTURE", nullptr);
+        ::SetEnvironmentVariableW(L"ZORV_POWERSHELL_LOG", nullptr);
+    }
+    std::vector<std::string> powerShellRuns() const {
+        const Bytes bytes = scratch.readFile(L"powershell.log");
+        std::vector<std::string> lines = splitText(utf8ToText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())), "\n");
+        lines.pop_back();
+        return lines;
+    }
+    std::string expected(const std::string& name, bool isUser) const {
+        return R"([{"Name":")" + name + R"(","Icon":")" + icon(L"Viewer", L"Assets\\Store.png") +
+               R"(","Cmd":"Shell:AppsFolder\\Pkg.Viewer_abc!View","IsUser":)" + (isUser ? "true" : "false") + "}]";
+    }
+
+    std::string viewer;
+    std::uint64_t now = 1000000;
+    StoreAppScanner scanner{[this] { return now; }};
+};
+
+TEST_F(StoreScanTest, ThePowerShellAnswersBecomeTheList) {
+    EXPECT_EQ(getStoreAppsWith(globals, scanner), expected("Viewer of the Start menu", true));
+    const std::vector<std::string> runs = powerShellRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    const std::string program = "\"" + wideToText(system.powerShell) + "\"";
+    EXPECT_EQ(runs[0].substr(0, program.size()), program);
+    EXPECT_NE(runs[0].find(startMenuParameter(globals.appState->appDir + "cache\\").substr(0, 100)), std::string::npos);
+    EXPECT_EQ(runs[1], wideToText(packageListCommand(system.powerShell)));
+    // The temporary file is gone again.
+    EXPECT_EQ(testing_support::folderContents(scratch.pathOf(L"program\\cache")), std::vector<std::wstring>{});
+}
+
+TEST_F(StoreScanTest, AProgramFolderWithAnApostropheStillGetsTheStartMenuNames) {
+    testing_support::LauncherSystem apostrophe(scratch, L"it's here");
+    apostrophe.powerShell = system.powerShell;
+    LauncherGlobals other(apostrophe, steps);
+    other.appState->appDir = apostrophe.appDir();
+    ::CreateDirectoryW(scratch.pathOf(L"it's here\\cache").c_str(), nullptr);
+    EXPECT_EQ(getStoreAppsWith(other, scanner), expected("Viewer of the Start menu", true));
+}
+
+TEST_F(StoreScanTest, AResultIsReusedFor300Seconds) {
+    const std::string first = getStoreAppsWith(globals, scanner);
+    scratch.writeFile(L"fixture\\start-apps.txt", utf16File(startPiece("Renamed", "Pkg.Viewer_abc!View")));
+    now += 299999;
+    EXPECT_EQ(getStoreAppsWith(globals, scanner), first);
+    EXPECT_EQ(powerShellRuns().size(), 2u);
+    now += 1;
+    EXPECT_EQ(getStoreAppsWith(globals, scanner), expected("Renamed", true));
+    EXPECT_EQ(powerShellRuns().size(), 4u);
+}
+
+TEST_F(StoreScanTest, AFailingPackageListGivesAnEmptyObject) {
+    scratch.writeFile(L"fixture\\exit-code.txt", "1");
+    EXPECT_EQ(getStoreAppsWith(globals, scanner), "{}");
+}
+
+TEST_F(StoreScanTest, WithoutPowerShellTheAnswerIsAnEmptyObject) {
+    system.powerShell.clear();  // a path where nothing is
+    EXPECT_EQ(getStoreAppsWith(globals, scanner), "{}");
+    EXPECT_TRUE(system.boxes().empty());
+    EXPECT_TRUE(powerShellRuns().empty());
+}
+
+TEST_F(StoreScanTest, TheSystemsOwnPowerShellGivesAnEmptyObjectHere) {
+    // Wine's powershell.exe prints nothing: no packages, no entries, nothing shown.
+    system.powerShell = realSystemCalls().systemProgramPath(SystemProgram::PowerShell);
+    EXPECT_EQ(getStoreAppsWith(globals, scanner), "{}");
+    EXPECT_TRUE(system.boxes().empty());
+}
+
+// A window of the test's thread that asks for the list once more when it is told to.
+struct NestedScan {
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_APP) {
+            auto* self = reinterpret_cast<NestedScan*>(lParam);
+            self->inner = getStoreAppsWith(*self->globals, *self->scanner);
+            self->innerDone = true;
+            return 0;
+        }
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    LauncherGlobals* globals;
+    StoreAppScanner* scanner;
+    std::string inner;
+    bool innerDone = false;
+};
+
+TEST_F(StoreScanTest, TwoScansAtOnceEachGetTheirOwnList) {
+    scratch.writeFile(L"fixture\\delay.txt", "200");
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &NestedScan::procedure;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ZorvNestedScan";
+    ::RegisterClassW(&windowClass);
+    const HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                          windowClass.hInstance, nullptr);
+    NestedScan nested{&globals, &scanner, {}, false};
+    // Dispatched while the first request waits for its scan: a second request inside it.
+    ::PostMessageW(window, WM_APP, 0, reinterpret_cast<LPARAM>(&nested));
+    const std::string outer = getStoreAppsWith(globals, scanner);
+    ::DestroyWindow(window);
+    ASSERT_TRUE(nested.innerDone);
+    EXPECT_EQ(outer, expected("Viewer of the Start menu", true));
+    EXPECT_EQ(nested.inner, outer);
+    EXPECT_EQ(powerShellRuns().size(), 2u);  // the second took the first's result
+}
+
+HANDLE release = nullptr;
+
+DWORD WINAPI waitForRelease(void*) {
+    ::WaitForSingleObject(release, 10000);
+    return 7;
+}
+
+TEST(RunThreadAndWaitTest, ATimedOutWaitHandsTheRunningThreadOut) {
+    release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+    ThreadWait how;
+    how.wait = true;
+    how.processMessages = true;
+    how.timeoutMs = 100;
+    how.handle = &thread;
+    ASSERT_TRUE(runThreadAndWait(waitForRelease, how));
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(::WaitForSingleObject(thread, 0), WAIT_TIMEOUT);  // still running
+    ::SetEvent(release);
+    EXPECT_EQ(::WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    ::CloseHandle(thread);
+
+    DWORD exitCode = 0;
+    ThreadWait whole;
+    whole.wait = true;
+    whole.processMessages = true;
+    whole.exitCode = &exitCode;
+    whole.handle = &thread;
+    ASSERT_TRUE(runThreadAndWait(waitForRelease, whole));
+    EXPECT_EQ(exitCode, 7u);
+    EXPECT_EQ(thread, nullptr);
+    ::CloseHandle(release);
+}
+
+TEST(ProcessPendingEventsTest, KeepsAQuitForTheLoopOutside) {
+    ::PostQuitMessage(3);
+    processPendingEvents();
+    MSG message;
+    ASSERT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 3u);
+}
+
+}  // namespace
+}  // namespace zorv
