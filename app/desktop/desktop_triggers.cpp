@@ -18,7 +18,7 @@
 
 namespace zorv {
 
-SharedWord undisturbedMode = 0;
+// undisturbedMode is defined with the command that flips it (app/windows/main_commands.cpp).
 
 namespace {
 

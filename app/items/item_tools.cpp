@@ -22,11 +22,6 @@ namespace {
 constexpr const wchar_t* kScriptShellClassId = L"{F935DC22-1CF0-11d0-ADB9-00C04FD58A0B}";
 constexpr const char* kInternetShortcutSection = "InternetShortcut";
 
-std::string lowerAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return text;
-}
-
 // A late-bound automation object: methods and properties called by name.
 class Automation {
 public:
