@@ -200,7 +200,7 @@ public:
         watch_ = ReportWatch(report_, start);
         if (!launcher_.start(folder, {L"ZORV_ENGINE_ACTIONS=" + script, L"ZORV_ENGINE_REPORT=" + report_})) return;
         done_ = watch_.follow(launcher_, timeoutMs);
-        panel_ = findProcessWindow(launcher_.id(), kPanelClass);
+        panel_ = findProcessWindow(launcher_.id(), kPanelClass, kPanelTitle);
         if (!done_) {
             const auto code = launcher_.waitForExit(0);
             if (code) std::printf("  the launcher ended with %lu before its page was ready\n", *code);

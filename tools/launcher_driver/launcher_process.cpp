@@ -140,7 +140,7 @@ bool LauncherProcess::running() const {
 
 HWND LauncherProcess::waitForPanel(DWORD timeoutMs) const {
     HWND panel = nullptr;
-    waitUntil([&] { return (panel = findProcessWindow(id_, kPanelClass)) != nullptr || !running(); }, timeoutMs);
+    waitUntil([&] { return (panel = findProcessWindow(id_, kPanelClass, kPanelTitle)) != nullptr || !running(); }, timeoutMs);
     return panel;
 }
 
@@ -157,14 +157,28 @@ void LauncherProcess::kill(UINT code) {
     ::WaitForSingleObject(process_.get(), 5000);
 }
 
-HWND findProcessWindow(DWORD process, const wchar_t* className) {
-    for (HWND window = ::FindWindowExW(nullptr, nullptr, className, nullptr); window != nullptr;
-         window = ::FindWindowExW(nullptr, window, className, nullptr)) {
+HWND findProcessWindow(DWORD process, const wchar_t* className, const wchar_t* title) {
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, className, title); window != nullptr;
+         window = ::FindWindowExW(nullptr, window, className, title)) {
         DWORD owner = 0;
         ::GetWindowThreadProcessId(window, &owner);
         if (owner == process) return window;
     }
     return nullptr;
+}
+
+std::vector<std::wstring> messageBoxTexts(DWORD process) {
+    std::vector<std::wstring> texts;
+    for (HWND box = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box != nullptr;
+         box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(box, &owner);
+        if (owner != process || !::IsWindowVisible(box)) continue;
+        wchar_t text[512] = {};
+        ::GetDlgItemTextW(box, 0xFFFF, text, 512);
+        texts.emplace_back(text);
+    }
+    return texts;
 }
 
 bool sendShowMessage(HWND panel, const std::wstring& folder) {

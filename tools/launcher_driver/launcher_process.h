@@ -51,7 +51,10 @@ std::vector<std::string> readLines(const std::wstring& path);
 // ("NAME=value") added, as one block for CreateProcessW.
 std::wstring environmentBlock(const std::wstring& temp, const std::vector<std::wstring>& added);
 
+// The panel is the window of this class with this title (the class is the kit's for
+// more windows than the panel), as a second start finds it.
 inline constexpr const wchar_t* kPanelClass = L"ZorvLauncher";
+inline constexpr const wchar_t* kPanelTitle = L"Zorv";
 
 class LauncherProcess {
 public:
@@ -83,8 +86,12 @@ private:
     DWORD id_ = 0;
 };
 
-// The top-level window of the class that belongs to the process; null when none.
-HWND findProcessWindow(DWORD process, const wchar_t* className);
+// The top-level window of the class (and of the title, when one is given) that belongs to
+// the process; null when none.
+HWND findProcessWindow(DWORD process, const wchar_t* className, const wchar_t* title = nullptr);
+
+// The texts of the message boxes the process shows now (their static text).
+std::vector<std::wstring> messageBoxTexts(DWORD process);
 
 // Sends the panel the instance message of a second start ("WinShow": show the panel)
 // for the program folder (without its final "\"); true when the panel took it.

@@ -74,6 +74,9 @@ int screenshot(const std::wstring& folder, const std::wstring& picture) {
         std::fprintf(stderr, "launcher_driver: the panel's page was not served (%s)\n",
                      lines.empty() ? "no report" : lines.back().c_str());
     }
+    for (const std::wstring& box : messageBoxTexts(launcher.id())) {
+        std::fprintf(stderr, "launcher_driver: the launcher shows a message box: %s\n", shown(box).c_str());
+    }
     if (!sendShowMessage(panel, folder)) std::fprintf(stderr, "launcher_driver: the panel did not take WinShow\n");
     if (!waitUntil([&] { return ::IsWindowVisible(panel) != FALSE; }, 5000)) {
         std::fprintf(stderr, "launcher_driver: the panel did not become visible\n");
@@ -83,7 +86,16 @@ int screenshot(const std::wstring& folder, const std::wstring& picture) {
     if (!saved) std::fprintf(stderr, "launcher_driver: cannot save %s\n", shown(picture).c_str());
     postCommand(panel, static_cast<int>(CommandId::Exit));
     const auto code = launcher.waitForExit(15000);
-    if (!code) return fail("the launcher did not end within 15 s of its exit command");
+    if (!code) {
+        DWORD_PTR answer = 0;
+        const bool answers = ::SendMessageTimeoutW(panel, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0;
+        std::fprintf(stderr, "launcher_driver: the panel %s, %s messages\n", ::IsWindow(panel) ? "exists" : "is gone",
+                     answers ? "answers" : "does not answer");
+        for (const std::wstring& box : messageBoxTexts(launcher.id())) {
+            std::fprintf(stderr, "launcher_driver: the launcher shows a message box: %s\n", shown(box).c_str());
+        }
+        return fail("the launcher did not end within 15 s of its exit command");
+    }
     std::printf("launcher_driver: the launcher ended with %lu\n", *code);
     return saved && *code == 0 ? 0 : 1;
 }
