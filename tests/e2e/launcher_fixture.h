@@ -28,15 +28,20 @@ protected:
 
     // Starts the launcher with the page's actions (one a line, "timeout 20000" first);
     // false when it did not start.
-    bool start(const std::vector<std::string>& actions, LauncherProcess& process) const {
+    bool start(const std::vector<std::string>& actions, LauncherProcess& process,
+               std::vector<std::wstring> environment = {}) const {
         std::string script = "timeout 20000\n";
         for (const std::string& action : actions) script += action + "\n";
         if (!scratch.writeFile(L"temp\\page.actions", script)) return false;
         ::DeleteFileW(reportPath().c_str());
-        return process.start(folder(), {L"ZORV_ENGINE_ACTIONS=" + pathOf(L"temp\\page.actions"),
-                                        L"ZORV_ENGINE_REPORT=" + reportPath(), L"ZORV_ENGINE_LOG=" + logPath()});
+        environment.push_back(L"ZORV_ENGINE_ACTIONS=" + pathOf(L"temp\\page.actions"));
+        environment.push_back(L"ZORV_ENGINE_REPORT=" + reportPath());
+        if (withCallLog) environment.push_back(L"ZORV_ENGINE_LOG=" + logPath());
+        return process.start(folder(), environment);
     }
-    bool start(const std::vector<std::string>& actions) { return start(actions, launcher); }
+    bool start(const std::vector<std::string>& actions, std::vector<std::wstring> environment = {}) {
+        return start(actions, launcher, std::move(environment));
+    }
 
     // The page's report once its actions ended ("done" or a failure), or as it stands
     // when the time ran out or the launcher ended.
@@ -80,6 +85,8 @@ protected:
         return panel;
     }
 
+    // The engine's call log; large page operands make it large.
+    bool withCallLog = true;
     ScratchFolder scratch{L"e2e"};
     bool made = false;
     std::wstring error;
