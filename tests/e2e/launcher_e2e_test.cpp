@@ -85,8 +85,10 @@ TEST_F(LauncherEndToEnd, ASecondStartFromTheSameFolderShowsTheFirstPanelAndEnds)
     ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
     const HWND panel = readyPanel();
     ASSERT_NE(panel, nullptr);
+    // Hidden by its own command (the global hot key may belong to a test beside this one).
     if (::IsWindowVisible(panel)) {
-        ASSERT_TRUE(hotKeyMakes(panel, false));
+        ASSERT_TRUE(postCommand(panel, static_cast<int>(CommandId::ShowHide)));
+        ASSERT_TRUE(waitUntil([&] { return ::IsWindowVisible(panel) == FALSE; }, 5000));
     }
 
     LauncherProcess second;
