@@ -39,7 +39,7 @@ zorv_stop_wine() {
   wait 2>/dev/null || true
 }
 
-zorv_start_wine() {
+zorv_start_wine() {   # zorv_start_wine [--person-display]: with it, a set DISPLAY is used as it is
   export WINEPREFIX="$zorv_build/wineprefix"
   export WINELOADER="$zorv_wine/wine64"
   export WINESERVER="$zorv_wine/wineserver"
@@ -48,13 +48,15 @@ zorv_start_wine() {
   trap zorv_stop_wine EXIT
 
   # A virtual display of our own; -displayfd picks a free number.
-  local display_file
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
-  zorv_xvfb_pid=$!
-  for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$display_file")"
-  rm -f "$display_file"
+  if [ "${1:-}" != --person-display ] || [ -z "${DISPLAY:-}" ]; then
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
+    zorv_xvfb_pid=$!
+    for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.05; done
+    export DISPLAY=":$(head -n1 "$display_file")"
+    rm -f "$display_file"
+  fi
 
   # A persistent wineserver, then one warm-up program whose streams are not ours:
   # Wine's service processes inherit them and would keep CTest's pipes open.

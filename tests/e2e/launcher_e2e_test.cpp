@@ -1,0 +1,186 @@
+// The real Zorv.exe under Wine, each test in a program folder of its own, driven only
+// from outside: the stand-in engine's page actions play the page, the system's input
+// and window messages play the person and the desktop.
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/windows/command_id.h"
+#include "foundation/system/whole_file.h"
+#include "tests/e2e/launcher_fixture.h"
+
+namespace zorv::testing_support {
+namespace {
+
+constexpr int kExit = static_cast<int>(CommandId::Exit);
+
+// A text operand of a page action: quoted, with its backslashes and quotes escaped.
+std::string quoted(const std::wstring& text) {
+    std::string out = "\"";
+    for (const char c : wideToText(text, CP_UTF8)) {
+        if (c == '\\' || c == '"') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+std::string textOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+bool fileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Flips the panel with the hot key; true when it then shows `visible`.
+bool hotKeyMakes(HWND panel, bool visible) {
+    pressAltSpace();
+    return waitUntil([&] { return (::IsWindowVisible(panel) != FALSE) == visible; }, 3000);
+}
+
+using LauncherEndToEnd = LauncherFixture;
+
+TEST_F(LauncherEndToEnd, ServesThePackShowsAndHidesOnTheHotKeyHasATrayIconAndExitsWithZeroSavingTheMemoryCache) {
+    ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
+    std::string settings = textOf(scratch.readFile(L"cfg.ini"));
+    settings.replace(settings.find("MemoryCache=0"), 13, "MemoryCache=1");
+    // The tray icon's tip is the window name: one of this test's own among the tests beside it.
+    const std::string name = "Zorv e2e " + std::to_string(::GetCurrentProcessId());
+    settings.replace(settings.find("winName=Zorv"), 12, "winName=" + name);
+    const auto hasTrayIcon = [&] {
+        const auto tips = trayIconTips();
+        return std::find(tips.begin(), tips.end(), textToWide(name, CP_UTF8)) != tips.end();
+    };
+    ASSERT_TRUE(scratch.writeFile(L"cfg.ini", settings));
+    ASSERT_TRUE(::CreateDirectoryW(pathOf(L"cache").c_str(), nullptr));
+    const std::size_t pageSize = readWholeFile(demoSources(ZORV_SOURCE_ROOT_W, L"", L"").pageFolder + L"\\index.html")
+                                     .value_or(Bytes{})
+                                     .size();
+    ASSERT_GT(pageSize, 0u);
+
+    ASSERT_TRUE(start({"wait-loaded index.html", "request velq:/index.html"}));
+    const HWND panel = launcher.waitForPanel(20000);
+    ASSERT_NE(panel, nullptr);
+    const auto report = pageReport();
+    ASSERT_EQ(report.back(), "done");
+    EXPECT_NE(lineStarting(report, "ok 2 wait-loaded file:///velq:/index.html"), "");
+    EXPECT_EQ(lineStarting(report, "ok 3 "),
+              "ok 3 request velq:/index.html -> answered, " + std::to_string(pageSize) + " bytes");
+
+    if (::IsWindowVisible(panel)) {
+        ASSERT_TRUE(hotKeyMakes(panel, false));
+    }
+    EXPECT_TRUE(hotKeyMakes(panel, true));
+    EXPECT_TRUE(hotKeyMakes(panel, false));
+    EXPECT_TRUE(waitUntil(hasTrayIcon, 3000));
+
+    ASSERT_TRUE(postCommand(panel, kExit));
+    EXPECT_EQ(launcher.waitForExit(15000), std::optional<DWORD>(0));
+    EXPECT_FALSE(hasTrayIcon());
+    EXPECT_TRUE(fileExists(pathOf(L"cache\\MemoryCache.dat")));
+}
+
+TEST_F(LauncherEndToEnd, ASecondStartFromTheSameFolderShowsTheFirstPanelAndEnds) {
+    ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
+    const HWND panel = readyPanel();
+    ASSERT_NE(panel, nullptr);
+    // Hidden by its own command (the global hot key may belong to a test beside this one).
+    if (::IsWindowVisible(panel)) {
+        ASSERT_TRUE(postCommand(panel, static_cast<int>(CommandId::ShowHide)));
+        ASSERT_TRUE(waitUntil([&] { return ::IsWindowVisible(panel) == FALSE; }, 5000));
+    }
+
+    LauncherProcess second;
+    ASSERT_TRUE(second.start(folder()));
+    EXPECT_EQ(second.waitForExit(15000), std::optional<DWORD>(0));
+    EXPECT_TRUE(waitUntil([&] { return ::IsWindowVisible(panel) != FALSE; }, 8000));
+    EXPECT_TRUE(launcher.running());
+}
+
+TEST_F(LauncherEndToEnd, RunStartsTheItemWithItsArgumentsInItsWorkingFolder) {
+    ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
+    ASSERT_TRUE(::CreateDirectoryW(pathOf(L"probe").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(pathOf(L"work folder").c_str(), nullptr));
+    const std::wstring probe = pathOf(L"probe\\probe.exe");
+    ASSERT_TRUE(::CopyFileW(windowsPathOf(ZORV_PROBE_PATH_W).c_str(), probe.c_str(), FALSE));
+    const std::wstring log = pathOf(L"probe\\probe.log");
+
+    ASSERT_TRUE(start({"wait-loaded index.html", "call sendMessage \"listIcon\" \"RUN\" \"null\" " + quoted(probe) +
+                                                     " \"--alpha \\\"two words\\\"\" " + quoted(pathOf(L"work folder"))},
+                      {L"ZORV_PROBE_LOG=" + log}));
+    const auto report = pageReport();
+    ASSERT_EQ(report.back(), "done");
+    EXPECT_EQ(lineStarting(report, "ok 3 "), "ok 3 call sendMessage -> true");
+    ASSERT_TRUE(waitUntil([&] { return !readLines(log).empty(); }, 10000));
+    const std::string seen = readLines(log).front();
+    EXPECT_EQ(seen.substr(0, seen.rfind('\t')),
+              "--alpha \"two words\"\t" + wideToText(pathOf(L"work folder"), CP_UTF8));
+}
+
+TEST_F(LauncherEndToEnd, ThePageSavesItsItemsToTheDataFileAndLoadsThemBack) {
+    ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
+    const std::string items = "{\"category\":[{\"name\":\"Saved\",\"items\":[]}]}";
+    ASSERT_TRUE(start({"wait-loaded index.html", "call sendMessage \"JDB\" \"save\" " + quoted(textToWide(items, CP_UTF8)),
+                       "call sendMessage \"JDB\" \"load\""}));
+    const auto report = pageReport();
+    ASSERT_EQ(report.back(), "done");
+    EXPECT_EQ(lineStarting(report, "ok 3 "), "ok 3 call sendMessage -> true");
+    EXPECT_NE(lineStarting(report, "ok 4 ").find("Saved"), std::string::npos) << lineStarting(report, "ok 4 ");
+    EXPECT_EQ(textOf(scratch.readFile(L"JDB.json")), items);
+}
+
+TEST_F(LauncherEndToEnd, AFileDroppedOnThePanelReachesThePageAsAnItem) {
+    ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
+    ASSERT_TRUE(scratch.writeFile(L"dropped\\notes.txt", "notes"));
+    const HWND panel = readyPanel();
+    ASSERT_NE(panel, nullptr);
+
+    ASSERT_TRUE(dropFiles(panel, launcher.handle(), {pathOf(L"dropped\\notes.txt")}));
+    const auto reached = [&] {
+        for (const std::string& call : loggedCalls("wkeRunJSW")) {
+            if (call.find("Fn.h.addIconItem(") != std::string::npos && call.find("notes") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(reached, 5000)) << [&] {
+        std::string scripts;
+        for (const std::string& call : loggedCalls("wkeRunJSW")) scripts += call.substr(0, 300) + "\n";
+        return scripts;
+    }();
+}
+
+// The page saves two different item lists in turn, large enough that each write takes a
+// while; the launcher is killed in the middle of the saves. The file is then one of the
+// lists whole (or the demo's own), never a cut one.
+TEST_F(LauncherEndToEnd, KillingTheLauncherDuringSavesLeavesTheItemsFileWhole) {
+    ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
+    const std::string original = textOf(scratch.readFile(L"JDB.json"));
+    std::string first = "{\"category\":[", second = "{\"category\":[";
+    for (int i = 0; i < 20000; ++i) {
+        first += (i ? ",\"a" : "\"a") + std::to_string(i) + "\"";
+        second += (i ? ",\"b" : "\"b") + std::to_string(i) + "\"";
+    }
+    first += "]}";
+    second += "]}";
+    std::vector<std::string> actions{"wait-loaded index.html"};
+    for (int i = 0; i < 100; ++i) {
+        actions.push_back("call sendMessage \"JDB\" \"save\" " + quoted(textToWide(i % 2 ? second : first, CP_UTF8)));
+    }
+    withCallLog = false;
+    for (const int saves : {5, 17, 40}) {
+        LauncherProcess run;
+        ASSERT_TRUE(start(actions, run));
+        ASSERT_TRUE(waitUntil([&] { return readLines(reportPath()).size() >= static_cast<std::size_t>(2 + saves); },
+                              20000, 1));
+        run.kill();
+        const std::string left = textOf(scratch.readFile(L"JDB.json"));
+        EXPECT_TRUE(left == first || left == second || left == original)
+            << "after " << saves << " saves: " << left.size() << " bytes";
+    }
+}
+
+}  // namespace
+}  // namespace zorv::testing_support
