@@ -34,5 +34,6 @@ inline constexpr UINT_PTR kBackupTimerId = 203;           // panel: 600 s while 
 inline constexpr UINT_PTR kShutdownTimerId = 204;         // panel: 1 s while "timeShutdownEnable" is on
 inline constexpr UINT_PTR kSettingsReapplyTimerId = 205;  // panel: 1 ms, once, after a settings save
 inline constexpr UINT kShutdownTickPeriod = 1000;
+inline constexpr UINT kBackupPeriodMs = 600000;  // ten minutes
 
 }  // namespace zorv

@@ -1,5 +1,6 @@
 #include "app/config/system_calls.h"
 
+#include "app/config/launcher_threads.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/module_path.h"
 #include "foundation/system/unique_handle.h"
@@ -12,6 +13,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cwchar>
 
 namespace zorv {
 namespace {
@@ -195,6 +197,18 @@ public:
         FILETIME local{};
         return file && ::GetFileTime(file.get(), &created, nullptr, nullptr) &&
                ::FileTimeToLocalFileTime(&created, &local) && ::FileTimeToSystemTime(&local, &localTime);
+    }
+
+    UINT backupPeriodMs() const override {
+#ifdef ZORV_TEST_SETTINGS
+        wchar_t text[16] = {};
+        const DWORD length = ::GetEnvironmentVariableW(L"ZORV_TEST_BACKUP_PERIOD_MS", text, 16);
+        if (length > 0 && length < 16) {
+            const unsigned long period = std::wcstoul(text, nullptr, 10);
+            if (period > 0 && period < kBackupPeriodMs) return static_cast<UINT>(period);
+        }
+#endif
+        return kBackupPeriodMs;
     }
 };
 

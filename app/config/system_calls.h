@@ -97,6 +97,11 @@ public:
     virtual SYSTEMTIME localTime() const = 0;
     // The file's creation time in local time; false when the file cannot be read.
     virtual bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const = 0;
+    // The period of the item-data backup: kBackupPeriodMs. A build configured with
+    // ZORV_TEST_SETTINGS (the tests' own) takes a shorter one from the environment
+    // variable ZORV_TEST_BACKUP_PERIOD_MS, so that end-to-end tests need not wait ten
+    // minutes; the product never reads it.
+    virtual UINT backupPeriodMs() const = 0;
 };
 
 // The running system's calls.

@@ -15,7 +15,6 @@
 namespace zorv {
 namespace {
 
-constexpr UINT kBackupPeriodMs = 600000;
 constexpr int kMostBackups = 10;
 constexpr DWORD kShutdownQuestionMs = 30000;
 // What the timed box answers when its time ran out.
@@ -127,7 +126,7 @@ void updateBackupTimer(JobContext& context) {
     const HWND panel = context.state->mainWindowHandle;
     if (panel == nullptr) return;
     if (context.settings->autoBack == 1) {
-        ::SetTimer(panel, kBackupTimerId, kBackupPeriodMs, &onBackupTimer);
+        ::SetTimer(panel, kBackupTimerId, context.calls->backupPeriodMs(), &onBackupTimer);
     } else {
         ::KillTimer(panel, kBackupTimerId);
     }

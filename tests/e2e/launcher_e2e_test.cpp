@@ -33,9 +33,13 @@ std::string textOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes
 
 bool fileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// Flips the panel with the hot key; true when it then shows `visible`.
+// A hot key of this test alone: the launchers of the tests beside it (and the tests of the
+// desktop triggers) register the default Alt+Space, and a global hot key has one owner.
+constexpr const char* kOwnHotKey = "Ctrl+Alt+F9";  // the desktop tests own Ctrl+Alt+F11
+
+// Flips the panel with the test's own hot key; true when it then shows `visible`.
 bool hotKeyMakes(HWND panel, bool visible) {
-    pressAltSpace();
+    pressKeys({VK_CONTROL, VK_MENU, VK_F9});
     return waitUntil([&] { return (::IsWindowVisible(panel) != FALSE) == visible; }, 3000);
 }
 
@@ -48,6 +52,7 @@ TEST_F(LauncherEndToEnd, ServesThePackShowsAndHidesOnTheHotKeyHasATrayIconAndExi
     // The tray icon's tip is the window name: one of this test's own among the tests beside it.
     const std::string name = "Zorv e2e " + std::to_string(::GetCurrentProcessId());
     settings.replace(settings.find("winName=Zorv"), 12, "winName=" + name);
+    settings.replace(settings.find("HotKey=Alt+Space"), 16, std::string("HotKey=") + kOwnHotKey);
     const auto hasTrayIcon = [&] {
         const auto tips = trayIconTips();
         return std::find(tips.begin(), tips.end(), textToWide(name, CP_UTF8)) != tips.end();
@@ -128,6 +133,40 @@ TEST_F(LauncherEndToEnd, ThePageSavesItsItemsToTheDataFileAndLoadsThemBack) {
     EXPECT_EQ(lineStarting(report, "ok 3 "), "ok 3 call sendMessage -> true");
     EXPECT_NE(lineStarting(report, "ok 4 ").find("Saved"), std::string::npos) << lineStarting(report, "ok 4 ");
     EXPECT_EQ(textOf(scratch.readFile(L"JDB.json")), items);
+}
+
+TEST_F(LauncherEndToEnd, SavedItemsAreBackedUpAfterTheBackupPeriodAndNotCopiedAgainUnchanged) {
+    ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
+    std::string settings = textOf(scratch.readFile(L"cfg.ini"));
+    settings.replace(settings.find("autoBack=0"), 10, "autoBack=1");
+    ASSERT_TRUE(scratch.writeFile(L"cfg.ini", settings));
+    const std::string items = "{\"category\":[{\"name\":\"Backed up\",\"items\":[]}]}";
+    // The test build's shortened period stands for the product's ten minutes.
+    const std::string save = "call sendMessage \"JDB\" \"save\" " + quoted(textToWide(items, CP_UTF8));
+    ASSERT_TRUE(start({"wait-loaded index.html", save}, {L"ZORV_TEST_BACKUP_PERIOD_MS=300"}));
+    ASSERT_EQ(pageReport().back(), "done");
+    const auto backups = [&] {
+        std::vector<std::wstring> found;
+        WIN32_FIND_DATAW entry{};
+        const HANDLE search = ::FindFirstFileW(pathOf(L"bak\\JDB-*.json").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) return found;
+        do {
+            found.push_back(entry.cFileName);
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
+        return found;
+    };
+    // A tick before the save may have copied the demo's items first.
+    const auto savedItemsBackedUp = [&] {
+        const auto names = backups();
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::wstring& name) { return textOf(scratch.readFile(L"bak\\" + name)) == items; });
+    };
+    ASSERT_TRUE(waitUntil(savedItemsBackedUp, 10000));
+    // Unchanged items are not copied again at the next periods.
+    const std::size_t copies = backups().size();
+    ::Sleep(1500);
+    EXPECT_EQ(backups().size(), copies);
 }
 
 TEST_F(LauncherEndToEnd, AFileDroppedOnThePanelReachesThePageAsAnItem) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/config/launcher_threads.h"
 #include "app/config/system_calls.h"
 #include "tests/support/scratch_folder.h"
 
@@ -254,6 +255,8 @@ public:
         std::lock_guard guard(lock_);
         return timedBoxes_;
     }
+
+    UINT backupPeriodMs() const override { return kBackupPeriodMs; }
 
     int timedBoxAnswer = IDYES;
     SYSTEMTIME now{2024, 1, 3, 31, 9, 45, 12, 0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -194,16 +195,19 @@ bool sendShowMessage(HWND panel, const std::wstring& folder) {
            answer != 0;
 }
 
-void pressAltSpace() {
-    INPUT keys[4] = {};
-    const WORD codes[4] = {VK_MENU, VK_SPACE, VK_SPACE, VK_MENU};
-    for (int i = 0; i < 4; ++i) {
-        keys[i].type = INPUT_KEYBOARD;
-        keys[i].ki.wVk = codes[i];
-        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+void pressKeys(std::initializer_list<WORD> codes) {
+    std::vector<INPUT> keys(codes.size() * 2);
+    std::size_t at = 0;
+    for (const WORD code : codes) keys[at++].ki.wVk = code;
+    for (auto code = std::rbegin(codes); code != std::rend(codes); ++code) {
+        keys[at].ki.wVk = *code;
+        keys[at++].ki.dwFlags = KEYEVENTF_KEYUP;
     }
-    ::SendInput(4, keys, sizeof(INPUT));
+    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+    ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
 }
+
+void pressAltSpace() { pressKeys({VK_MENU, VK_SPACE}); }
 
 bool dropFiles(HWND window, HANDLE process, const std::vector<std::wstring>& paths) {
     std::vector<std::uint8_t> record(sizeof(DROPFILES));

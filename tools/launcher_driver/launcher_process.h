@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ bool sendShowMessage(HWND panel, const std::wstring& folder);
 
 // Presses and releases Alt+Space through the system's input, as a person would.
 void pressAltSpace();
+// Presses the keys in their order and releases them in the other, as one chord.
+void pressKeys(std::initializer_list<WORD> codes);
 
 // Drops the files on the window as the shell does, with WM_DROPFILES: the drop record
 // (DROPFILES and the UTF-16 paths) is written into the window's process, where the
