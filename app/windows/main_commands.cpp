@@ -6,6 +6,7 @@
 #include "app/windows/command_id.h"
 #include "app/windows/main_window_filter.h"
 #include "app/windows/settings_window.h"
+#include "app/windows/view_commands.h"
 
 namespace zorv {
 
@@ -27,21 +28,7 @@ void runMainCommand(LauncherGlobals& globals, int command, std::optional<int> sh
             break;
         case CommandId::Toggle: togglePanel(globals, false); break;
         case CommandId::UndisturbedMode: undisturbedMode = 1 - undisturbedMode; break;
-        case CommandId::Undo: view.editorUndo(); break;
-        case CommandId::Cut: view.editorCut(); break;
-        case CommandId::Copy: view.editorCopy(); break;
-        case CommandId::Paste: view.editorPaste(); break;
-        case CommandId::Delete: view.editorDelete(); break;
-        case CommandId::SelectAll: view.editorSelectAll(); break;
-        case CommandId::DeleteAll:
-            view.editorSelectAll();
-            view.editorDelete();
-            break;
-        case CommandId::Reload: view.reload(); break;
-        case CommandId::DevTools:
-            view.setDebugConfig("showDevTools", globals.appState->appDir + "front_end\\inspector.html");
-            break;
-        default: break;
+        default: runViewCommand(view, globals.appState->appDir, command); break;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/windows/command_id.h"
 #include "app/windows/main_window.h"
 #include "app/windows/popup_menus.h"
+#include "app/windows/view_commands.h"
 #include "foundation/system/c_boundary.h"
 #include "uikit/windows/ui_window.h"
 
@@ -175,10 +176,6 @@ LRESULT CALLBACK SettingsWindow::filterMessage(HWND window, UINT message, WPARAM
 void runSettingsCommand(LauncherGlobals& globals, int command) {
     WebViewHost& view = *globals.settingsWebView;
     switch (static_cast<CommandId>(command)) {
-        case CommandId::Reload: view.reload(); break;
-        case CommandId::DevTools:
-            view.setDebugConfig("showDevTools", globals.appState->appDir + "front_end\\inspector.html");
-            break;
         case CommandId::Exit:
             settingsKeyCapture = 0;
             if (settingsWindow != nullptr) settingsWindow->visible(false);
@@ -186,17 +183,7 @@ void runSettingsCommand(LauncherGlobals& globals, int command) {
                 ::PostMessageW(globals.appState->settingsWindowHandle, WM_CLOSE, 0, 0);
             }
             break;
-        case CommandId::Undo: view.editorUndo(); break;
-        case CommandId::Cut: view.editorCut(); break;
-        case CommandId::Copy: view.editorCopy(); break;
-        case CommandId::Paste: view.editorPaste(); break;
-        case CommandId::Delete: view.editorDelete(); break;
-        case CommandId::SelectAll: view.editorSelectAll(); break;
-        case CommandId::DeleteAll:
-            view.editorSelectAll();
-            view.editorDelete();
-            break;
-        default: break;
+        default: runViewCommand(view, globals.appState->appDir, command); break;
     }
 }
 
