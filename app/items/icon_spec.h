@@ -70,7 +70,7 @@ struct LoadedIcon {
 };
 LoadedIcon loadIconForSpec(const std::string& appDir, const std::string& specification);
 
-// The specification of a special item's shell icon ("C:\|%SystemRoot%\System32\SHELL32.dll,15").
+// The icon location of a special item's shell icon ("C:\|%SystemRoot%\System32\SHELL32.dll,15").
 std::string specialIconSpec(int index);
 
 }  // namespace zorv

@@ -12,32 +12,16 @@
 
 #include "app/bridge/resource_server.h"
 #include "app/startup/launcher_globals.h"
-#include "tests/app/support/no_apply_steps.h"
+#include "bench/bench_timing.h"
 #include "foundation/system/whole_file.h"
+#include "tests/app/support/no_apply_steps.h"
 #include "tests/support/launcher_system.h"
 
 namespace zorv {
 namespace {
 
 constexpr int kIcons = 1000;
-constexpr int kRounds = 5;
 constexpr std::size_t kIconBytes = 4096;
-
-double seconds(const std::function<void()>& work) {
-    LARGE_INTEGER frequency, start, end;
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&start);
-    work();
-    ::QueryPerformanceCounter(&end);
-    return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double best(const std::function<void()>& work) {
-    work();
-    double fastest = 1e30;
-    for (int round = 0; round < kRounds; ++round) fastest = std::min(fastest, seconds(work));
-    return fastest;
-}
 
 // Reads the file as a plain program would: open, size, one ReadFile, close.
 std::size_t readPlain(const std::wstring& path) {
@@ -74,12 +58,12 @@ int run() {
     }
 
     int answered = 0;
-    const double served = best([&] {
+    const double served = bench::best([&] {
         answered = 0;
         for (const std::string& url : urls) answered += serveRequest(nullptr, &globals, url.c_str(), nullptr) ? 1 : 0;
     });
     std::size_t bytes = 0;
-    const double plain = best([&] {
+    const double plain = bench::best([&] {
         bytes = 0;
         for (const std::wstring& file : files) bytes += readPlain(file);
     });

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "foundation/pack/pack_reader.h"
 #include "foundation/store/hash_table.h"
 #include "foundation/system/whole_file.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kEntries = 2000;
 constexpr int kCacheValues = 5000;
-constexpr int kRounds = 5;
 
 // Deterministic filler, so that every run measures the same bytes.
 class Numbers {
@@ -40,23 +40,6 @@ public:
 private:
     std::uint32_t state_ = 12345;
 };
-
-double seconds(const std::function<void()>& work) {
-    LARGE_INTEGER frequency, start, end;
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&start);
-    work();
-    ::QueryPerformanceCounter(&end);
-    return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// The best time of the rounds after one warm-up round.
-double best(const std::function<void()>& work) {
-    work();
-    double fastest = 1e30;
-    for (int round = 0; round < kRounds; ++round) fastest = std::min(fastest, seconds(work));
-    return fastest;
-}
 
 std::wstring scratchFolder() {
     wchar_t temp[MAX_PATH + 1] = {};
@@ -90,17 +73,17 @@ bool benchPack(const std::wstring& folder, Numbers& numbers) {
     if (!writer.writeTo(folder + L"\\app.arae")) return false;
 
     PackReader reader;
-    const double open = seconds([&] { reader.open(wideToText(folder + L"\\app.arae"), kPackKey); });
+    const double open = bench::seconds([&] { reader.open(wideToText(folder + L"\\app.arae"), kPackKey); });
     if (!reader.isOpen()) return false;
     std::size_t plainBytes = 0;
     std::size_t packBytes = 0;
-    const double plain = best([&] {
+    const double plain = bench::best([&] {
         plainBytes = 0;
         for (int i = 0; i < kEntries; ++i) {
             plainBytes += readWholeFile(folder + L"\\plain\\" + std::to_wstring(i) + L".js").value_or(Bytes{}).size();
         }
     });
-    const double pack = best([&] {
+    const double pack = bench::best([&] {
         packBytes = 0;
         for (int i = 0; i < kEntries; ++i) packBytes += reader.readFile("/js/" + std::to_string(i) + ".js").size();
     });
@@ -128,11 +111,11 @@ bool benchImage(const std::wstring& folder, Numbers& numbers) {
 
     bool saved = true;
     bool loaded = true;
-    const double save = best([&] { saved = cache.saveImageFile(imageFile) && saved; });
-    const double write = best([&] { writeWholeFile(plainFile, same); });
+    const double save = bench::best([&] { saved = cache.saveImageFile(imageFile) && saved; });
+    const double write = bench::best([&] { writeWholeFile(plainFile, same); });
     HashTable restored;
-    const double load = best([&] { loaded = restored.loadImageFile(imageFile) && loaded; });
-    const double read = best([&] { readWholeFile(plainFile); });
+    const double load = bench::best([&] { loaded = restored.loadImageFile(imageFile) && loaded; });
+    const double read = bench::best([&] { readWholeFile(plainFile); });
     if (!saved || !loaded || restored.count() != kCacheValues || restored.toImage().size() != same.size() ||
         readWholeFile(imageFile).value_or(Bytes{}) != same) {
         std::printf("image: the cache did not round-trip\n");

@@ -16,7 +16,7 @@
 
 namespace zorv {
 
-// Loads the cursor of the specification into `icon`; `element` is the description's
+// Loads the cursor that the description names into `icon`; `element` is the description's
 // document element, from which resource elements are searched. True when the icon now
 // holds the cursor; false (the icon left empty) for a missing file, resource or
 // system cursor and for data that is no cursor.

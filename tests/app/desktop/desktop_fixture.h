@@ -18,6 +18,7 @@
 #include "app/desktop/desktop_context.h"
 #include "tests/support/gdiplus_session.h"
 #include "tests/support/launcher_system.h"
+#include "tests/uikit/windows/kit_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "uikit/core/window_registry.h"
 
@@ -181,23 +182,6 @@ private:
     HWND window_;
 };
 
-inline void pumpWaiting() {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
-// Runs messages until the condition holds or about two seconds have passed.
-inline bool pumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
-        pumpWaiting();
-        if (done()) return true;
-        ::Sleep(10);
-    }
-    return done();
-}
 
 // Each test starts with default settings, no recorded calls and its own panel window.
 class DesktopTest : public testing::Test {
@@ -218,7 +202,7 @@ protected:
     void TearDown() override {
         world_.state.mainWindowHandle = nullptr;
         world_.state.panelVisible = 0;
-        pumpWaiting();
+        pumpMessages();
     }
     // Makes a panel window at the rectangle, hidden or shown, as the context's panel.
     HWND makePanel(RECT rect, bool shown) {

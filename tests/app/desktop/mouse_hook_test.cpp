@@ -41,7 +41,7 @@ TEST_F(MouseHookTest, MiddleClickOverAnotherWindowTogglesThePanelOnItsThread) {
     startMouseHookThread(context_);
     ASSERT_TRUE(testing_support::pumpUntil([] { return mouseHookThreadId() != 0 && mouseHookInstalled(); }));
     ASSERT_TRUE(::SetCursorPos(200, 200));
-    testing_support::pumpWaiting();
+    testing_support::pumpMessages();
     sendMiddleClick();
     ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
     const auto calls = commands();
@@ -57,7 +57,7 @@ TEST_F(MouseHookTest, MiddleClickOverAnotherWindowTogglesThePanelOnItsThread) {
     ASSERT_TRUE(::SetCursorPos(750, 550));
     sendMiddleClick();
     for (int i = 0; i < 30; ++i) {
-        testing_support::pumpWaiting();
+        testing_support::pumpMessages();
         ::Sleep(10);
     }
     EXPECT_TRUE(commands().empty());

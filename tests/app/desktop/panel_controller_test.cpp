@@ -132,7 +132,7 @@ TEST_F(EdgeHidingTest, ASlideCannotStartInsideAnother) {
         ::SetTimer(panel, 77, 1, &slideAgain);
     };
     slideHideToEdge(context_);
-    testing_support::pumpWaiting();
+    testing_support::pumpMessages();
     ASSERT_EQ(nestedDuringSlide.load(), 1) << "the nested calls ran while the slide waited";
     EXPECT_FALSE(::IsWindowVisible(panel)) << "the nested show returned at once";
     EXPECT_EQ(commands().size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(EdgeHidingTest, RevealTickOutsideTheBandDoesNothing) {
         std::thread tick([&] { onEdgeHideTick(&context_, true); });
         tick.join();
         ::Sleep(5);
-        testing_support::pumpWaiting();
+        testing_support::pumpMessages();
     }
     EXPECT_TRUE(commands().empty());
 }
@@ -184,7 +184,7 @@ TEST_F(EdgeHidingTest, FullScreenProgramInFrontHoldsTheRevealBack) {
     std::thread tick([&] { onEdgeHideTick(&context_, true); });
     tick.join();
     ::Sleep(5);
-    testing_support::pumpWaiting();
+    testing_support::pumpMessages();
     undisturbedMode = 0;
     EXPECT_TRUE(commands().empty());
 }
@@ -198,7 +198,7 @@ TEST_F(EdgeHidingTest, CursorMovingDuringTheDelayCancelsTheReveal) {
     testing_support::moveTestCursor(2, 251);
     tick.join();
     ::Sleep(5);
-    testing_support::pumpWaiting();
+    testing_support::pumpMessages();
     EXPECT_TRUE(commands().empty());
 }
 
@@ -224,7 +224,7 @@ TEST_F(EdgeHidingTest, HotCornerOfAnotherCornerDoesNothing) {
     std::thread tick([&] { onHotCornerTick(&context_, true); });
     tick.join();
     ::Sleep(5);
-    testing_support::pumpWaiting();
+    testing_support::pumpMessages();
     EXPECT_TRUE(commands().empty());
 }
 
