@@ -43,17 +43,31 @@ function(zorv_program name)
   endif()
 endfunction()
 
-# zorv_test(<name> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...])
+# zorv_test(<name> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...] [DESKTOP_INPUT <gtest filter>])
 # One GoogleTest program per component; every test case becomes a CTest test.
 # Tests run in the program's own folder, where the build copies nothing else.
+# The tests of a run share one desktop, its keyboard and its mouse: the cases that
+# DESKTOP_INPUT names press keys or move the mouse with SendInput, and run one at a time
+# (the lock "desktop_input"), never while another of them holds a key down.
 function(zorv_test name)
   if(NOT ZORV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESKTOP_INPUT" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zorv_common ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS} GTest::gmock GTest::gtest_main)
+  set(others "")
+  if(ARG_DESKTOP_INPUT)
+    gtest_discover_tests(${name}
+      TEST_FILTER ${ARG_DESKTOP_INPUT}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop_input)
+    set(others TEST_FILTER -${ARG_DESKTOP_INPUT})
+  endif()
   gtest_discover_tests(${name}
+    ${others}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -182,6 +182,13 @@ private:
     HWND window_;
 };
 
+// The tests of a run share one desktop, so a window another test shows can land over a panel here.
+// Panels whose "covered" check a test relies on sit far outside the screen, each test at a place of
+// its own (its slot), where only its own windows are.
+inline RECT apartFromOtherTests(RECT rect, int slot) {
+    ::OffsetRect(&rect, -2000 - 2000 * slot, -6000);
+    return rect;
+}
 
 // Each test starts with default settings, no recorded calls and its own panel window.
 class DesktopTest : public testing::Test {

@@ -137,8 +137,11 @@ TEST(TrimWorkingSetTest, OwnProcessAndMissingProcess) {
 
 class TogglePanelTest : public testing_support::DesktopTest {};
 
+// Each test's windows at a place of its own, where no other test's window can cover its panel.
+RECT apart(RECT rect, int slot) { return testing_support::apartFromOtherTests(rect, slot); }
+
 TEST_F(TogglePanelTest, PlainToggleShowsTheHiddenAndHidesTheShownPanel) {
-    const HWND panel = makePanel({600, 400, 700, 500}, false);
+    const HWND panel = makePanel(apart({600, 400, 700, 500}, 1), false);
     togglePanel(context_, false);
     EXPECT_TRUE(::IsWindowVisible(panel));
     togglePanel(context_, false);
@@ -151,7 +154,7 @@ TEST_F(TogglePanelTest, PlainToggleShowsTheHiddenAndHidesTheShownPanel) {
 }
 
 TEST_F(TogglePanelTest, ForcedShowNeverHides) {
-    const HWND panel = makePanel({600, 400, 700, 500}, true);
+    const HWND panel = makePanel(apart({600, 400, 700, 500}, 2), true);
     togglePanel(context_, true);
     EXPECT_TRUE(::IsWindowVisible(panel));
     ASSERT_EQ(commands().size(), 1u);
@@ -159,8 +162,8 @@ TEST_F(TogglePanelTest, ForcedShowNeverHides) {
 }
 
 TEST_F(TogglePanelTest, CoveredPanelIsRaisedNotHidden) {
-    const HWND panel = makePanel({600, 400, 700, 500}, true);
-    testing_support::TestWindow cover(RECT{650, 450, 800, 600}, &testing_support::plainWindowProc,
+    const HWND panel = makePanel(apart({600, 400, 700, 500}, 3), true);
+    testing_support::TestWindow cover(apart({650, 450, 800, 600}, 3), &testing_support::plainWindowProc,
                                       L"ZorvDesktopTestCover");
     cover.show();
     ::SetWindowPos(cover.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -182,16 +185,17 @@ TEST_F(TogglePanelTest, CoveredPanelIsRaisedNotHidden) {
 }
 
 TEST_F(TogglePanelTest, WindowsThatDoNotCoverThePanel) {
-    const HWND panel = makePanel({600, 400, 700, 500}, true);
+    const HWND panel = makePanel(apart({600, 400, 700, 500}, 4), true);
     struct Other {
         RECT rect;
         bool shown;
         DWORD exStyle;
         bool covers;
     };
-    for (const Other other : {Other{{701, 400, 800, 500}, true, 0, false}, Other{{700, 400, 800, 500}, true, 0, true},
-                              Other{{650, 450, 800, 600}, false, 0, false},
-                              Other{{650, 450, 800, 600}, true, WS_EX_TOPMOST, false}}) {
+    for (const Other other : {Other{apart({701, 400, 800, 500}, 4), true, 0, false},
+                              Other{apart({700, 400, 800, 500}, 4), true, 0, true},
+                              Other{apart({650, 450, 800, 600}, 4), false, 0, false},
+                              Other{apart({650, 450, 800, 600}, 4), true, WS_EX_TOPMOST, false}}) {
         testing_support::TestWindow window(other.rect, &testing_support::plainWindowProc, L"ZorvDesktopTestOther");
         if (other.shown) window.show();
         if (other.exStyle != 0) {
@@ -218,7 +222,7 @@ TEST_F(TogglePanelTest, EdgeHidingWithoutTheSlideStillHidesAndShows) {
 }
 
 TEST_F(TogglePanelTest, FollowingTheMouseTurnsEdgeHidingOff) {
-    const HWND panel = makePanel({0, 100, 300, 500}, true);
+    const HWND panel = makePanel(apart({0, 100, 300, 500}, 5), true);
     world_.settings.edgeHide = 1;
     world_.settings.winFollowMouse = 1;
     togglePanel(context_, false);

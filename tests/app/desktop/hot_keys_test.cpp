@@ -110,7 +110,8 @@ void pressKeys(std::initializer_list<WORD> keys) {
 }
 
 TEST_F(PanelHotKeyTest, PressingTheRegisteredKeysTogglesThePanel) {
-    testing_support::TestWindow window(RECT{600, 400, 700, 500}, &hotKeyPanelProc, L"ZorvDesktopTestHotKeyPanel");
+    testing_support::TestWindow window(testing_support::apartFromOtherTests({600, 400, 700, 500}, 9), &hotKeyPanelProc,
+                                       L"ZorvDesktopTestHotKeyPanel");
     world_.state.mainWindowHandle = window.handle();
     world_.settings.HotKeyEnable = 1;
     world_.settings.HotKey = "Ctrl+Alt+F11";

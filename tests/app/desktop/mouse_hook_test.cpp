@@ -38,6 +38,10 @@ TEST_F(MouseHookTest, MiddleClickOverAnotherWindowTogglesThePanelOnItsThread) {
     const HWND panel = makePanel({700, 500, 800, 600}, false);
     testing_support::TestWindow target(RECT{100, 100, 300, 300}, &targetProc, L"ZorvDesktopTestTarget");
     target.show();
+    // Topmost, so that no window another test shows lies under the cursor instead.
+    for (const HWND window : {target.handle(), panel}) {
+        ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     startMouseHookThread(context_);
     ASSERT_TRUE(testing_support::pumpUntil([] { return mouseHookThreadId() != 0 && mouseHookInstalled(); }));
     ASSERT_TRUE(::SetCursorPos(200, 200));
