@@ -43,28 +43,29 @@ function(zorv_program name)
   endif()
 endfunction()
 
-# zorv_test(<name> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...] [DESKTOP_INPUT <gtest filter>])
+# zorv_test(<name> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...] [ONE_AT_A_TIME <gtest filter>])
 # One GoogleTest program per component; every test case becomes a CTest test.
 # Tests run in the program's own folder, where the build copies nothing else.
-# The tests of a run share one desktop, its keyboard and its mouse: the cases that
-# DESKTOP_INPUT names press keys or move the mouse with SendInput, and run one at a time
-# (the lock "desktop_input"), never while another of them holds a key down.
+# The tests of a run share one desktop: its keyboard, mouse and clipboard. The cases that
+# ONE_AT_A_TIME names press keys or move the mouse with SendInput, or write the clipboard
+# and watch for its changes; they run one at a time (the lock "shared_desktop"), never
+# while another of them holds a key down or has just written the clipboard.
 function(zorv_test name)
   if(NOT ZORV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DESKTOP_INPUT" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ONE_AT_A_TIME" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zorv_common ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS} GTest::gmock GTest::gtest_main)
   set(others "")
-  if(ARG_DESKTOP_INPUT)
+  if(ARG_ONE_AT_A_TIME)
     gtest_discover_tests(${name}
-      TEST_FILTER ${ARG_DESKTOP_INPUT}
+      TEST_FILTER ${ARG_ONE_AT_A_TIME}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop_input)
-    set(others TEST_FILTER -${ARG_DESKTOP_INPUT})
+      PROPERTIES TIMEOUT 120 RESOURCE_LOCK shared_desktop)
+    set(others TEST_FILTER -${ARG_ONE_AT_A_TIME})
   endif()
   gtest_discover_tests(${name}
     ${others}

@@ -183,6 +183,7 @@ TEST_F(MainPageBridge, KeyCaptureSendsTheKeyTextToTheNamedElementAndSwallowsChar
 }
 
 TEST_F(MainPageBridge, GetClipboardTextHandsTheTextOnceAndEmptiesIt) {
+    watchesClipboard = true;
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     globals.appState->clipboardText = "copied";
@@ -192,6 +193,7 @@ TEST_F(MainPageBridge, GetClipboardTextHandsTheTextOnceAndEmptiesIt) {
 }
 
 TEST_F(MainPageBridge, SetClipboardTextWritesTheClipboardWithoutTellingThePage) {
+    watchesClipboard = true;
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     pumpMessages();

@@ -65,9 +65,19 @@ protected:
         return made;
     }
 
+    static constexpr const char* kClipboardNotice = "Fn.winEvent.Clipboard();";
+    bool watchesClipboard = false;
+
     HWND panel() const { return globals.appState->mainWindowHandle; }
     engine::View view() const { return globals.mainWebView->viewHandle(); }
-    std::vector<std::string> scripts() const { return standIn.scripts(view()); }
+    // The scripts run in the page. The clipboard is the whole desktop's: any test of the run
+    // that writes it makes every panel tell its page, so only the tests of the clipboard watch
+    // (which set watchesClipboard and run one at a time) see that notice.
+    std::vector<std::string> scripts() const {
+        std::vector<std::string> all = standIn.scripts(view());
+        if (!watchesClipboard) std::erase(all, std::string(kClipboardNotice));
+        return all;
+    }
     // The scripts run in the page since the mark.
     std::vector<std::string> scriptsSince(std::size_t mark) const {
         std::vector<std::string> all = scripts();

@@ -105,6 +105,7 @@ TEST_F(PanelMessages, AnItemHotKeyDoesNothingWhileThePageCapturesOrWithoutItsEnt
 // ---- The clipboard watch ----
 
 TEST_F(PanelMessages, AClipboardChangeOfAnotherProgramReachesThePage) {
+    watchesClipboard = true;
     const std::size_t mark = scripts().size();
     ASSERT_TRUE(setClipboardText(nullptr, "elsewhere"));
     send(WM_CLIPBOARDUPDATE);
@@ -113,6 +114,7 @@ TEST_F(PanelMessages, AClipboardChangeOfAnotherProgramReachesThePage) {
 }
 
 TEST_F(PanelMessages, TheLaunchersOwnClipboardWriteIsNotReported) {
+    watchesClipboard = true;
     const std::size_t mark = scripts().size();
     ASSERT_TRUE(setClipboardTextQuietly(globals, "mine"));
     send(WM_CLIPBOARDUPDATE);
