@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/bridge/input_box.h"
-#include "app/bridge/replaced_files.h"
+#include "app/config/replaced_file.h"
 #include "app/bridge/resource_server.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
@@ -45,10 +45,6 @@ std::string fileText(const std::string& path) {
 
 int command(CommandId id) { return static_cast<int>(id); }
 
-bool writeSetting(LauncherGlobals& globals, std::string_view key, std::string_view value) {
-    return writeSettingReplacing(*globals.settingsFile, *globals.iniFile, key, value);
-}
-
 void applySavedSetting(LauncherGlobals& globals, const std::string& key, const std::string& value) {
     SettingsRecord& settings = *globals.settings;
     const HWND panel = globals.appState->mainWindowHandle;
@@ -73,7 +69,7 @@ Reply isAllowUpdatesReply(LauncherGlobals& globals) {
     const std::string today = formatDateTime(now, "yyyyMMdd");
     const std::string stored = globals.settingsFile->readSetting("lastCheckUpdateTime", today);
     const bool allowed = updatesAllowed(std::atoll(stored.c_str()), std::atoll(today.c_str()));
-    writeSetting(globals, "lastCheckUpdateTime", today);
+    globals.settingsFile->writeSetting("lastCheckUpdateTime", today);
     return Reply::flag(allowed);
 }
 
@@ -205,7 +201,7 @@ BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest&
     } else if (name == "loadCfg") {
         reply = loadCfgReply(globals, sub);
     } else if (name == "saveCfg") {
-        writeSetting(globals, sub, request[2]);
+        globals.settingsFile->writeSetting(sub, request[2]);
         applySavedSetting(globals, sub, request[2]);
     } else if (name == "Appx") {
         if (sub == "get") reply = Reply::string(getStoreApps(globals));

@@ -1,6 +1,5 @@
 #include "app/bridge/settings_page_bridge.h"
 
-#include "app/bridge/replaced_files.h"
 #include "app/config/settings_page_data.h"
 #include "app/config/theme_list.h"
 #include "app/items/item_launcher.h"
@@ -46,7 +45,7 @@ BridgeReply handleSettingsPageRequest(LauncherGlobals& globals, const BridgeRequ
             return Reply::string(settingsPageConfigJson(*globals.appState, *globals.settings, *globals.settingsFile));
         }
         if (sub == "save") {
-            writeSettingReplacing(*globals.settingsFile, *globals.iniFile, a2, request[3]);
+            globals.settingsFile->writeSetting(a2, request[3]);
             globals.settingsApplier->scheduleSettingsReapply();
             return Reply::nothing();
         }

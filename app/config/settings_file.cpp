@@ -1,5 +1,7 @@
 #include "app/config/settings_file.h"
 
+#include "app/config/replaced_file.h"
+
 namespace zorv {
 namespace {
 
@@ -33,7 +35,11 @@ std::string SettingsFile::readSetting(std::string_view key, std::string_view def
 
 bool SettingsFile::writeSetting(std::string_view key, std::string_view value) const {
     if (key.empty() || key == "null" || key == "undefined") return false;
-    return ini_->writeString(path(), std::string(kSettingsSection), std::string(key), encodeLineBreaks(value));
+    // The system's profile functions rewrite the file in place: they write a copy, which
+    // then replaces the file, so a failed write or a kill never cuts the user's settings.
+    return changeFileThroughCopy(path(), [&](const std::string& copy) {
+        return ini_->writeString(copy, std::string(kSettingsSection), std::string(key), encodeLineBreaks(value));
+    });
 }
 
 }  // namespace zorv

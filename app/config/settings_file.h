@@ -31,9 +31,9 @@ public:
     // The key's value with "#br#" decoded; the default when the key or the file is
     // missing. A value longer than the system's read buffer comes back cut.
     std::string readSetting(std::string_view key, std::string_view defaultValue) const;
-    // Writes the value with its line feeds encoded; false, writing nothing, for the keys
-    // "", "null" and "undefined" (what the settings page sends for no key), and false
-    // when the system refuses.
+    // Writes the value with its line feeds encoded, on a copy of the file that then
+    // replaces it; false, writing nothing, for the keys "", "null" and "undefined" (what
+    // the settings page sends for no key), and false, the file untouched, when a step fails.
     bool writeSetting(std::string_view key, std::string_view value) const;
 
 private:

@@ -1,6 +1,11 @@
 #include "app/config/settings_file.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 #include "tests/app/config/settings_fixture.h"
 #include "tests/support/case_name.h"
@@ -76,6 +81,45 @@ TEST_F(SettingsFileTest, WritingMakesTheFileAndTheSectionInTheProgramFolder) {
     ASSERT_TRUE(file.writeSetting("winTop", "0"));
     EXPECT_EQ(file.path(), system.appDir() + "cfg.ini");
     EXPECT_EQ(cfgText(), "[cfg]\r\nwinTop=0\r\n");
+}
+
+// The file's identity (volume and index), which an in-place rewrite keeps.
+std::optional<std::pair<DWORD, ULONGLONG>> fileIdentity(const std::wstring& path) {
+    const HANDLE handle = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = ::GetFileInformationByHandle(handle, &information) != FALSE;
+    ::CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return std::pair{information.dwVolumeSerialNumber,
+                     (ULONGLONG{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+// A write never rewrites the bytes of the file in place, where a kill could leave it cut:
+// a new file with the change replaces it, and no copy is left behind.
+TEST_F(SettingsFileTest, AWriteReplacesTheFileAndLeavesNoCopyBehind) {
+    writeCfg("theme=blue\r\nwinTop=1\r\n");
+    const std::wstring path = scratch.pathOf(L"program\\cfg.ini");
+    const auto before = fileIdentity(path);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(file.writeSetting("winTop", "0"));
+    EXPECT_NE(fileIdentity(path), before);
+    EXPECT_EQ(cfgText(), "[cfg]\r\ntheme=blue\r\nwinTop=0\r\n");
+    EXPECT_EQ(::GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(SettingsFileTest, AWriteWhoseCopyCannotBeMadeFailsAndKeepsTheFile) {
+    const std::wstring blocker = scratch.pathOf(L"program\\cfg.ini.tmp");
+    ASSERT_TRUE(::CreateDirectoryW(blocker.c_str(), nullptr));
+    EXPECT_FALSE(file.writeSetting("winTop", "0")) << "no file yet";
+    EXPECT_TRUE(cfgText().empty());
+    writeCfg("winTop=1\r\n");
+    EXPECT_FALSE(file.writeSetting("winTop", "0"));
+    EXPECT_EQ(cfgText(), "[cfg]\r\nwinTop=1\r\n");
+    ::RemoveDirectoryW(blocker.c_str());
+    EXPECT_TRUE(file.writeSetting("winTop", "0"));
+    EXPECT_EQ(file.readSetting("winTop", ""), "0");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/bridge/replaced_files.h"
+#include "app/config/replaced_file.h"
 
 #include <windows.h>
 
@@ -27,14 +27,12 @@ bool replaceFileContent(const std::string& path, ByteView bytes) {
     return replaceWith(temporary, target);
 }
 
-bool writeSettingReplacing(const SettingsFile& file, const IniFile& ini, std::string_view key, std::string_view value) {
-    if (key.empty() || key == "null" || key == "undefined") return false;
-    const std::wstring target = textToWide(file.path());
+bool changeFileThroughCopy(const std::string& path, const std::function<bool(const std::string& copy)>& change) {
+    const std::wstring target = textToWide(path);
     const std::wstring temporary = temporaryBeside(target);
     const bool existed = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (existed && !::CopyFileW(target.c_str(), temporary.c_str(), FALSE)) return false;
-    if (!ini.writeString(wideToText(temporary), std::string(kSettingsSection), std::string(key),
-                         encodeLineBreaks(value))) {
+    if (!change(wideToText(temporary))) {
         ::DeleteFileW(temporary.c_str());
         return false;
     }
