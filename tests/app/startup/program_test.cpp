@@ -14,6 +14,7 @@
 #include "app/startup/start_up.h"
 #include "foundation/pack/pack_settings.h"
 #include "tests/app/support/fake_panel.h"
+#include "tests/app/support/program_run.h"
 #include "tests/support/launcher_system.h"
 #include "tools/pack_writer/pack_writer.h"
 
@@ -22,30 +23,7 @@ namespace {
 
 using testing_support::ScratchFolder;
 
-// The program as the build made it (a path of the machine that runs Wine).
-std::wstring builtProgram() {
-    std::wstring path = L"Z:" + textToWide(ZORV_PROGRAM_PATH, CP_UTF8);
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return path;
-}
-
-// The process's environment with TEMP and TMP pointing at the folder, and the entries
-// ("NAME=value") added.
-std::wstring environmentWithTemp(const std::wstring& temp, const std::vector<std::wstring>& added) {
-    std::wstring block;
-    LPWCH strings = ::GetEnvironmentStringsW();
-    for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-        const std::wstring_view text(entry);
-        if (text.starts_with(L"TEMP=") || text.starts_with(L"TMP=")) continue;
-        block.append(text).push_back(L'\0');
-    }
-    ::FreeEnvironmentStringsW(strings);
-    block.append(L"TEMP=" + temp).push_back(L'\0');
-    block.append(L"TMP=" + temp).push_back(L'\0');
-    for (const std::wstring& entry : added) block.append(entry).push_back(L'\0');
-    block.push_back(L'\0');
-    return block;
-}
+using testing_support::builtProgram;
 
 // The first visible dialog box of the process.
 HWND findBoxOf(DWORD process) {
@@ -84,25 +62,11 @@ protected:
     // Runs the program in the scratch folder; `whileRunning` gets its process id. The
     // exit code, or -1 when it could not be started or did not end in time.
     long run(const std::function<void(DWORD)>& whileRunning = {}) {
-        std::wstring commandLine = L"\"" + scratch.pathOf(L"Zorv.exe") + L"\"";
-        std::wstring environment = environmentWithTemp(scratch.pathOf(L"temp\\"), addedEnvironment);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                              environment.data(), scratch.path().c_str(), &startup, &process)) {
-            return -1;
-        }
-        UniqueKernelHandle processHandle(process.hProcess);
-        UniqueKernelHandle threadHandle(process.hThread);
-        if (whileRunning) whileRunning(process.dwProcessId);
-        if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
-            ::TerminateProcess(process.hProcess, 99);
-            return -1;
-        }
-        DWORD code = 0;
-        ::GetExitCodeProcess(process.hProcess, &code);
-        return static_cast<long>(code);
+        const std::wstring temp = scratch.pathOf(L"temp\\");
+        std::vector<std::wstring> environment{L"TEMP=" + temp, L"TMP=" + temp};
+        environment.insert(environment.end(), addedEnvironment.begin(), addedEnvironment.end());
+        return testing_support::runProgram(scratch.pathOf(L"Zorv.exe"), testing_support::environmentWith(environment),
+                                           scratch.path(), whileRunning);
     }
 
     std::vector<std::wstring> contents() const {

@@ -16,6 +16,7 @@
 #include "app/windows/launcher_steps.h"
 #include "webview/engine/engine_startup.h"
 #include "tests/app/support/language_pack_fixture.h"
+#include "tests/app/support/no_apply_steps.h"
 #include "tests/support/case_name.h"
 #include "tests/support/engine/engine_control.h"
 #include "tests/support/launcher_system.h"
@@ -27,9 +28,9 @@ using testing_support::LauncherSystem;
 using testing_support::ScratchFolder;
 
 // The later parts of the start-up, recorded; the panel step runs what the test gives.
-class RecordingStartup final : public StartupSteps, public SettingsApplySteps {
+class RecordingStartup final : public StartupSteps {
 public:
-    SettingsApplySteps& applySteps() override { return *this; }
+    SettingsApplySteps& applySteps() override { return noApplySteps; }
     Bytes iconSpecToPng(const std::string& specification) override {
         specifications.push_back(specification);
         return png;
@@ -41,20 +42,7 @@ public:
         return panel ? panel(globals) : 0;
     }
 
-    TIMERPROC timedShutdownTick() override { return nullptr; }
-    void setPanelTopmost(bool) override {}
-    void registerPanelHotKey() override {}
-    void updateTrayIcon() override {}
-    void applyWebZoom() override {}
-    void applyResizeLock() override {}
-    void updateMemoryTrimTimer() override {}
-    void startMouseHookThread() override {}
-    void updateHotCornerTimer() override {}
-    void applyEdgeHiding() override {}
-    void fitPanelToWorkArea() override {}
-    void updateBackupTimer() override {}
-    void reloadPageSettings() override {}
-
+    testing_support::NoApplySteps noApplySteps;
     std::vector<std::string> steps;
     std::vector<std::string> specifications;
     Bytes png;

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "foundation/system/unique_handle.h"
 #include "foundation/system/whole_file.h"
 #include "tests/app/support/language_pack_fixture.h"
+#include "tests/app/support/program_run.h"
 #include "tests/support/engine/standin_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -18,25 +18,7 @@ namespace {
 
 using testing_support::ScratchFolder;
 
-std::wstring builtProgram() {
-    std::wstring path = L"Z:" + textToWide(ZORV_PROGRAM_PATH, CP_UTF8);
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return path;
-}
-
-std::wstring environmentWith(const std::vector<std::wstring>& added) {
-    std::wstring block;
-    LPWCH strings = ::GetEnvironmentStringsW();
-    for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-        const std::wstring_view text(entry);
-        if (text.starts_with(L"TEMP=") || text.starts_with(L"TMP=")) continue;
-        block.append(text).push_back(L'\0');
-    }
-    ::FreeEnvironmentStringsW(strings);
-    for (const std::wstring& entry : added) block.append(entry).push_back(L'\0');
-    block.push_back(L'\0');
-    return block;
-}
+using testing_support::builtProgram;
 
 // The process's window of the class and title (not the hidden owner that keeps it off
 // the taskbar), waited for up to about 15 s.
@@ -68,27 +50,12 @@ protected:
     // Runs the program; `whileRunning` gets its process id and must make it end. The
     // exit code, or -1 when it could not be started or did not end in time.
     long run(const std::function<void(DWORD)>& whileRunning) {
-        std::wstring commandLine = L"\"" + scratch.pathOf(L"program\\Zorv.exe") + L"\"";
         const std::wstring temp = scratch.pathOf(L"temp\\");
-        std::wstring environment = environmentWith(
-            {L"TEMP=" + temp, L"TMP=" + temp, L"ZORV_ENGINE_LOG=" + scratch.pathOf(L"temp\\calls.log")});
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                              environment.data(), scratch.pathOf(L"program").c_str(), &startup, &process)) {
-            return -1;
-        }
-        UniqueKernelHandle processHandle(process.hProcess);
-        UniqueKernelHandle threadHandle(process.hThread);
-        whileRunning(process.dwProcessId);
-        if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
-            ::TerminateProcess(process.hProcess, 99);
-            return -1;
-        }
-        DWORD code = 0;
-        ::GetExitCodeProcess(process.hProcess, &code);
-        return static_cast<long>(code);
+        return testing_support::runProgram(
+            scratch.pathOf(L"program\\Zorv.exe"),
+            testing_support::environmentWith(
+                {L"TEMP=" + temp, L"TMP=" + temp, L"ZORV_ENGINE_LOG=" + scratch.pathOf(L"temp\\calls.log")}),
+            scratch.pathOf(L"program"), whileRunning);
     }
 
     // The engine calls of the log, each "name<TAB>arguments...".
