@@ -8,6 +8,7 @@
 #include "app/windows/main_commands.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/menu_keys.h"
 
 namespace zorv {
 namespace {
@@ -105,6 +106,53 @@ TEST_F(SettingsPage, CloseButtonHidesAtOnceAndTheNextOpeningMakesAFreshWindow) {
     EXPECT_TRUE(::IsWindow(second));
     EXPECT_TRUE(::IsWindowVisible(second));
     EXPECT_EQ(control.stubViewUrl(settingsView()), std::string("velq:/set.html"));
+}
+
+// The page's menu button and the text menu open their menus on the settings window; the
+// chosen item's command reaches the settings view.
+struct MenuCase {
+    const char* name;
+    std::vector<std::string> call;
+    std::vector<WPARAM> keys;
+    const char* engineCall;  // what the chosen item makes the view do; null: nothing
+};
+class SettingsMenus : public SettingsPage, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(SettingsMenus, OpenOnTheSettingsWindowAndRunTheChosenCommand) {
+    openSettings();
+    control.stubClearCallLog();
+    {
+        const testing_support::MenuKeys chooser(globals.appState->settingsWindowHandle, GetParam().keys);
+        EXPECT_EQ(callSettings(GetParam().call).kind, ZORV_STANDIN_TRUE);
+    }
+    pumpMessages();
+    std::vector<std::string> done;
+    for (const testing_support::EngineCall& call : standIn.calls()) {
+        if (call.name.rfind("wkeEditor", 0) == 0 || call.name == "wkeReload") done.push_back(call.name);
+    }
+    if (GetParam().engineCall != nullptr) {
+        EXPECT_EQ(done, std::vector<std::string>{GetParam().engineCall});
+    } else {
+        EXPECT_TRUE(done.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SettingsMenus, ::testing::Values(
+    MenuCase{"PageMenuRefresh", {"button", "1002"}, {VK_DOWN, VK_RETURN}, "wkeReload"},
+    MenuCase{"PageMenuClosedWithoutAChoice", {"button", "1002"}, {}, nullptr},
+    // Undo, Cut, Copy, Paste, Delete, Select all: the separators are passed over.
+    MenuCase{"TextMenuSelectAll", {"menu", "text"}, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+             "wkeEditorSelectAll"},
+    MenuCase{"TextMenuUndo", {"menu", "text"}, {VK_DOWN, VK_RETURN}, "wkeEditorUndo"}),
+    testing_support::CaseName());
+
+TEST_F(SettingsPage, ThePageMenuShowsItsItemsInTheLanguageOfTheTexts) {
+    openSettings();
+    {
+        const testing_support::MenuKeys chooser(globals.appState->settingsWindowHandle, {});
+        callSettings({"button", "1002"});
+    }
+    EXPECT_EQ(testing_support::MenuKeys::itemsSeen(), (std::vector<std::wstring>{L"Refresh", L"Debug", L"", L"Exit"}));
 }
 
 TEST_F(SettingsPage, AForeignPageIsRefused) {

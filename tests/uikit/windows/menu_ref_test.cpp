@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/system/unique_handle.h"
+#include "tests/support/menu_keys.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
 #include "uikit/core/window_registry.h"
 #include "uikit/graphics/gfx_color.h"
@@ -450,29 +451,9 @@ TEST(MenuRefTest, TheSystemMenuIsTheWindowsOwnCopyAndCanBeReset) {
     EXPECT_EQ(again.itemCount(), standard);
 }
 
-// Closes the popup that is open on this thread: presses the keys in turn, one per
-// tick, and ends the menu when they run out (so a menu never stays open).
-struct PopupCloser {
-    static inline std::vector<WPARAM> keys;
-    static inline std::size_t next = 0;
-    static inline HWND target = nullptr;
-    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (next < keys.size()) {
-            ::PostMessageW(target, WM_KEYDOWN, keys[next++], 0);
-        } else {
-            ::EndMenu();
-        }
-    }
-};
-
 int trackWithKeys(const MenuRef& menu, HWND owner, std::vector<WPARAM> keys) {
-    PopupCloser::keys = std::move(keys);
-    PopupCloser::next = 0;
-    PopupCloser::target = owner;
-    const UINT_PTR timer = ::SetTimer(owner, 1, 50, &PopupCloser::tick);
-    const int chosen = menu.trackPopup(150, 150, owner, TPM_RETURNCMD);
-    ::KillTimer(owner, timer);
-    return chosen;
+    const testing_support::MenuKeys chooser(owner, std::move(keys));
+    return menu.trackPopup(150, 150, owner, TPM_RETURNCMD);
 }
 
 TEST(MenuRefTest, APopupReturnsTheChosenCommand) {
