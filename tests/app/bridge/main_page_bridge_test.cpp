@@ -69,6 +69,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, MainPageReplies, ::testing::Values(
 
 class MainPageBridge : public PanelFixture {};
 
+// The system's move loop that "resize"/"move" starts ends on Enter as on the button's
+// release; a thread timer, which the loop dispatches, presses it.
+struct MoveLoopEnder {
+    static inline HWND panel = nullptr;
+    static inline int ticks = 0;
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        ++ticks;
+        ::PostMessageW(panel, WM_KEYDOWN, VK_RETURN, 0);
+    }
+};
+
+TEST_F(MainPageBridge, MoveRunsTheSystemsMoveLoopThenFitsThePanelIntoTheWorkArea) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    ::ShowWindow(panel(), SW_SHOW);
+    RECT work{};
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    ::SetWindowPos(panel(), nullptr, work.left - 150, work.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveLoopEnder::panel = panel();
+    MoveLoopEnder::ticks = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &MoveLoopEnder::tick);
+    EXPECT_EQ(callPage("sendMessage", {"resize", "move"}).kind, kTrue);
+    ::KillTimer(nullptr, timer);
+    EXPECT_GT(MoveLoopEnder::ticks, 0) << "the call came back from a loop that ran until the key";
+    RECT rect{};
+    ::GetWindowRect(panel(), &rect);
+    EXPECT_EQ(rect.left, work.left) << "pulled back inside the work area";
+    EXPECT_EQ(rect.top, work.top + 20);
+}
+
 struct SaveCase {
     const char* name;
     std::vector<std::string> call;
