@@ -47,8 +47,8 @@ endfunction()
 # One GoogleTest program per component; every test case becomes a CTest test.
 # Tests run in the program's own folder, where the build copies nothing else.
 # The tests of a run share one desktop: its keyboard, mouse and clipboard. The cases that
-# ONE_AT_A_TIME names press keys or move the mouse with SendInput, follow the mouse (a
-# move loop), or write the clipboard and watch for its changes; they run one at a time (the lock "shared_desktop"), never
+# ONE_AT_A_TIME names press keys or move the mouse with SendInput, take the mouse (a move
+# loop or an open menu holds the pointer), or write the clipboard and watch its changes; they run one at a time (the lock "shared_desktop"), never
 # while another of them holds a key down or has just written the clipboard.
 function(zorv_test name)
   if(NOT ZORV_TESTS)
