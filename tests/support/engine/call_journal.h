@@ -20,7 +20,9 @@ struct CallRecord {
     std::string name;
     // Each argument as a text: numbers in decimal; handles, routines and other
     // addresses as "0x" and lower-case hex; 8-bit texts as their raw bytes; UTF-16
-    // texts as UTF-8; a missing text as "(null)".
+    // texts as UTF-8; a missing text as "(null)". A text longer than 4,096 units (a
+    // whole data file handed to a page, say) keeps its first 4,096 and "..." with its
+    // length, so that recording a call never costs more than the call.
     std::vector<std::string> arguments;
     DWORD thread = 0;
 };

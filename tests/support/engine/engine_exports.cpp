@@ -36,8 +36,21 @@ namespace {
 
 // ---- Arguments as the journal writes them ----
 
-std::string describe(const char* text) { return rawText(text); }
-std::string describe(const wchar_t* text) { return wideText(text); }
+constexpr std::size_t kRecordedTextLimit = 4096;
+
+std::string cutNote(std::size_t length) { return "...(" + std::to_string(length) + " units)"; }
+std::string describe(const char* text) {
+    if (text == nullptr) return rawText(text);
+    const std::size_t length = std::strlen(text);
+    if (length <= kRecordedTextLimit) return std::string(text, length);
+    return std::string(text, kRecordedTextLimit) + cutNote(length);
+}
+std::string describe(const wchar_t* text) {
+    if (text == nullptr) return wideText(text);
+    const std::size_t length = std::wcslen(text);
+    if (length <= kRecordedTextLimit) return wideText(text, length);
+    return wideText(text, kRecordedTextLimit) + cutNote(length);
+}
 std::string describe(bool value) { return boolText(value); }
 std::string describe(float value) {
     char text[32];

@@ -54,6 +54,22 @@ TEST_F(StandInTest, RecordsEachCallWithItsArgumentsAndThread) {
     EXPECT_TRUE(violations().empty());
 }
 
+// A long text keeps its first 4,096 units and its length; one of exactly 4,096 stays whole.
+TEST_F(StandInTest, LongTextArgumentsAreRecordedCutWithTheirLength) {
+    const View view = startView();
+    const std::string whole(4096, 'a');
+    api.wkeSetDebugConfig(view, "showDevTools", whole.c_str());
+    api.wkeSetDebugConfig(view, "showDevTools", (whole + "bc").c_str());
+    api.wkeSetUserAgentW(view, std::wstring(5000, L'\u4e2d').c_str());
+    const auto calls = standIn.calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[2].arguments.at(2), whole);
+    EXPECT_EQ(calls[3].arguments.at(2), whole + "...(4098 units)");
+    std::string chinese;
+    for (int i = 0; i < 4096; ++i) chinese += "\xE4\xB8\xAD";
+    EXPECT_EQ(calls[4].arguments.at(1), chinese + "...(5000 units)");
+}
+
 TEST_F(StandInTest, CallBeforeInitialisationIsAViolation) {
     const View view = api.wkeCreateWebView();
     EXPECT_NE(view, nullptr);

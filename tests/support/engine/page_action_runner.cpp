@@ -17,7 +17,10 @@ std::wstring environment(const wchar_t* name) {
     return value;
 }
 
-// A reply as the report shows it.
+// A reply as the report shows it. A long string (a whole data file, say) is cut after its
+// first characters and given with its length: a report line costs little next to the call.
+constexpr std::size_t kReportedReplyLimit = 4096;
+
 std::string replyText(const std::optional<ScriptContent>& reply) {
     if (!reply) return "(no script value)";
     switch (reply->kind) {
@@ -27,13 +30,16 @@ std::string replyText(const std::optional<ScriptContent>& reply) {
     case ScriptKind::False: return "false";
     case ScriptKind::String: break;
     }
+    const std::wstring_view whole(reply->text);
+    const bool cut = whole.size() > kReportedReplyLimit;
     std::string text = "\"";
-    for (const char c : wideToUtf8(reply->text)) {
+    for (const char c : wideToUtf8(cut ? whole.substr(0, kReportedReplyLimit) : whole)) {
         if (c == '"' || c == '\\') text += '\\';
         if (c == '\n') text += "\\n";
         else if (c == '\r') text += "\\r";
         else text += c;
     }
+    if (cut) return text + "...\" (" + std::to_string(whole.size()) + " characters)";
     return text + '"';
 }
 

@@ -3,7 +3,8 @@
 // inside a call the program is making. Every outcome is appended to a report file as
 // one UTF-8 line the moment it is known:
 //
-//   ok <line> <what happened>        an action finished ("-> <reply>" for a call,
+//   ok <line> <what happened>        an action finished ("-> <reply>" for a call, a
+//                                    string cut after 4,096 characters with its length,
 //                                    "-> answered|not answered, N bytes" for a request)
 //   fail <line> <why>                an action failed; nothing after it runs
 //   error <line N: why>              a line that is no action; nothing runs

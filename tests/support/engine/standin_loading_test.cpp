@@ -198,6 +198,16 @@ TEST_F(PageActionsRunTest, RunsEachActionFromTheMessageLoopAndReportsIt) {
                           "done"}));
 }
 
+TEST_F(PageActionsRunTest, ALongReplyIsReportedCutWithItsLength) {
+    api.wkeJsBindFunction("sendMessage", &runLoadCfg, view_, 6);
+    const std::string whole(4096, 'x');
+    const std::vector<std::string> report =
+        runActions("call sendMessage \"" + whole + "\"\ncall sendMessage \"" + whole + "yz\"\n");
+    EXPECT_EQ(report, (std::vector<std::string>{"ok 1 call sendMessage -> \"" + whole + "\"",
+                                                "ok 2 call sendMessage -> \"" + whole + "...\" (4098 characters)",
+                                                "done"}));
+}
+
 TEST_F(PageActionsRunTest, EachExpectTakesALaterScriptThanTheStart) {
     api.wkeJsBindFunction("sendMessage", &runLoadCfg, view_, 6);
     api.wkeRunJSW(view_, L"javascript:loadCfg(); before the start");
