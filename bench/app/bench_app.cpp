@@ -333,8 +333,8 @@ int runBench() {
     if (perLoad > 0) {
         std::printf("JDB.json of %d items (%zu bytes) loaded and handed to the page: ", kJdbItems, items.size());
         ratioLine("per load", perLoad, *std::min_element(reads.begin(), reads.end()), "ms", 2.0);
-        std::printf("  (the bare figure is reading the file; the launcher's includes the stand-in engine writing "
-                    "each reply to its report)\n");
+        std::printf("  (the bare figure is reading the file; the launcher's includes the stand-in engine's own "
+                    "work on each call: its journal and its report line)\n");
     } else {
         std::printf("JDB.json of %d items loaded and handed to the page (goal within 2x): not measured: the page's "
                     "loads did not finish\n",
