@@ -2,6 +2,7 @@
 
 #include "app/config/launcher_threads.h"
 #include "foundation/system/com_scope.h"
+#include "foundation/system/command_line.h"
 #include "foundation/system/module_path.h"
 #include "foundation/system/unique_handle.h"
 
@@ -23,13 +24,9 @@ public:
     std::wstring programFile() const override { return moduleFilePath(); }
 
     std::vector<std::wstring> commandLineArguments() const override {
-        int count = 0;
-        LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-        std::vector<std::wstring> result;
-        if (arguments == nullptr) return result;
-        for (int i = 1; i < count; ++i) result.emplace_back(arguments[i]);
-        ::LocalFree(arguments);
-        return result;
+        std::vector<std::wstring> arguments = processArguments();
+        if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
+        return arguments;
     }
 
     std::wstring temporaryFolder() const override {

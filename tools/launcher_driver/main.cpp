@@ -8,13 +8,13 @@
 //       picture of the screen and ends the launcher with its exit command
 // Paths may be Unix paths (they are read as paths on Wine's root drive).
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/windows/command_id.h"
+#include "foundation/system/command_line.h"
 #include "foundation/system/whole_file.h"
 #include "tools/launcher_driver/launcher_process.h"
 #include "tools/launcher_driver/screen_capture.h"
@@ -103,10 +103,7 @@ int screenshot(const std::wstring& folder, const std::wstring& picture) {
 }  // namespace
 
 int main() {
-    int count = 0;
-    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::vector<std::wstring> args(argv, argv + count);
-    ::LocalFree(argv);
+    const std::vector<std::wstring> args = processArguments();
     if (args.size() == 6 && args[1] == L"make") return make(args);
     if (args.size() == 3 && args[1] == L"run") return run(windowsPathOf(args[2]));
     if (args.size() == 4 && args[1] == L"screenshot") return screenshot(windowsPathOf(args[2]), windowsPathOf(args[3]));

@@ -2,13 +2,13 @@
 // Packs the folder into a resource pack for this build's key; files with the listed
 // extensions are stored plain, all others enciphered.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "foundation/system/command_line.h"
 #include "tools/pack_writer/pack_writer.h"
 
 namespace {
@@ -32,10 +32,7 @@ int report(const std::wstring& message, int code) {
 }  // namespace
 
 int main() {
-    int count = 0;
-    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::vector<std::wstring> args(argv, argv + count);
-    ::LocalFree(argv);
+    const std::vector<std::wstring> args = zorv::processArguments();
 
     std::vector<std::wstring> plain;
     if (args.size() == 5 && args[3] == L"--plain") {

@@ -3,10 +3,10 @@
 #include <commctrl.h>
 #include <objidl.h>
 #include <gdiplus.h>
-#include <shellapi.h>
 
 #include <optional>
 
+#include "foundation/system/command_line.h"
 #include "foundation/system/unique_handle.h"
 #include "uikit/core/typed_linked_list.h"
 #include "uikit/core/window_registry.h"
@@ -98,12 +98,8 @@ void UiApplication::init(HINSTANCE instance, bool activeXHosting, DWORD commonCo
 HINSTANCE UiApplication::instanceHandle() const { return moduleInstance(); }
 
 int UiApplication::commandLine(std::vector<std::wstring>& arguments) const {
-    int count = 0;
-    LPWSTR* vector = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (vector == nullptr) return 0;
-    arguments.assign(vector, vector + count);
-    ::LocalFree(vector);
-    return count;
+    arguments = processArguments();
+    return static_cast<int>(arguments.size());
 }
 
 int UiApplication::commandLineAnsi(std::vector<std::string>& arguments) const {

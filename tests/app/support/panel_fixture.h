@@ -22,6 +22,7 @@
 #include "tests/support/engine/engine_control.h"
 #include "tests/support/engine/engine_standin.h"
 #include "tests/support/launcher_system.h"
+#include "tests/support/message_pump.h"
 
 namespace zorv::testing_support {
 
@@ -112,13 +113,7 @@ protected:
         return {kind, reply != nullptr ? reply : ""};
     }
 
-    static void pumpMessages() {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
+    static void pumpMessages() { testing_support::pumpMessages(); }
 
     StandInEngine& standIn = panelStandIn();
     const StandInControls& control = standIn.control();

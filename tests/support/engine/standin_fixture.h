@@ -10,6 +10,7 @@
 #include "foundation/system/whole_file.h"
 #include "foundation/text/conversions.h"
 #include "tests/support/engine/engine_control.h"
+#include "tests/support/message_pump.h"
 
 namespace zorv::testing_support {
 
@@ -35,13 +36,7 @@ protected:
     std::vector<std::string> violations() const { return standIn.violations(); }
 
     // Dispatches this thread's messages until none is left.
-    static void pumpMessages() {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
+    static void pumpMessages() { testing_support::pumpMessages(); }
 
     StandInEngine& standIn = standInEngine();
     const engine::EngineApi& api = standIn.api();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/message_pump.h"
 #include "uikit/core/window_registry.h"
 #include "uikit/windows/ui_control.h"
 #include "uikit/windows/window_class.h"
@@ -70,25 +71,6 @@ class CountedControl : public UiControl {
 public:
     CountedControl() { UiNativeObject::replaceSlot(nativeObject(), UiNativeObject::kRelease, &countingRelease); }
 };
-
-// Runs the messages that are waiting.
-inline void pumpMessages() {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
-// Runs messages until the condition holds or about two seconds have passed.
-inline bool pumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
-        pumpMessages();
-        if (done()) return true;
-        ::Sleep(10);
-    }
-    return done();
-}
 
 // A top-level window of the kit's class for the object.
 inline bool createTopWindow(UiControl& control, DWORD style = WS_OVERLAPPEDWINDOW, IntPair position = {10, 20},
