@@ -53,6 +53,9 @@ LRESULT CALLBACK tabKeyHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept
                 if (message->message == WM_KEYDOWN && message->wParam == VK_TAB) {
                     ::TranslateMessage(message);
                     ::DispatchMessageW(message);
+                    // The page has had this Tab; the loop that took it must not hand it
+                    // over (and translate it) again.
+                    if (::GetPropA(message->hwnd, kHostObjectProperty) != nullptr) message->message = WM_NULL;
                 }
             }
             return ::CallNextHookEx(tabHook.load(), code, wParam, lParam);

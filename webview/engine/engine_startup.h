@@ -2,8 +2,10 @@
 // message hook on the starting thread (the user-interface thread) that dispatches every
 // Tab key-down at the moment it is taken from the queue, so that the page sees Tab
 // even where a message loop would use the key itself. The loop that took the message
-// still gets it unchanged (and a loop that dispatches it too makes the window see it
-// twice).
+// gets it unchanged, except where it was for a web view's host: there the loop gets an
+// empty message (WM_NULL) in its place, since a loop that dispatched and translated the
+// key once more would give the page every Tab twice (the kit's loop does so for the
+// pages' windows, which leave Tab to themselves).
 #pragma once
 
 #include <windows.h>
@@ -13,6 +15,10 @@
 #include "webview/engine/engine_library.h"
 
 namespace zorv {
+
+// The property a web view's host window carries: the address of its host object. The
+// Tab-key hook knows the hosts by it.
+inline constexpr char kHostObjectProperty[] = "wkeEThis";
 
 // Initialises the engine unless it runs already (then nothing at all happens). With
 // `loadDll` and an existing `dllFolder` + "\mb.dll", the engine is bound from that file
@@ -28,7 +34,8 @@ bool installTabKeyHook();
 // The hook's handle; null until installTabKeyHook succeeds. Never released.
 HHOOK tabKeyHookHandle();
 
-// The hook procedure (WH_GETMESSAGE).
+// The hook procedure (WH_GETMESSAGE): dispatches a removed Tab key-down, and empties it
+// for the loop when it was for a web view's host.
 LRESULT CALLBACK tabKeyHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept;
 
 }  // namespace zorv

@@ -37,12 +37,10 @@
 #include "webview/adapters/callback_adapter.h"
 #include "webview/engine/engine_api.h"
 #include "webview/engine/engine_library.h"
+#include "webview/engine/engine_startup.h"  // kHostObjectProperty
 #include "webview/host/view_thread_courier.h"
 
 namespace zorv {
-
-// The host window's property that holds the address of its host object.
-inline constexpr char kHostObjectProperty[] = "wkeEThis";
 
 // Makes the buffer `size` zero bytes; false when the memory cannot be had.
 using CaptureBufferAllocator = bool (*)(Bytes& buffer, std::size_t size);

@@ -83,6 +83,24 @@ TEST_F(TabKeyHookTest, ATabKeyDownTakenFromTheQueueIsDispatchedAndHandedOnUnchan
     EXPECT_GE(received(WM_CHAR), 1);
 }
 
+// A web view's host (it carries the host property) has its Tab from the hook; the loop
+// that took the message gets an empty one, so neither its dispatch nor its translation
+// gives the page the key a second time.
+TEST_F(TabKeyHookTest, AHostsTabKeyDownReachesItOnceAndTheLoopGetsAnEmptyMessage) {
+    ASSERT_TRUE(::SetPropA(window_, kHostObjectProperty, reinterpret_cast<HANDLE>(window_)));
+    post(WM_KEYDOWN, VK_TAB);
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, window_, 0, 0, PM_REMOVE));
+    EXPECT_EQ(received(WM_KEYDOWN), 1);
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_NULL));
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+    drain();
+    EXPECT_EQ(received(WM_KEYDOWN), 1);
+    EXPECT_EQ(received(WM_CHAR), 1);
+    ::RemovePropA(window_, kHostObjectProperty);
+}
+
 TEST_F(TabKeyHookTest, APeekWithoutRemovingDispatchesNothing) {
     post(WM_KEYDOWN, VK_TAB);
     MSG message{};

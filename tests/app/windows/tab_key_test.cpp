@@ -1,0 +1,93 @@
+// One Tab pressed in a page's window reaches the engine once. Both windows leave Tab to
+// the page (kit style bit 1), so the kit's message loop dispatches it, and the engine's
+// Tab-key hook on the same thread dispatches a Tab key-down as it leaves the queue: the
+// page must still see one key-down, one key-press and one key-up. A real key press
+// (SendInput) goes through the program's own loop, UiApplication::run.
+#include <gtest/gtest.h>
+
+#include "app/windows/command_id.h"
+#include "app/windows/main_commands.h"
+#include "tests/app/support/panel_fixture.h"
+#include "uikit/windows/ui_application.h"
+#include "uikit/windows/ui_window.h"
+
+namespace zorv {
+namespace {
+
+using testing_support::PanelFixture;
+
+// What the loop's timer needs: no timer routine takes a parameter.
+struct TabPress {
+    const testing_support::StandInEngine* standIn = nullptr;
+    std::string view;
+    int ticks = 0;
+    bool pressed = false;
+};
+TabPress tabPress;
+
+bool engineHadTheKeyUp() {
+    for (const auto& call : tabPress.standIn->callsOf("wkeFireKeyUpEvent")) {
+        if (call.arguments.at(0) == tabPress.view && call.arguments.at(1) == "9") return true;
+    }
+    return false;
+}
+
+// Presses Tab on the first tick; ends the loop once the engine has had the key-up (or,
+// should it never come, after about five seconds).
+void CALLBACK tabPressTick(HWND, UINT, UINT_PTR, DWORD) noexcept {
+    if (!tabPress.pressed) {
+        tabPress.pressed = true;
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = VK_TAB;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof(INPUT));
+        return;
+    }
+    if (engineHadTheKeyUp() || ++tabPress.ticks > 500) ::PostQuitMessage(0);
+}
+
+class PanelTabKey : public PanelFixture {
+protected:
+    // Gives the window the keyboard, presses Tab once and runs the program's loop until
+    // the view has had the key-up; then the Tab events the view was given, by function.
+    std::vector<std::string> tabEventsOf(HWND window, engine::View view) {
+        ::SetForegroundWindow(window);
+        ::SetFocus(window);
+        EXPECT_EQ(::GetFocus(), window);
+        pumpMessages();
+        control.stubClearCallLog();
+        tabPress = {&standIn, testing_support::StandInEngine::handleText(view)};
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &tabPressTick);
+        globals.application->run(*mainWindowObject(), false);
+        ::KillTimer(nullptr, timer);
+        EXPECT_TRUE(engineHadTheKeyUp());
+        std::vector<std::string> events;
+        for (const auto& call : standIn.calls()) {
+            if (call.name.starts_with("wkeFireKey") && call.arguments.at(0) == tabPress.view &&
+                call.arguments.at(1) == "9") {
+                events.push_back(call.name);
+            }
+        }
+        return events;
+    }
+    const std::vector<std::string> once{"wkeFireKeyDownEvent", "wkeFireKeyPressEvent", "wkeFireKeyUpEvent"};
+};
+
+TEST_F(PanelTabKey, OnePressReachesThePanelsPageOnce) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    EXPECT_EQ(tabEventsOf(panel(), view()), once);
+}
+
+TEST_F(PanelTabKey, OnePressReachesTheSettingsPageOnce) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    runMainCommand(globals, static_cast<int>(CommandId::Settings));
+    const HWND settings = globals.appState->settingsWindowHandle;
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(tabEventsOf(settings, globals.settingsWebView->viewHandle()), once);
+}
+
+}  // namespace
+}  // namespace zorv
