@@ -39,7 +39,6 @@ void ViewThreadCourier::unbind() {
     {
         std::lock_guard lock(mutex_);
         window_ = nullptr;
-        thread_ = 0;
         dropped.swap(pending_);
     }
     for (const auto& job : dropped) drop(job);
@@ -47,7 +46,7 @@ void ViewThreadCourier::unbind() {
 
 bool ViewThreadCourier::here() const {
     std::lock_guard lock(mutex_);
-    return window_ == nullptr || thread_ == ::GetCurrentThreadId();
+    return thread_ == ::GetCurrentThreadId();
 }
 
 void ViewThreadCourier::drop(const std::shared_ptr<Job>& job) {

@@ -13,7 +13,8 @@
 //
 // Threads: the host procedure, createView and destroyView run on the host window's
 // thread. Any other operation called from another thread is carried to that thread and
-// waited for (ViewThreadCourier); when it cannot run there in time it answers neutrally.
+// waited for (ViewThreadCourier); when it cannot run there in time, or there is no view
+// to carry it to, it answers neutrally and nothing reaches the engine.
 // The engine's paint callback may come from any thread and touches only the host window
 // and the device context it is given.
 //

@@ -115,6 +115,24 @@ TEST_F(StandInTest, CallFromAnotherThreadThanTheViewsIsAViolation) {
     EXPECT_EQ(runs[0].thread, other);
 }
 
+// A call that names no view belongs to the engine's thread: from any other thread it is
+// a wrong-thread call as well as a call on view 0.
+TEST_F(StandInTest, ViewZeroFromAnotherThreadIsAWrongThreadCallToo) {
+    api.wkeInitialize();
+    api.wkeGetWidth(nullptr);
+    EXPECT_EQ(violations(), (std::vector<std::string>{"wkeGetWidth: called with view 0"}));
+    DWORD other = 0;
+    std::thread([&] {
+        other = ::GetCurrentThreadId();
+        api.wkeSetZoomFactor(nullptr, 2.0f);
+    }).join();
+    const auto found = violations();
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[1], "wkeSetZoomFactor: called with view 0");
+    EXPECT_EQ(found[2], "wkeSetZoomFactor: called on thread " + std::to_string(other) +
+                            ", which does not own it (thread " + std::to_string(::GetCurrentThreadId()) + " does)");
+}
+
 TEST_F(StandInTest, FailsTheNextViewWhenAsked) {
     api.wkeInitialize();
     control.stubFailNextCreateView();

@@ -52,7 +52,9 @@ void EngineState::useEngine(const char* function) {
 ViewRecord* EngineState::useView(const char* function, engine::View view) {
     const auto handle = reinterpret_cast<std::uintptr_t>(view);
     if (handle == 0) {
+        // No view: the call belongs to the engine's thread, like those that name none.
         violation(function, "called with view 0");
+        checkThread(function, engineThread);
         return nullptr;
     }
     ViewRecord* record = findView(handle);

@@ -279,6 +279,29 @@ TEST_F(HostViewTest, ACallFromAnotherThreadIsMadeOnTheViewsThread) {
     EXPECT_TRUE(violations().empty());
 }
 
+// Without a view there is no thread to carry a call to: one from another thread than
+// the host's is refused, before any view and after the view is gone.
+TEST_F(HostTest, WithoutAViewACallFromAnotherThreadReachesNoEngine) {
+    const auto callFromAnotherThread = [&](WebViewHost& host) {
+        int width = -1;
+        std::thread([&] {
+            host.setZoomFactor(2.0f);
+            width = host.width();
+        }).join();
+        pumpMessages();
+        return width;
+    };
+    ASSERT_TRUE(host_.createView(window_, false));
+    host_.destroyView();
+    control.stubClearCallLog();
+    EXPECT_EQ(callFromAnotherThread(host_), 0);
+    WebViewHost never;
+    EXPECT_EQ(callFromAnotherThread(never), 0);
+    EXPECT_TRUE(callsOf("wkeSetZoomFactor").empty());
+    EXPECT_TRUE(callsOf("wkeGetWidth").empty());
+    EXPECT_TRUE(violations().empty());
+}
+
 TEST_F(HostTest, ACallThatCannotReachTheViewsThreadInTimeAnswersNeutrallyAndNeverRuns) {
     WebViewHostOptions options;
     options.crossThreadWaitMilliseconds = 30;
