@@ -43,7 +43,8 @@ void bindJsFunction(const std::string& name, BoundScriptRoutine routine, unsigne
                     const EngineLibrary& engine) {
     SharedEntry& shared = sharedEntry();
     std::call_once(shared.made, [&] {
-        shared.adapter = CallbackAdapter::make<engine::BoundFunctionCallback, BoundEntryRoutine>(&jsCallEntry, 2);
+        shared.adapter = CallbackAdapter::make<engine::BoundFunctionCallback, BoundEntryRoutine>(
+            &jsCallEntry, RoutineShape<BoundEntryRoutine>::words);
     });
     if (shared.adapter == nullptr) return;  // no executable memory: nothing can be bound
     bindingEngine.store(&engine);

@@ -13,10 +13,13 @@ using Kind = engine::CallbackKind;
 
 template <engine::CallbackKind Kind, typename EngineCallback, typename Routine, typename Register>
 void WebViewHost::replaceAdapter(Routine routine, Register registerEntry) {
+    static_assert(std::is_same_v<Routine, typename KindRoutine<Kind>::Type>, "a kind is registered with its routine");
+    static_assert(std::is_same_v<EngineCallback, typename RoutineShape<Routine>::EngineCallback>,
+                  "the engine is handed the kind's callback type");
     onViewThread([&] {
         std::unique_ptr<CallbackAdapter> adapter;
         if (routine != nullptr) {
-            adapter = CallbackAdapter::make<EngineCallback, Routine>(routine, engine::callbackArgumentCount(Kind));
+            adapter = CallbackAdapter::forKind<Kind>(routine);
             if (adapter == nullptr) return;  // no adapter can be made: the registration stays as it was
         }
         registerEntry(adapter != nullptr ? adapter->entry<EngineCallback>() : EngineCallback{});

@@ -89,8 +89,7 @@ bool WebViewHost::createView(HWND host, bool transparent) {
 bool WebViewHost::makePaintAdapter() {
     auto& slot = callbackThunks_[static_cast<std::size_t>(engine::CallbackKind::PaintUpdated)];
     slot.reset();
-    slot = CallbackAdapter::make<engine::PaintUpdatedCallback, PaintUpdatedRoutine>(
-        &onPaintUpdated, engine::callbackArgumentCount(engine::CallbackKind::PaintUpdated));
+    slot = CallbackAdapter::forKind<engine::CallbackKind::PaintUpdated>(&onPaintUpdated);
     if (slot == nullptr) return false;  // no executable memory: the host gets no paint updates
     callEngine(api().wkeOnPaintUpdated, view_, slot->entry<engine::PaintUpdatedCallback>(),
                static_cast<void*>(host_));
