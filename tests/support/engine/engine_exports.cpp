@@ -11,6 +11,7 @@
 
 #include "foundation/system/c_boundary.h"
 #include "tests/support/engine/engine_state.h"
+#include "tests/support/engine/memory_extent.h"
 #include "tests/support/engine/page_action_runner.h"
 #include "tests/support/engine/page_events.h"
 #include "tests/support/engine/thread_mailbox.h"
@@ -124,25 +125,6 @@ void registerCallback(const char* function, View view, CallbackKind kind, Routin
     call.view->registrations[static_cast<int>(kind)] = {reinterpret_cast<std::uintptr_t>(routine),
                                                         reinterpret_cast<std::uintptr_t>(param)};
     if (typed != nullptr) call.view->*typed = routine;
-}
-
-// How much of the block at `address` can be read, up to `wanted` bytes: the size of a
-// process-heap block that starts there, else the committed readable pages from there.
-std::size_t readableBytes(const void* address, std::size_t wanted) {
-    if (address == nullptr) return 0;
-    const HANDLE heap = ::GetProcessHeap();
-    if (::HeapValidate(heap, 0, address)) return std::min(wanted, static_cast<std::size_t>(::HeapSize(heap, 0, address)));
-    const auto* at = static_cast<const std::uint8_t*>(address);
-    std::size_t readable = 0;
-    constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                                PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    while (readable < wanted) {
-        MEMORY_BASIC_INFORMATION region{};
-        if (::VirtualQuery(at + readable, &region, sizeof(region)) == 0) break;
-        if (region.State != MEM_COMMIT || (region.Protect & kReadable) == 0 || (region.Protect & PAGE_GUARD) != 0) break;
-        readable = static_cast<std::size_t>(static_cast<const std::uint8_t*>(region.BaseAddress) + region.RegionSize - at);
-    }
-    return std::min(readable, wanted);
 }
 
 // The fixed-size block the program hands over, read no further than it is readable.
@@ -401,9 +383,23 @@ extern "C" void ZORV_ENGINE_CALL wkePaint(View view, void* bits, int pitch) {
             state.journal().violation("wkePaint: no buffer");
             return;
         }
-        state.render(*target);
         const std::size_t rowBytes = static_cast<std::size_t>(target->width()) * 4;
         const std::size_t stride = pitch > 0 ? static_cast<std::size_t>(pitch) : rowBytes;
+        const auto rows = static_cast<std::size_t>(target->height());
+        const std::size_t needed = rows == 0 || rowBytes == 0 ? 0 : stride * (rows - 1) + rowBytes;
+        if (needed == 0) return;
+        // The engine writes the whole view: into memory the stand-in cannot size, it writes nothing.
+        const std::optional<std::size_t> room = writableBytes(bits);
+        if (!room || *room < needed) {
+            state.journal().violation(
+                "wkePaint: the buffer at " + addressText(bits) +
+                (room ? " has " + std::to_string(*room) + " bytes, a " + std::to_string(target->width()) + " x " +
+                            std::to_string(target->height()) + " view needs " + std::to_string(needed)
+                      : std::string(" cannot be sized")) +
+                "; nothing was painted");
+            return;
+        }
+        state.render(*target);
         const std::uint32_t* pixels = target->canvas.pixels();
         if (pixels == nullptr) return;
         for (int y = 0; y < target->height(); ++y) {

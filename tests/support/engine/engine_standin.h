@@ -28,13 +28,17 @@
 // the result a test set, else 0), no frames beyond one main frame per view.
 //
 // What it checks, each failure a violation in its list: every call is made on the
-// thread that made the view (calls naming no view: on the thread that initialised the
-// engine), after the engine was initialised, once; no call names view 0, an unknown
-// or a destroyed view, or a stale execution state, engine string or request; the
-// settings block and the proxy record are read only as far as they are readable
-// (a heap block's size, else its committed pages), a shorter block is a violation;
-// wkeNetSetData only during the load-URL-begin call, whose answer must match whether
-// data was given; lengths handed with texts do not run past the text's NUL.
+// thread that made the view (calls naming no view, or view 0: on the thread that
+// initialised the engine), after the engine was initialised, once; no call names view 0,
+// an unknown or a destroyed view, or a stale execution state, engine string or request;
+// the settings block and the proxy record are read only as far as they are readable
+// (the size of a heap block of any of the process's heaps, else its committed pages),
+// a shorter block is a violation; wkePaint writes only into a buffer it can size (a
+// heap block, or an allocation of its own pages, that starts there) and that holds the
+// whole view, else it paints nothing; wkeNetSetData only during the load-URL-begin
+// call, whose answer must match whether data was given; lengths handed with texts do
+// not run past the text's NUL (wkeCreateStringW also records what lies between the NUL
+// and the length, as far as the text's storage goes).
 //
 // Tests drive it through the control exports below ("stub" + name), found with
 // GetProcAddress like the engine's own (tests/support/engine/engine_control.h does

@@ -137,6 +137,7 @@ bool PageActionRunner::step(const PageAction& action) {
             const EngineState::Lock held = state.lock();
             for (std::size_t i = loadCursor_; i < state.servedLoads.size(); ++i) {
                 if (state.servedLoads[i].url.find(action.text) == std::string::npos) continue;
+                loadCursor_ = i + 1;
                 currentView_ = state.servedLoads[i].view;
                 report("ok " + line + " wait-loaded " + state.servedLoads[i].url);
                 return true;

@@ -4,7 +4,9 @@
 //
 //   timeout <ms>              later waits give up after that many ms (at first 10000)
 //   wait-loaded <text>        until a view has been served a page whose address contains
-//                             the text; that view becomes the current one
+//                             the text; that view becomes the current one. Each wait
+//                             takes a later load than the wait before it (so a reload
+//                             can be waited for)
 //   call <name> <arg>...      the current page calls the bound function; each argument
 //                             is "text" (with \" \\ \n \t escapes), null, undefined,
 //                             true or false

@@ -231,6 +231,22 @@ TEST_F(PageActionsRunTest, AWaitThatEndsInTimeFinishes) {
     EXPECT_EQ(readLines(report), (std::vector<std::string>{"ok 1 wait-loaded velq:/set.html", "done"}));
 }
 
+// Like the expects, each wait takes a load later than the one the wait before it took,
+// so a run can wait for a reload of the page it already has.
+TEST_F(PageActionsRunTest, EachWaitTakesALaterLoadThanTheWaitBefore) {
+    server_.pages["file:///velq:/index.html"] = "<title>Main</title>";
+    const std::wstring report = folder_.path() + L"\\reload.report";
+    control.stubStartActions("wait-loaded index.html\nwait-loaded index.html\n", report.c_str());
+    api.wkeLoadURLW(view_, L"file:///velq:/index.html");
+    for (int i = 0; i < 3; ++i) pumpMessages();
+    EXPECT_EQ(readLines(report), (std::vector<std::string>{"ok 1 wait-loaded file:///velq:/index.html"}))
+        << "the second wait is still waiting";
+    api.wkeReload(view_);
+    for (int i = 0; i < 3; ++i) pumpMessages();
+    EXPECT_EQ(readLines(report), (std::vector<std::string>{"ok 1 wait-loaded file:///velq:/index.html",
+                                                             "ok 2 wait-loaded file:///velq:/index.html", "done"}));
+}
+
 TEST_F(PageActionsRunTest, AScriptWithErrorsRunsNothing) {
     api.wkeJsBindFunction("sendMessage", &runLoadCfg, view_, 6);
     const std::vector<std::string> report = runActions("call sendMessage \"a\"\nclick here\n");

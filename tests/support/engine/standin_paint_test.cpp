@@ -160,6 +160,28 @@ TEST_F(StandInPaintTest, PaintWithAPitchLeavesThePaddingAlone) {
     EXPECT_EQ(buffer, (std::vector<std::uint32_t>{0xFF800000u, 0xFF800001u, 0, 0xFF800100u, 0xFF800101u, 0}));
 }
 
+// The engine writes the view's whole size: a buffer the stand-in cannot size (here one
+// that starts inside a block) or one too small for the view is reported and left alone.
+TEST_F(StandInPaintTest, PaintRefusesABufferItCannotSizeOrThatIsTooSmall) {
+    control.stubSetPaintPattern(view_, true);
+    api.wkeResize(view_, 3, 2);
+    std::vector<std::uint32_t> block(16, 0x12345678u);
+    api.wkePaint(view_, block.data() + 1, 0);
+    EXPECT_EQ(block, std::vector<std::uint32_t>(16, 0x12345678u));
+    EXPECT_TRUE(anyHolds(violations(), "wkePaint: the buffer at " + StandInEngine::handleText(block.data() + 1) +
+                                           " cannot be sized; nothing was painted"));
+    std::vector<std::uint32_t> small(3 * 2 - 1, 0x12345678u);  // one word short
+    api.wkePaint(view_, small.data(), 0);
+    EXPECT_EQ(small, std::vector<std::uint32_t>(5, 0x12345678u));
+    EXPECT_TRUE(anyHolds(violations(), "wkePaint: the buffer at " + StandInEngine::handleText(small.data()) +
+                                           " has 20 bytes, a 3 x 2 view needs 24; nothing was painted"));
+    std::vector<std::uint32_t> padded(5, 0);  // a pitch of 12 bytes: the last row needs only 8
+    api.wkeResize(view_, 2, 2);
+    api.wkePaint(view_, padded.data(), 12);
+    EXPECT_EQ(padded, (std::vector<std::uint32_t>{0xFF800000u, 0xFF800001u, 0, 0xFF800100u, 0xFF800101u}));
+    EXPECT_EQ(violations().size(), 2u);
+}
+
 TEST_F(StandInPaintTest, EmptyViewHasADcWithoutPixels) {
     api.wkeResize(view_, 0, 0);
     EXPECT_NE(api.wkeGetViewDC(view_), nullptr);
