@@ -84,19 +84,27 @@ function(zorv_dll name)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME})
 endfunction()
 
-# zorv_beside_engine_standin(<program target>)
+# zorv_beside_engine_standin(<program target> [FOLDER <sub-folder>])
 # Keeps a copy of the stand-in web engine (tests/support/engine, "mb.dll") in the
 # program's folder, where the program looks for its engine; the copy follows every
 # rebuild of the stand-in. For programs made in the current folder's build folder.
+# With FOLDER the copy goes to that folder below the program's instead (a program that
+# must find no engine beside it can still have one to place elsewhere).
 function(zorv_beside_engine_standin target)
   if(NOT ZORV_TESTS)
     return()
   endif()
+  cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
   set(copy ${CMAKE_CURRENT_BINARY_DIR}/mb.dll)
+  set(name ${target}_engine_standin)
+  if(ARG_FOLDER)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}/mb.dll)
+    set(name ${target}_engine_standin_${ARG_FOLDER})
+  endif()
   add_custom_command(OUTPUT ${copy}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zorv_engine_standin> ${copy}
     DEPENDS zorv_engine_standin $<TARGET_FILE:zorv_engine_standin>
     VERBATIM)
-  add_custom_target(${target}_engine_standin DEPENDS ${copy})
-  add_dependencies(${target} ${target}_engine_standin)
+  add_custom_target(${name} DEPENDS ${copy})
+  add_dependencies(${target} ${name})
 endfunction()

@@ -160,6 +160,22 @@ std::wstring measuredText(const char* function, const wchar_t* text, std::size_t
     return std::wstring(text, units);
 }
 
+// What lies between a text's NUL and the length it came with, which the engine takes
+// as part of the string: nothing ("") when the length stops at the NUL; "then N zero
+// units" when they all lie in the text's own storage and are zero; else what is amiss.
+std::string unitsPastTheText(const wchar_t* text, std::size_t length) {
+    if (text == nullptr) return "";
+    const std::size_t units = ::wcsnlen(text, length);
+    if (units >= length) return "";
+    const std::string past = "then " + std::to_string(length - units) + " ";
+    const std::size_t stored = readableBytes(text, length * sizeof(wchar_t)) / sizeof(wchar_t);
+    if (stored < length) {
+        return past + "units, " + std::to_string(length - stored) + " of them past the text's storage";
+    }
+    const bool zero = std::all_of(text + units, text + length, [](wchar_t unit) { return unit == L'\0'; });
+    return past + (zero ? "zero units" : "units, not all zero");
+}
+
 engine::ScriptValue runScript(ViewCall& call, const char* function, std::string text) {
     EngineState& state = engineState();
     if (call.view == nullptr) return ScriptValues::constant(ScriptKind::Undefined);
@@ -1005,7 +1021,8 @@ extern "C" EngineString ZORV_ENGINE_CALL wkeCreateStringW(const wchar_t* text, s
     return exported([&]() -> EngineString {
         EngineState& state = engineState();
         const EngineState::Lock held = state.lock();
-        record("wkeCreateStringW", text, length);
+        const std::string past = unitsPastTheText(text, length);
+        record("wkeCreateStringW", text, length, past.c_str());
         state.useEngine("wkeCreateStringW");
         const std::uintptr_t handle = state.newHandle();
         state.strings[handle] = EngineStringRecord{0, measuredText("wkeCreateStringW", text, length)};

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+
+#include "tests/support/search_places.h"
 
 namespace zorv {
 namespace {
@@ -38,9 +41,26 @@ TEST(EngineLibrary, AFileThatIsNoDllLoadsNothing) {
     EXPECT_FALSE(library.loaded());
 }
 
+// The program's engine is bound by the path of the program's own folder, read here from
+// the program's file name; never by the library search. This program has no engine
+// beside it, but a decoy "mb.dll" in the current folder and on PATH, where the search
+// looks (as the bare-name load at the end shows): the program's engine stays missing.
 TEST(EngineLibrary, ProgramEngineIsMbDllInTheProgramFolder) {
-    EXPECT_EQ(programEngine().path(), programFolder() + L"mb.dll");
-    EXPECT_EQ(programFolder().back(), L'\\');
+    const std::wstring folder = testing_support::folderOfThisProgram();
+    EXPECT_EQ(programEngine().path(), folder + L"mb.dll");
+    EXPECT_EQ(programFolder(), folder);
+
+    const testing_support::ScratchFolder scratch(L"decoys");
+    const testing_support::SearchPathDecoys decoys(scratch, folder + L"decoy\\mb.dll", L"mb.dll");
+    ASSERT_TRUE(decoys.ready());
+
+    EXPECT_EQ(programEngine().api().wkeCreateWebView, nullptr);
+    EXPECT_FALSE(programEngine().loaded());
+    EXPECT_EQ(::GetModuleHandleW(L"mb.dll"), nullptr) << "no decoy was loaded";
+
+    const HMODULE found = ::LoadLibraryW(L"mb.dll");
+    ASSERT_NE(found, nullptr) << "the search finds a decoy";
+    ::FreeLibrary(found);
 }
 
 TEST(EngineApi, BooleanResultsCountOnlyTheirLowByte) {

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "tests/support/case_name.h"
+#include "tests/support/guarded_bytes.h"
+#include "tests/support/search_places.h"
 #include "tests/webview/host/host_fixture.h"
 #include "webview/engine/engine_startup.h"
 
@@ -173,7 +175,11 @@ TEST_F(HostViewTest, AScriptRunInTheMainFrameAnswersItsTextInCodePage936) {
 }
 
 TEST_F(HostViewTest, Utf16BytesGoUnchangedAndAnEmptyArrayAsNoAddress) {
-    host_.loadUrlW(wideToBytes(L"velq:/\u4e2d.html"));
+    // The units carry no NUL and end where an unreadable page begins: the engine is
+    // handed a terminated copy, so neither the host nor the engine reads past them.
+    const GuardedBytes url(wideToBytes(L"velq:/\u4e2d.html"));
+    ASSERT_TRUE(url.ready());
+    host_.loadUrlW(url.view());
     host_.setUserAgentW(Bytes{});
     EXPECT_EQ(onlyCall("wkeLoadURLW"), (Strings{StandInEngine::handleText(view()), "velq:/\xE4\xB8\xAD.html"}));
     EXPECT_EQ(onlyCall("wkeSetUserAgentW"), (Strings{StandInEngine::handleText(view()), "(null)"}));
@@ -204,18 +210,23 @@ TEST_F(HostViewTest, DragFilesWithAnEmptyListPassACountOfZero) {
 }
 
 TEST_F(HostViewTest, DragFilesWrapEachTextWithTwiceItsCharacterCount) {
-    host_.setDragFiles(5, 6, 105, 206, {"a.txt", "\xD6\xD0"});
+    host_.setDragFiles(5, 6, 105, 206, {"a.txt", "\xD6\xD0", "C:\\files\\report.txt"});
     const auto strings = callsOf("wkeCreateStringW");
-    ASSERT_EQ(strings.size(), 2u);
+    ASSERT_EQ(strings.size(), 3u);
     EXPECT_EQ(strings[0].arguments[0], "a.txt");
     EXPECT_EQ(strings[0].arguments[1], "10");
     EXPECT_EQ(strings[1].arguments[0], "\xE4\xB8\xAD");
     EXPECT_EQ(strings[1].arguments[1], "2");
+    // The doubled length stays inside the text's own storage, which holds zero units
+    // after the text: a name long enough to be stored in a heap block of its own shows it.
+    EXPECT_EQ(strings[2].arguments[0], "C:\\files\\report.txt");
+    EXPECT_EQ(strings[2].arguments[1], "38");
+    EXPECT_EQ(strings[2].arguments.at(2), "then 19 zero units");
     const Strings drag = onlyCall("wkeSetDragFiles");
     ASSERT_EQ(drag.size(), 5u);
     EXPECT_EQ(drag[1], "5,6");
     EXPECT_EQ(drag[2], "105,206");
-    EXPECT_EQ(drag[4], "2");
+    EXPECT_EQ(drag[4], "3");
 }
 
 TEST_F(HostViewTest, EditorCommandsReachTheEngineInTheirOrder) {
@@ -257,6 +268,25 @@ TEST_F(HostTest, ANamedFolderWithTheDllBindsTheEngineFromThereFirst) {
     EXPECT_TRUE(library.loaded());
     EXPECT_EQ(library.path(), programFolder() + L"mb.dll");
     EXPECT_EQ(callsOf("wkeInitialize").size(), 1u);
+}
+
+// With the engine beside the program, that file is the one bound, whatever else the
+// library search finds: its copies in the current folder and on PATH stay unloaded.
+TEST(ProgramEngine, IsTheFileBesideTheProgramAndNoCopyTheSearchFinds) {
+    const std::wstring beside = folderOfThisProgram() + L"mb.dll";
+    const ScratchFolder scratch(L"decoys");
+    const SearchPathDecoys decoys(scratch, beside, L"mb.dll");
+    ASSERT_TRUE(decoys.ready());
+    const auto entry = reinterpret_cast<const wchar_t*>(reinterpret_cast<void*>(programEngine().api().wkeCreateWebView));
+    ASSERT_NE(entry, nullptr);
+    HMODULE module = nullptr;
+    ASSERT_TRUE(::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                     entry, &module));
+    wchar_t file[MAX_PATH] = {};
+    ::GetModuleFileNameW(module, file, MAX_PATH);
+    EXPECT_EQ(::lstrcmpiW(file, beside.c_str()), 0) << wideToUtf8(file);
+    EXPECT_EQ(::GetModuleHandleW(decoys.inCurrentFolder().c_str()), nullptr);
+    EXPECT_EQ(::GetModuleHandleW(decoys.onPath().c_str()), nullptr);
 }
 
 // ---- Calls from other threads ----
