@@ -70,7 +70,8 @@ engine::ScriptValue onSettingsSendMessage(engine::ScriptState state) {
     LauncherGlobals* globals = panelGlobals();
     if (globals == nullptr) return engine::ScriptValue{};
     const EngineLibrary& engine = globals->calls.webEngine();
-    if (!isOwnPageUrl(globals->settingsWebView->url())) return replyValue(state, BridgeReply::nothing(), engine);
+    // Judged by the view that called: with the window closed there is no settings view to ask.
+    if (!isOwnPageView(*globals, jsCallingView(state, engine))) return replyValue(state, BridgeReply::nothing(), engine);
     return replyValue(state, handleSettingsPageRequest(*globals, readBridgeRequest(state, 6, engine)), engine);
 }
 
@@ -86,12 +87,11 @@ void bindSettingsPageFunctions(LauncherGlobals& globals) {
     if (globals.settings->debug == 1) bindJsFunction("Debug_set", &onSettingsDebugCommand, 5, engine);
 }
 
-void ZORV_ROUTINE_CALL onSettingsAlert(engine::View, void* param, engine::EngineString message) noexcept {
+void ZORV_ROUTINE_CALL onSettingsAlert(engine::View view, void* param, engine::EngineString message) noexcept {
     guardedCall([&] {
         auto& globals = *static_cast<LauncherGlobals*>(param);
-        if (!isOwnPageUrl(globals.settingsWebView->url())) return;
-        const std::wstring text = textToWide(webStringToText(globals.calls.webEngine(), message));
-        globals.calls.messageBox(globals.appState->settingsWindowHandle, text,
+        if (!isOwnPageView(globals, view)) return;
+        globals.calls.messageBox(globals.appState->settingsWindowHandle, webStringToWide(globals.calls.webEngine(), message),
                                  textToWide(globals.appState->productName), MB_TOPMOST);
     });
 }
