@@ -7,9 +7,9 @@
 #include "app/bridge/input_box.h"
 #include "app/bridge/resource_server.h"
 #include "app/config/double_byte_text.h"
-#include "app/config/replaced_file.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
+#include "app/config/replaced_file.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_launcher.h"
@@ -200,6 +200,10 @@ bool isOwnPageView(LauncherGlobals& globals, engine::View view) {
     return false;
 }
 
+bool isOwnPageCall(LauncherGlobals& globals, engine::ScriptState state) {
+    return isOwnPageView(globals, jsCallingView(state, globals.calls.webEngine()));
+}
+
 bool updatesAllowed(long long stored, long long today) { return stored >= today + 3; }
 
 BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest& request) {
@@ -356,7 +360,7 @@ engine::ScriptValue onSendMessage(engine::ScriptState state) {
     if (globals == nullptr) return engine::ScriptValue{};
     const EngineLibrary& engine = globals->calls.webEngine();
     // Only the launcher's own pages may ask: a page from anywhere else gets nothing done.
-    if (!isOwnPageView(*globals, jsCallingView(state, engine))) return replyValue(state, BridgeReply::nothing(), engine);
+    if (!isOwnPageCall(*globals, state)) return replyValue(state, BridgeReply::nothing(), engine);
     const BridgeReply reply = handleMainPageRequest(*globals, readBridgeRequest(state, 6, engine));
     return replyValue(state, reply, engine);
 }
@@ -365,7 +369,7 @@ engine::ScriptValue onDebugCommand(engine::ScriptState state) {
     LauncherGlobals* globals = panelGlobals();
     if (globals == nullptr) return engine::ScriptValue{};
     const EngineLibrary& engine = globals->calls.webEngine();
-    if (!isOwnPageView(*globals, jsCallingView(state, engine))) return replyValue(state, BridgeReply::nothing(), engine);
+    if (!isOwnPageCall(*globals, state)) return replyValue(state, BridgeReply::nothing(), engine);
     const BridgeRequest request = readBridgeRequest(state, 5, engine);
     if (request[0] != "debug") return jsFalseValue(engine);
     if (request[1] == "6001") runMainCommand(*globals, command(CommandId::Reload));

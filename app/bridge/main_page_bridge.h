@@ -46,6 +46,8 @@ bool isOwnPageUrl(std::string_view url);
 // True when the view is one of the launcher's two views and shows one of its own pages.
 // The bound functions are the same in every view: a call is judged by the view it came from.
 bool isOwnPageView(LauncherGlobals& globals, engine::View view);
+// True when the script call came from such a view.
+bool isOwnPageCall(LauncherGlobals& globals, engine::ScriptState state);
 
 // The main page's vocabulary.
 BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest& request);

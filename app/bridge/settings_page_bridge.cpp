@@ -71,7 +71,7 @@ engine::ScriptValue onSettingsSendMessage(engine::ScriptState state) {
     if (globals == nullptr) return engine::ScriptValue{};
     const EngineLibrary& engine = globals->calls.webEngine();
     // Judged by the view that called: with the window closed there is no settings view to ask.
-    if (!isOwnPageView(*globals, jsCallingView(state, engine))) return replyValue(state, BridgeReply::nothing(), engine);
+    if (!isOwnPageCall(*globals, state)) return replyValue(state, BridgeReply::nothing(), engine);
     return replyValue(state, handleSettingsPageRequest(*globals, readBridgeRequest(state, 6, engine)), engine);
 }
 
@@ -91,8 +91,9 @@ void ZORV_ROUTINE_CALL onSettingsAlert(engine::View view, void* param, engine::E
     guardedCall([&] {
         auto& globals = *static_cast<LauncherGlobals*>(param);
         if (!isOwnPageView(globals, view)) return;
-        globals.calls.messageBox(globals.appState->settingsWindowHandle, webStringToWide(globals.calls.webEngine(), message),
-                                 textToWide(globals.appState->productName), MB_TOPMOST);
+        const std::wstring text = webStringToWide(globals.calls.webEngine(), message);
+        const std::wstring caption = textToWide(globals.appState->productName);
+        globals.calls.messageBox(globals.appState->settingsWindowHandle, text, caption, MB_TOPMOST);
     });
 }
 

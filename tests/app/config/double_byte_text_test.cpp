@@ -31,10 +31,12 @@ TEST_P(SplitOnCharacters, NeverCutsADoubleByteCharacter) {
 const std::string kEastCapital = std::string(kEast) + kCapital;
 
 INSTANTIATE_TEST_SUITE_P(Texts, SplitOnCharacters, ::testing::Values(
-    SplitCase{"IconRequest", "k||n||C:\\x" + kEastCapital + "\\a.exe", "||", {"k", "n", "C:\\x" + kEastCapital + "\\a.exe"}},
+    SplitCase{"IconRequest", "k||n||C:\\x" + kEastCapital + "\\a.exe", "||",
+              {"k", "n", "C:\\x" + kEastCapital + "\\a.exe"}},
     SplitCase{"NameEndingInABarByte", std::string("k||") + kEast + "||s", "||", {"k", kEast, "s"}},
     SplitCase{"KeyEndingInABarByte", std::string(kHundredMillion) + "|||n||s", "||", {kHundredMillion, "|n", "s"}},
-    SplitCase{"SourceAndIconFile", "C:\\x" + kEastCapital + "\\a.exe|C:\\i.ico", "|", {"C:\\x" + kEastCapital + "\\a.exe", "C:\\i.ico"}},
+    SplitCase{"SourceAndIconFile", "C:\\x" + kEastCapital + "\\a.exe|C:\\i.ico", "|",
+              {"C:\\x" + kEastCapital + "\\a.exe", "C:\\i.ico"}},
     SplitCase{"NoSeparator", kEastCapital, "|", {kEastCapital}},
     SplitCase{"Empty", "", "|", {""}},
     SplitCase{"SeparatorsOnly", "||", "|", {"", "", ""}},

@@ -46,7 +46,9 @@ using Write = bool (*)(const std::string& path, const std::string& text, const R
 ByteView bytesOf(std::string_view text) {
     return ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
-bool writeText(const std::string& path, std::string_view text) { return writeWholeFile(textToWide(path), bytesOf(text)); }
+bool writeText(const std::string& path, std::string_view text) {
+    return writeWholeFile(textToWide(path), bytesOf(text));
+}
 
 bool writeContent(const std::string& path, const std::string& text, const ReplacedFileCalls& calls) {
     return replaceFileContent(path, bytesOf(text), calls);
