@@ -5,10 +5,11 @@
 #include <cstdlib>
 
 #include "app/bridge/input_box.h"
-#include "app/config/replaced_file.h"
 #include "app/bridge/resource_server.h"
+#include "app/config/double_byte_text.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
+#include "app/config/replaced_file.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_launcher.h"
@@ -87,11 +88,14 @@ std::optional<Reply> loadCfgReply(LauncherGlobals& globals, const std::string& s
     return std::nullopt;
 }
 
-Reply jdbReply(LauncherGlobals& globals, const std::string& sub, const std::string& data) {
+Reply jdbReply(LauncherGlobals& globals, const BridgeRequest& request) {
+    const std::string& sub = request[1];
+    const std::string& data = request[2];
     const std::string& path = globals.appState->dataFilePath;
     if (sub == "save") {
-        // No operand is no data: the user's items are never replaced by "undefined".
-        if (isNoOperand(data)) return Reply::flag(false);
+        // No operand is no data, and only a string is data: the user's items are never
+        // replaced by "undefined", "true" or "[object Object]".
+        if (!request.isString(2) || isNoOperand(data)) return Reply::flag(false);
         const ByteView bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
         return Reply::flag(replaceFileContent(path, bytes));
     }
@@ -188,6 +192,18 @@ std::optional<Reply> cmdReply(LauncherGlobals& globals, const BridgeRequest& req
 
 bool isOwnPageUrl(std::string_view url) { return url.starts_with("velq:") || url.starts_with("file:///velq:"); }
 
+bool isOwnPageView(LauncherGlobals& globals, engine::View view) {
+    if (view == nullptr) return false;
+    for (const WebViewHost* host : {&*globals.mainWebView, &*globals.settingsWebView}) {
+        if (host->viewHandle() == view) return isOwnPageUrl(host->url());
+    }
+    return false;
+}
+
+bool isOwnPageCall(LauncherGlobals& globals, engine::ScriptState state) {
+    return isOwnPageView(globals, jsCallingView(state, globals.calls.webEngine()));
+}
+
 bool updatesAllowed(long long stored, long long today) { return stored >= today + 3; }
 
 BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest& request) {
@@ -197,7 +213,7 @@ BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest&
     if (name == "LANG") {
         if (sub == "get") reply = Reply::string(globals.languageTexts->sectionJson(LanguageSection::Main));
     } else if (name == "JDB") {
-        reply = jdbReply(globals, sub, request[2]);
+        reply = jdbReply(globals, request);
     } else if (name == "loadCfg") {
         reply = loadCfgReply(globals, sub);
     } else if (name == "saveCfg") {
@@ -248,13 +264,8 @@ std::string searchListJson(const std::string& setting) {
         std::size_t end = setting.find('\n', start);
         if (end == std::string::npos) end = setting.size();
         const std::string line = setting.substr(start, end - start);
-        std::vector<std::string> fields;
-        for (std::size_t from = 0;;) {
-            const std::size_t bar = line.find('|', from);
-            fields.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-            if (bar == std::string::npos) break;
-            from = bar + 1;
-        }
+        // Cut on characters: a name's double-byte character may end in the byte of "|".
+        const std::vector<std::string> fields = splitOnCharacters(line, "|");
         if (!line.empty() && fields.size() == 5) {
             JsonNode entry = document.appendElement({}, JsonType::Object);
             entry.setString("key", fields[0]);
@@ -322,9 +333,14 @@ std::string mainPageConfigJson(LauncherGlobals& globals) {
 
 BridgeRequest readBridgeRequest(engine::ScriptState state, int count, const EngineLibrary& engine) {
     BridgeRequest request;
-    for (int i = 0; i < static_cast<int>(request.size()); ++i) {
-        request[static_cast<std::size_t>(i)] =
-            i < count ? jsValueToText(state, jsArgument(state, i, engine), engine) : std::string("undefined");
+    for (std::size_t i = 0; i < request.texts.size(); ++i) {
+        if (static_cast<int>(i) >= count) {
+            request[i] = "undefined";
+            continue;
+        }
+        const engine::ScriptValue value = jsArgument(state, static_cast<int>(i), engine);
+        request[i] = jsValueToText(state, value, engine);
+        request.strings[i] = jsIsStringValue(value, engine);
     }
     return request;
 }
@@ -344,7 +360,7 @@ engine::ScriptValue onSendMessage(engine::ScriptState state) {
     if (globals == nullptr) return engine::ScriptValue{};
     const EngineLibrary& engine = globals->calls.webEngine();
     // Only the launcher's own pages may ask: a page from anywhere else gets nothing done.
-    if (!isOwnPageUrl(globals->mainWebView->url())) return replyValue(state, BridgeReply::nothing(), engine);
+    if (!isOwnPageCall(*globals, state)) return replyValue(state, BridgeReply::nothing(), engine);
     const BridgeReply reply = handleMainPageRequest(*globals, readBridgeRequest(state, 6, engine));
     return replyValue(state, reply, engine);
 }
@@ -353,7 +369,7 @@ engine::ScriptValue onDebugCommand(engine::ScriptState state) {
     LauncherGlobals* globals = panelGlobals();
     if (globals == nullptr) return engine::ScriptValue{};
     const EngineLibrary& engine = globals->calls.webEngine();
-    if (!isOwnPageUrl(globals->mainWebView->url())) return replyValue(state, BridgeReply::nothing(), engine);
+    if (!isOwnPageCall(*globals, state)) return replyValue(state, BridgeReply::nothing(), engine);
     const BridgeRequest request = readBridgeRequest(state, 5, engine);
     if (request[0] != "debug") return jsFalseValue(engine);
     if (request[1] == "6001") runMainCommand(*globals, command(CommandId::Reload));
@@ -370,9 +386,13 @@ void bindMainPageFunctions(LauncherGlobals& globals) {
 void reloadPageSettings(LauncherGlobals& globals) { globals.mainWebView->runScript("javascript:loadCfg();"); }
 
 std::string webStringToText(const EngineLibrary& engine, engine::EngineString text) {
-    if (text == nullptr || engine.api().wkeGetStringW == nullptr) return {};
-    const wchar_t* characters = engine.api().wkeGetStringW(text);
-    return characters == nullptr ? std::string() : wideToText(characters, 936);
+    return wideToText(webStringToWide(engine, text), kGbkCodePage);
+}
+
+std::wstring webStringToWide(const EngineLibrary& engine, engine::EngineString text) {
+    if (text == nullptr) return {};
+    const wchar_t* characters = callEngine(engine.api().wkeGetStringW, text);
+    return characters == nullptr ? std::wstring() : std::wstring(characters);
 }
 
 void setWebString(const EngineLibrary& engine, engine::EngineString target, const std::string& text) {
@@ -383,37 +403,35 @@ void setWebString(const EngineLibrary& engine, engine::EngineString target, cons
 
 namespace {
 
-// The box of the page's alert and confirm: owned by the panel, the window name as caption.
+// The box of the page's alert and confirm: owned by the panel, the window name as caption,
+// the message in the engine's own UTF-16.
 int pageBox(LauncherGlobals& globals, engine::EngineString message, UINT flags) {
-    const EngineLibrary& engine = globals.calls.webEngine();
-    const std::wstring text = textToWide(webStringToText(engine, message));
+    const std::wstring text = webStringToWide(globals.calls.webEngine(), message);
     return globals.calls.messageBox(globals.appState->mainWindowHandle, text, textToWide(globals.settings->winName),
                                     flags);
 }
 
-bool fromOwnPage(LauncherGlobals& globals) { return isOwnPageUrl(globals.mainWebView->url()); }
-
 }  // namespace
 
-void ZORV_ROUTINE_CALL onAlert(engine::View, void* param, engine::EngineString message) noexcept {
+void ZORV_ROUTINE_CALL onAlert(engine::View view, void* param, engine::EngineString message) noexcept {
     guardedCall([&] {
         auto& globals = *static_cast<LauncherGlobals*>(param);
-        if (fromOwnPage(globals)) pageBox(globals, message, MB_TOPMOST);
+        if (isOwnPageView(globals, view)) pageBox(globals, message, MB_TOPMOST);
     });
 }
 
-bool ZORV_ROUTINE_CALL onConfirm(engine::View, void* param, engine::EngineString message) noexcept {
+bool ZORV_ROUTINE_CALL onConfirm(engine::View view, void* param, engine::EngineString message) noexcept {
     return guardedCall([&] {
         auto& globals = *static_cast<LauncherGlobals*>(param);
-        return fromOwnPage(globals) && pageBox(globals, message, MB_TOPMOST | MB_YESNO) == IDYES;
+        return isOwnPageView(globals, view) && pageBox(globals, message, MB_TOPMOST | MB_YESNO) == IDYES;
     });
 }
 
-bool ZORV_ROUTINE_CALL onPrompt(engine::View, void* param, engine::EngineString message,
+bool ZORV_ROUTINE_CALL onPrompt(engine::View view, void* param, engine::EngineString message,
                                 engine::EngineString defaultText, engine::EngineString result) noexcept {
     return guardedCall([&] {
         auto& globals = *static_cast<LauncherGlobals*>(param);
-        if (!fromOwnPage(globals)) return false;
+        if (!isOwnPageView(globals, view)) return false;
         const EngineLibrary& engine = globals.calls.webEngine();
         const std::optional<std::wstring> entered = showInputBox(
             globals.appState->mainWindowHandle, textToWide(globals.languageTexts->localizedText("tips.pleaseEnter")),

@@ -29,12 +29,25 @@ struct BridgeReply {
     static BridgeReply string(std::string text) { return {Kind::String, std::move(text)}; }
 };
 // A page request: the command, the sub-command and four operands, as 8-bit texts ("undefined"
-// for what the script did not pass).
-using BridgeRequest = std::array<std::string, 6>;
+// for what the script did not pass), and which of them the script passed as strings.
+struct BridgeRequest {
+    std::array<std::string, 6> texts;
+    std::array<bool, 6> strings{};
+
+    const std::string& operator[](std::size_t index) const { return texts[index]; }
+    std::string& operator[](std::size_t index) { return texts[index]; }
+    // True when the script passed argument `index` as a string (not as true, a number...).
+    bool isString(std::size_t index) const { return strings[index]; }
+};
 
 // True for the launcher's own pages ("velq:..." and "file:///velq:..."): only they may
 // use the bridges.
 bool isOwnPageUrl(std::string_view url);
+// True when the view is one of the launcher's two views and shows one of its own pages.
+// The bound functions are the same in every view: a call is judged by the view it came from.
+bool isOwnPageView(LauncherGlobals& globals, engine::View view);
+// True when the script call came from such a view.
+bool isOwnPageCall(LauncherGlobals& globals, engine::ScriptState state);
 
 // The main page's vocabulary.
 BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest& request);
@@ -45,7 +58,7 @@ std::string searchListJson(const std::string& setting);
 // "loadCfg"/"isAllowUpdates" from the two yyyyMMdd numbers.
 bool updatesAllowed(long long stored, long long today);
 
-// The six (or count) arguments of the script call, as text.
+// The six (or count) arguments of the script call, as text, and which are strings.
 BridgeRequest readBridgeRequest(engine::ScriptState state, int count, const EngineLibrary& engine);
 // The reply as a script value.
 engine::ScriptValue replyValue(engine::ScriptState state, const BridgeReply& reply, const EngineLibrary& engine);
@@ -64,6 +77,9 @@ bool ZORV_ROUTINE_CALL onPrompt(engine::View view, void* globals, engine::Engine
 
 // Engine strings as code page 936 text and back.
 std::string webStringToText(const EngineLibrary& engine, engine::EngineString text);
+// The engine string's UTF-16 characters, unchanged (no code page between); empty when
+// the engine gives no string.
+std::wstring webStringToWide(const EngineLibrary& engine, engine::EngineString text);
 void setWebString(const EngineLibrary& engine, engine::EngineString target, const std::string& text);
 
 }  // namespace zorv

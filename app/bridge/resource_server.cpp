@@ -7,6 +7,9 @@
 #include <new>
 
 #include "app/bridge/resource_images.h"
+#include "app/config/device_names.h"
+#include "app/config/double_byte_text.h"
+#include "app/config/replaced_file.h"
 #include "app/items/icon_spec.h"
 #include "app/startup/launcher_globals.h"
 #include "app/startup/start_up.h"
@@ -38,16 +41,6 @@ std::string replaceAll(const std::string& text, std::string_view from, std::stri
         result.append(text, start, at - start).append(to);
     }
     return result.append(text, start);
-}
-
-std::vector<std::string> splitAtText(const std::string& text, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size()) {
-        parts.push_back(text.substr(start, at - start));
-    }
-    parts.push_back(text.substr(start));
-    return parts;
 }
 
 // The last match of the scheme word, letter case ignored.
@@ -82,6 +75,7 @@ private:
     }
     bool answerFile(const std::string& path) { return answerBytes(readFileBytes(path)); }
     bool answerRequest(const std::string& key, const std::string& path, ByteView bytes);
+    Bytes cachedIcon(const std::string& cacheName, const std::string& source, const std::string& cacheFile);
     Bytes specialIconBytes(const std::string& source) const;
 
     bool memoryCacheOn() const { return globals_.settings->MemoryCache == 1; }
@@ -132,12 +126,15 @@ bool RequestAnswer::serveLocal(const std::string& rest) {
     if (rest.empty()) return false;
     std::string path = rest.substr(0, rest.size() - 1);
     std::replace(path.begin(), path.end(), '/', '\\');
+    // A device is no file: it reads as a missing one.
+    if (pathNamesDevice(path)) return answerBytes({});
     return answerFile(path);
 }
 
 bool RequestAnswer::serveIcon(const std::string& request) {
     const std::string decoded = replaceAll(replaceAll(request, "%46", "."), "%23", "#");
-    const std::vector<std::string> parts = splitAtText(decoded, "||");
+    // Cut on characters: the second byte of a double-byte character may be "|".
+    const std::vector<std::string> parts = splitOnCharacters(decoded, "||");
     if (parts.size() != 3) return false;
     const std::string& key = parts[0];
     const std::string& cacheName = parts[1];
@@ -148,7 +145,7 @@ bool RequestAnswer::serveIcon(const std::string& request) {
 
     if (!source.empty() && source.back() == '/') source.pop_back();
     const std::string full = expandItemPath(globals_, source);
-    const std::string own = full.substr(0, full.find('|'));
+    const std::string own = full.substr(0, findOnCharacters(full, "|"));
     const bool special = !own.empty() && own[0] == '$';
     const bool webLink = own.starts_with("URL:");
 
@@ -167,17 +164,22 @@ bool RequestAnswer::serveIcon(const std::string& request) {
         if (full.empty() || equalIgnoringCase(full, "URL:|") || equalIgnoringCase(full, "URL:")) {
             return answerBytes(defaultLinkIconPng());
         }
-        if (existsNative(cacheFile) || ensureIconCache(globals_, cacheName, full)) {
-            return answerRequest(key, cacheFile, {});
-        }
-        return answerBytes(defaultLinkIconPng());
+        const Bytes cached = cachedIcon(cacheName, full, cacheFile);
+        return cached.empty() ? answerBytes(defaultLinkIconPng()) : answerRequest(key, {}, cached);
     }
     if (!existsNative(own)) return answerRequest(key, {}, transparentPixelPng());
     if (equalIgnoringCase(cacheName, "0")) return answerBytes(iconSpecToPngIn(appDir(), own));
-    if (existsNative(cacheFile) || ensureIconCache(globals_, cacheName, full)) {
-        return answerRequest(key, cacheFile, {});
-    }
-    return false;
+    const Bytes cached = cachedIcon(cacheName, full, cacheFile);
+    return cached.empty() ? false : answerRequest(key, {}, cached);
+}
+
+// A cache file that is empty or cannot be read (a write that failed, a child that was
+// ended) counts as missing: the icon is made again instead of being served as nothing.
+Bytes RequestAnswer::cachedIcon(const std::string& cacheName, const std::string& source,
+                                const std::string& cacheFile) {
+    Bytes cached = readFileBytes(cacheFile);
+    if (cached.empty() && ensureIconCache(globals_, cacheName, source)) cached = readFileBytes(cacheFile);
+    return cached;
 }
 
 bool RequestAnswer::answerRequest(const std::string& key, const std::string& path, ByteView bytes) {
@@ -223,7 +225,8 @@ bool ZORV_ROUTINE_CALL serveRequest(engine::View, void* globals, const char* utf
 }
 
 bool isSafeCacheName(const std::string& name) {
-    return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
+    return findFirstOfOnCharacters(name, "\\/:") == std::string::npos && name.find("..") == std::string::npos &&
+           !isDeviceName(name);
 }
 
 bool isSafeThemeName(const std::string& theme) { return !theme.empty() && isSafeCacheName(theme); }
@@ -313,16 +316,19 @@ bool extractIconToPng(LauncherGlobals& globals, const std::string& source, const
     const std::string examined = expandItemPath(globals, spec.iconFile.empty() ? spec.path : spec.iconFile);
     const std::optional<std::uint64_t> size = compressedFileSize(examined);
     if (size && *size > kChildExportThreshold) {
+        // The child writes a temporary file that replaces the output only when the child
+        // ended well and left an icon: a child that failed, or was ended at its time
+        // limit, leaves no file cut short where the icon belongs.
         const std::wstring program = globals.calls.programFile();
-        const std::optional<DWORD> code =
-            runChildAndWait(program, textToWide(appDir),
-                            {L"createCacheIcon", textToWide(source), textToWide(outputPath)}, kChildExportTimeoutMs);
-        if (!code || *code != 0) return false;
-        const std::optional<std::uint64_t> written = compressedFileSize(outputPath);
-        return written && *written > 0;
+        return replaceFileFromWriter(outputPath, [&](const std::string& temporary) {
+            const std::optional<DWORD> code =
+                runChildAndWait(program, textToWide(appDir),
+                                {L"createCacheIcon", textToWide(source), textToWide(temporary)}, kChildExportTimeoutMs);
+            return code && *code == 0;
+        });
     }
     const Bytes bytes = iconSpecToPngIn(appDir, source);
-    return !bytes.empty() && writeFileText(outputPath, bytes);
+    return !bytes.empty() && replaceFileContent(outputPath, bytes);
 }
 
 void saveMemoryCache(LauncherGlobals& globals) {

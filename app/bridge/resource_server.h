@@ -20,9 +20,11 @@ class LauncherGlobals;
 // The load-URL-begin routine of both views; its parameter is the LauncherGlobals.
 // True when it gave the engine the request's data.
 bool ZORV_ROUTINE_CALL serveRequest(engine::View view, void* globals, const char* utf8Url, engine::NetJob job);
-// True when the item's icon cache file is there or was made from the source.
+// True when the item's icon cache file was made from the source (a special source needs none).
 bool ensureIconCache(LauncherGlobals& globals, const std::string& cacheName, const std::string& source);
-// The source's icon written as a PNG file; true when it was written.
+// The source's icon written as a PNG file, through a temporary file that replaces it;
+// true when it was written. A child that converts a large source succeeds only when it
+// ends with code 0 and leaves a file that is not empty.
 bool extractIconToPng(LauncherGlobals& globals, const std::string& source, const std::string& outputPath);
 // The memory cache and the page's key list written beside it (when the cache is on).
 void saveMemoryCache(LauncherGlobals& globals);
@@ -44,9 +46,9 @@ std::string urlToLocalText(const char* utf8Url);
 // a shell name, an unexpanded macro).
 std::optional<std::uint64_t> compressedFileSize(const std::string& path);
 // A cache name that can be part of a file name in the icon cache folder: no "\", "/",
-// ":" or "..".
+// ":" (characters, not the second byte of a double-byte one) or "..", and no device name.
 bool isSafeCacheName(const std::string& name);
-// A theme that names a file directly inside the skin folder (not empty).
+// A theme that names a file directly inside the skin folder (not empty, no device).
 bool isSafeThemeName(const std::string& theme);
 // The arguments joined into one command line as CommandLineToArgvW splits it back: each
 // quoted, backslashes before a quote and at the end doubled. None when an argument holds

@@ -4,14 +4,11 @@
 
 #include <cstdio>
 
+#include "app/config/double_byte_text.h"
 #include "foundation/text/conversions.h"
 
 namespace zorv {
 namespace {
-
-// Code page 936: which bytes start a double-byte character and which may follow one.
-bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 void appendUnicodeEscape(std::string& out, const char* bytes, int count) {
     wchar_t unit = 0;

@@ -70,7 +70,8 @@ engine::ScriptValue onSettingsSendMessage(engine::ScriptState state) {
     LauncherGlobals* globals = panelGlobals();
     if (globals == nullptr) return engine::ScriptValue{};
     const EngineLibrary& engine = globals->calls.webEngine();
-    if (!isOwnPageUrl(globals->settingsWebView->url())) return replyValue(state, BridgeReply::nothing(), engine);
+    // Judged by the view that called: with the window closed there is no settings view to ask.
+    if (!isOwnPageCall(*globals, state)) return replyValue(state, BridgeReply::nothing(), engine);
     return replyValue(state, handleSettingsPageRequest(*globals, readBridgeRequest(state, 6, engine)), engine);
 }
 
@@ -86,13 +87,13 @@ void bindSettingsPageFunctions(LauncherGlobals& globals) {
     if (globals.settings->debug == 1) bindJsFunction("Debug_set", &onSettingsDebugCommand, 5, engine);
 }
 
-void ZORV_ROUTINE_CALL onSettingsAlert(engine::View, void* param, engine::EngineString message) noexcept {
+void ZORV_ROUTINE_CALL onSettingsAlert(engine::View view, void* param, engine::EngineString message) noexcept {
     guardedCall([&] {
         auto& globals = *static_cast<LauncherGlobals*>(param);
-        if (!isOwnPageUrl(globals.settingsWebView->url())) return;
-        const std::wstring text = textToWide(webStringToText(globals.calls.webEngine(), message));
-        globals.calls.messageBox(globals.appState->settingsWindowHandle, text,
-                                 textToWide(globals.appState->productName), MB_TOPMOST);
+        if (!isOwnPageView(globals, view)) return;
+        const std::wstring text = webStringToWide(globals.calls.webEngine(), message);
+        const std::wstring caption = textToWide(globals.appState->productName);
+        globals.calls.messageBox(globals.appState->settingsWindowHandle, text, caption, MB_TOPMOST);
     });
 }
 

@@ -1,42 +1,76 @@
 #include "app/config/replaced_file.h"
 
-#include <windows.h>
-
+#include "foundation/system/unique_handle.h"
 #include "foundation/system/whole_file.h"
 
 namespace zorv {
 namespace {
 
-std::wstring temporaryBeside(const std::wstring& path) { return path + L".tmp"; }
+class SystemReplacedFileCalls final : public ReplacedFileCalls {
+public:
+    bool flush(HANDLE file) const override { return ::FlushFileBuffers(file) != FALSE; }
+    bool replace(const std::wstring& from, const std::wstring& to) const override {
+        return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    }
+};
 
-bool replaceWith(const std::wstring& temporary, const std::wstring& path) {
-    if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+bool exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A temporary file left by a write that was killed holds old or cut content: it goes
+// before anything is written. False when it is there to stay (a folder of that name).
+bool removeLeftover(const std::wstring& temporary) {
     ::DeleteFileW(temporary.c_str());
-    return false;
+    return !exists(temporary);
+}
+
+enum class Written { Any, NotEmpty };
+
+// The file's data written to the disk; false when the file is missing, is empty where
+// content is wanted, or the flush fails.
+bool flushed(const std::wstring& path, Written written, const ReplacedFileCalls& calls) {
+    const UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !::GetFileSizeEx(file.get(), &size)) return false;
+    if (written == Written::NotEmpty && size.QuadPart <= 0) return false;
+    return calls.flush(file.get());
+}
+
+// The one way every replacement goes: the leftover removed, the temporary file filled
+// (from a copy of the old file when `copyOld`), flushed, moved over the file.
+bool replaceThroughTemporary(const std::string& path, bool copyOld, Written written,
+                             const std::function<bool(const std::string&)>& fill, const ReplacedFileCalls& calls) {
+    const std::wstring target = textToWide(path);
+    const std::wstring temporary = target + L".tmp";
+    if (!removeLeftover(temporary)) return false;
+    if (copyOld && exists(target) && !::CopyFileW(target.c_str(), temporary.c_str(), TRUE)) return false;
+    const bool ready =
+        fill(wideToText(temporary)) && flushed(temporary, written, calls) && calls.replace(temporary, target);
+    if (!ready) ::DeleteFileW(temporary.c_str());
+    return ready;
 }
 
 }  // namespace
 
-bool replaceFileContent(const std::string& path, ByteView bytes) {
-    const std::wstring target = textToWide(path);
-    const std::wstring temporary = temporaryBeside(target);
-    if (!writeWholeFile(temporary, bytes)) {
-        ::DeleteFileW(temporary.c_str());
-        return false;
-    }
-    return replaceWith(temporary, target);
+const ReplacedFileCalls& systemReplacedFileCalls() {
+    static const SystemReplacedFileCalls calls;
+    return calls;
 }
 
-bool changeFileThroughCopy(const std::string& path, const std::function<bool(const std::string& copy)>& change) {
-    const std::wstring target = textToWide(path);
-    const std::wstring temporary = temporaryBeside(target);
-    const bool existed = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (existed && !::CopyFileW(target.c_str(), temporary.c_str(), FALSE)) return false;
-    if (!change(wideToText(temporary))) {
-        ::DeleteFileW(temporary.c_str());
-        return false;
-    }
-    return replaceWith(temporary, target);
+bool replaceFileContent(const std::string& path, ByteView bytes, const ReplacedFileCalls& calls) {
+    return replaceThroughTemporary(
+        path, false, Written::Any,
+        [&](const std::string& temporary) { return writeWholeFile(textToWide(temporary), bytes); }, calls);
+}
+
+bool changeFileThroughCopy(const std::string& path, const std::function<bool(const std::string& copy)>& change,
+                           const ReplacedFileCalls& calls) {
+    return replaceThroughTemporary(path, true, Written::Any, change, calls);
+}
+
+bool replaceFileFromWriter(const std::string& path, const std::function<bool(const std::string& temporary)>& write,
+                           const ReplacedFileCalls& calls) {
+    return replaceThroughTemporary(path, false, Written::NotEmpty, write, calls);
 }
 
 }  // namespace zorv

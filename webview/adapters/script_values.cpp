@@ -69,6 +69,14 @@ std::string jsValueToText(engine::ScriptState state, engine::ScriptValue value, 
     return wideToText(callEngine(engine.api().jsToStringW, state, value), kGbkCodePage);
 }
 
+engine::View jsCallingView(engine::ScriptState state, const EngineLibrary& engine) {
+    return callEngine(engine.api().jsGetWebView, state);
+}
+
+bool jsIsStringValue(engine::ScriptValue value, const EngineLibrary& engine) {
+    return engine::engineTrue(callEngine(engine.api().jsIsString, value));
+}
+
 engine::ScriptValue jsTrueValue(const EngineLibrary& engine) { return callEngine(engine.api().jsTrue); }
 
 engine::ScriptValue jsFalseValue(const EngineLibrary& engine) { return callEngine(engine.api().jsFalse); }

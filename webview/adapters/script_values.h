@@ -37,6 +37,11 @@ std::string jsValueToText(engine::ScriptState state, engine::ScriptValue value,
                           const EngineLibrary& engine = programEngine());
 engine::ScriptValue jsTrueValue(const EngineLibrary& engine = programEngine());
 engine::ScriptValue jsFalseValue(const EngineLibrary& engine = programEngine());
+// The view whose page made the call; null when the engine cannot tell.
+engine::View jsCallingView(engine::ScriptState state, const EngineLibrary& engine = programEngine());
+// True when the value is a script string (not undefined, null, a boolean, a number or an
+// object, whose string forms are texts too); false when the engine cannot tell.
+bool jsIsStringValue(engine::ScriptValue value, const EngineLibrary& engine = programEngine());
 // A script string of the text; "" is passed as an empty UTF-16 string, never as no address.
 engine::ScriptValue textToJsString(engine::ScriptState state, std::string_view text,
                                    const EngineLibrary& engine = programEngine());

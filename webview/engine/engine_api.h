@@ -207,6 +207,8 @@ inline constexpr int callbackArgumentCount(CallbackKind kind) {
     X(jsFalse, zorv::engine::ScriptValue, ())                                                                  \
     X(jsUndefined, zorv::engine::ScriptValue, ())                                                              \
     X(jsStringW, zorv::engine::ScriptValue, (zorv::engine::ScriptState state, const wchar_t* text))            \
+    X(jsGetWebView, zorv::engine::View, (zorv::engine::ScriptState state))                                     \
+    X(jsIsString, zorv::engine::BoolResult, (zorv::engine::ScriptValue value))                                 \
     X(wkeGetSource, const char*, (zorv::engine::View view))                                                    \
     X(wkeSetDebugConfig, void, (zorv::engine::View view, const char* name, const char* value))                 \
     X(wkeSetNavigationToNewWindowEnable, void, (zorv::engine::View view, bool enabled))                        \
@@ -310,6 +312,6 @@ inline constexpr const char* kExportNames[] = {
 #undef ZORV_ENGINE_EXPORT_NAME
 };
 inline constexpr std::size_t kExportCount = sizeof(kExportNames) / sizeof(kExportNames[0]);
-static_assert(kExportCount == 133, "the engine interface has 133 exports");
+static_assert(kExportCount == 135, "the engine interface has 135 exports");
 
 }  // namespace zorv::engine

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/bridge/input_box.h"
+#include "app/windows/command_id.h"
+#include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
@@ -121,6 +123,33 @@ INSTANTIATE_TEST_SUITE_P(Operands, JdbSaveWithoutData, ::testing::Values(
     SaveCase{"Empty", {"JDB", "save", ""}}),
     testing_support::CaseName());
 
+// The page hands the data as a value of another kind than a string: its string form
+// ("true", "false", "null") is no item data.
+struct KindCase {
+    const char* name;
+    int kind;
+};
+class JdbSaveOfAValueThatIsNotAString : public PanelFixture, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(JdbSaveOfAValueThatIsNotAString, AnswersFalseAndKeepsTheItems) {
+    writeCfg("");
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1]}");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const int kinds[] = {kString, kString, GetParam().kind};
+    const char* texts[] = {"JDB", "save", nullptr};
+    const char* reply = nullptr;
+    EXPECT_EQ(control.stubCallBound("sendMessage", view(), 3, kinds, texts, &reply), kFalse);
+    EXPECT_EQ(fileText(L"JDB.json"), "{\"items\":[1]}");
+    EXPECT_FALSE(fileExists(L"JDB.json.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JdbSaveOfAValueThatIsNotAString, ::testing::Values(
+    KindCase{"True", kTrue},
+    KindCase{"False", kFalse},
+    KindCase{"Null", ZORV_STANDIN_NULL},
+    KindCase{"Undefined", kUndefined}),
+    testing_support::CaseName());
+
 TEST_F(MainPageBridge, JdbSaveReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     writeCfg("");
     scratch.writeFile(L"program\\JDB.json", "{\"items\":[1,2,3,4,5,6,7,8,9]}");
@@ -159,6 +188,23 @@ TEST_F(MainPageBridge, APageFromAnotherAddressIsRefused) {
     }
     EXPECT_EQ(fileText(L"JDB.json"), "{\"items\":[1]}");
     control.stubSetViewString(view(), ZORV_STANDIN_URL, "velq:/index.html");
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}).kind, kString);
+}
+
+// The bound function is the same in every view: the settings view showing a page from
+// elsewhere must not reach the panel's vocabulary through it.
+TEST_F(MainPageBridge, ASettingsViewShowingAForeignPageIsRefused) {
+    writeCfg("");
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1]}");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    runMainCommand(globals, static_cast<int>(CommandId::Settings));
+    const engine::View settings = globals.settingsWebView->viewHandle();
+    ASSERT_NE(settings, nullptr);
+    control.stubSetViewString(settings, ZORV_STANDIN_URL, "http://example.com/");
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "save", "{}"}, settings).kind, kUndefined);
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}, settings).kind, kUndefined);
+    EXPECT_EQ(fileText(L"JDB.json"), "{\"items\":[1]}");
+    // The panel's own page still may.
     EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}).kind, kString);
 }
 
@@ -310,6 +356,17 @@ TEST_F(MainPageBridge, AlertAndConfirmAskTheUserWithTheWindowName) {
     EXPECT_EQ(boxes[2].flags, static_cast<UINT>(MB_TOPMOST));
 }
 
+// The message reaches the box in the engine's UTF-16, also where code page 936 has no
+// such character.
+TEST_F(MainPageBridge, AlertShowsCharactersOutsideTheCodePage) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    EXPECT_EQ(control.stubFireAlert(view(), "\xF0\x9F\x98\x80 \xED\x95\x9C"), 1);
+    const auto boxes = system.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"\U0001F600 \uD55C");
+}
+
 // The prompt's box, answered from a helper thread: what it showed, then the button.
 struct PromptSeen {
     std::wstring initialText;
@@ -368,6 +425,9 @@ TEST(MainPageConfig, SearchListKeepsTheLinesOfFiveFields) {
     EXPECT_EQ(searchListJson("a|b|no|d|e\r\n\n|||||"),
               "[{\"key\":\"a\",\"name\":\"b\",\"encode\":false,\"ico\":\"d\",\"url\":\"e\\r\"}]");
     EXPECT_EQ(searchListJson(""), "[]");
+    // "東" (96 7C) in a name: the second byte is no field separator.
+    EXPECT_EQ(searchListJson("e|\x96\x7C|false|i|u"),
+              "[{\"key\":\"e\",\"name\":\"\x96\x7C\",\"encode\":false,\"ico\":\"i\",\"url\":\"u\"}]");
 }
 
 TEST(MainPageConfig, UpdatesAreAllowedOnlyThreeDaysAhead) {

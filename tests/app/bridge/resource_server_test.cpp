@@ -312,6 +312,73 @@ TEST_F(ResourceServerTest, AnIconRequestOfTwoPartsIsNotAnswered) {
     EXPECT_EQ(request("cache/icon/k||n||" + source + "||x"), std::nullopt);
 }
 
+// Code page 936 characters whose second byte is that of "|": "東" (96 7C), "億" (83 7C).
+// The request reaches the server in UTF-8; the server cuts its texts on characters.
+struct BarByteCase {
+    const char* name;
+    std::wstring key;
+    std::wstring cacheName;
+    std::wstring folder;  // the source's folder in the program folder
+    bool memoryCache;
+};
+
+class IconTextsWithABarByte : public ResourceServerTest, public ::testing::WithParamInterface<BarByteCase> {};
+
+TEST_P(IconTextsWithABarByte, NameTheFileAndTheCacheEntry) {
+    const BarByteCase& c = GetParam();
+    if (c.memoryCache) memoryCacheOn();
+    const std::wstring tool = c.folder + L"\\a.exe";
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\" + tool, "MZ"));
+    const std::optional<Bytes> icon = request("cache/icon/" + wideToUtf8(c.key) + "||" + wideToUtf8(c.cacheName) +
+                                              "||" + wideToUtf8(launcher.inProgramW(tool)));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(pngSize(*icon), std::make_pair(48u, 48u));
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\icon\\" + c.cacheName + L".png"), *icon);
+    if (c.memoryCache) {
+        EXPECT_TRUE(launcher.globals.memoryCache->containsKey(wideToText(c.key)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, IconTextsWithABarByte, ::testing::Values(
+    BarByteCase{"SourceFolder", L"k", L"n", L"x\u6771\u4eac", false},
+    BarByteCase{"SourceFolderWithTheMemoryCache", L"k", L"n", L"x\u6771\u4eac", true},
+    BarByteCase{"CacheName", L"k", L"\u6771", L"tools", false},
+    BarByteCase{"KeyWithTheMemoryCache", L"\u5104", L"n", L"tools", true}),
+    testing_support::CaseName());
+
+// "CON.png" is the console in every folder: the icon would be read from and written to it.
+TEST_F(ResourceServerTest, CacheNamesThatAreDevicesAreRefused) {
+    for (const char* name : {"CON", "con", "NUL", "COM1", "lpt1", "AUX", "PRN", "CON.x"}) {
+        EXPECT_EQ(request(iconUrl("k", name, source)), std::nullopt) << name;
+        EXPECT_FALSE(ensureIconCache(launcher.globals, name, source)) << name;
+    }
+}
+
+struct ThemeCase {
+    const char* name;
+    std::string theme;
+    bool safe;
+};
+class ThemeNames : public ::testing::TestWithParam<ThemeCase> {};
+
+TEST_P(ThemeNames, NameAFileInTheSkinFolder) { EXPECT_EQ(isSafeThemeName(GetParam().theme), GetParam().safe); }
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeNames, ::testing::Values(
+    ThemeCase{"Plain", "dark.less", true},
+    ThemeCase{"Chinese", "\xB0\xB5.less", true},
+    // "乗" (81 5C) ends in the byte of "\": one character, no folder.
+    ThemeCase{"EndingInABackslashByte", "\x81\x5C.less", true},
+    ThemeCase{"Console", "CON", false},
+    ThemeCase{"ConsoleWithAnExtension", "con.less", false},
+    ThemeCase{"Null", "NUL.less", false},
+    ThemeCase{"SerialPort", "COM1", false},
+    ThemeCase{"Printer", "LPT1.less", false},
+    ThemeCase{"Auxiliary", "aux", false},
+    ThemeCase{"PrinterDevice", "PRN.less", false},
+    ThemeCase{"Empty", "", false},
+    ThemeCase{"OtherFolder", "..\\x.less", false}),
+    testing_support::CaseName());
+
 TEST_F(ResourceServerTest, CacheNamesThatWouldLeaveTheCacheFolderAreRefusedBeforeAnyFile) {
     memoryCacheOn();
     ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\keep", ""));
@@ -361,12 +428,41 @@ TEST_F(ResourceServerTest, SavingTheMemoryCacheWritesThePanelPagesKeyList) {
               INVALID_FILE_ATTRIBUTES);
 }
 
+// A write that failed, or a child ended at its time limit, may have left the cache file
+// empty: it counts as missing, and the icon is made again, served and kept.
+struct CutCacheCase {
+    const char* name;
+    bool memoryCache;
+};
+class ACacheFileCutToNothing : public ResourceServerTest, public ::testing::WithParamInterface<CutCacheCase> {};
+
+TEST_P(ACacheFileCutToNothing, IsMadeAgain) {
+    if (GetParam().memoryCache) memoryCacheOn();
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\empty.png", ""));
+    const std::optional<Bytes> icon = request(iconUrl("e", "empty", source));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(pngSize(*icon), std::make_pair(48u, 48u));
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\icon\\empty.png"), *icon);
+    if (GetParam().memoryCache) {
+        EXPECT_TRUE(launcher.globals.memoryCache->containsKey(std::string("e")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Caches, ACacheFileCutToNothing, ::testing::Values(
+    CutCacheCase{"FileCache", false},
+    CutCacheCase{"MemoryCache", true}),
+    testing_support::CaseName());
+
 TEST_F(ResourceServerTest, AnEmptyAnswerIsNeverKeptInTheMemoryCache) {
     memoryCacheOn();
-    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\empty.png", ""));
-    EXPECT_EQ(request(iconUrl("e", "empty", source)), Bytes());
+    // A folder in the cache file's place: nothing can be read, nor made there.
+    ASSERT_TRUE(::CreateDirectoryW(launcher.inProgramW(L"cache").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(launcher.inProgramW(L"cache\\icon").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(launcher.inProgramW(L"cache\\icon\\empty.png").c_str(), nullptr));
+    EXPECT_EQ(request(iconUrl("e", "empty", source)), std::nullopt);
     EXPECT_FALSE(launcher.globals.memoryCache->containsKey(std::string("e")));
     // Once the file holds an icon, it is served and kept.
+    ASSERT_TRUE(::RemoveDirectoryW(launcher.inProgramW(L"cache\\icon\\empty.png").c_str()));
     ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\empty.png", "icon"));
     EXPECT_EQ(requestText(iconUrl("e", "empty", source)), "icon");
     EXPECT_TRUE(launcher.globals.memoryCache->containsKey(std::string("e")));
@@ -466,6 +562,57 @@ TEST_F(LargeSource, GoesThroughTheChild) {
     EXPECT_TRUE(extractIconToPng(launcher.globals, launcher.inProgram("large.txt"), launcher.inProgram("b.png")));
     EXPECT_EQ(pngSize(launcher.scratch.readFile(L"program\\b.png")), std::make_pair(48u, 48u));
 }
+
+// The child's outcome decides: only one that ends with code 0 and leaves an icon file
+// gives the output; any other leaves the output as it was (here: missing, or an old icon).
+struct ChildCase {
+    const char* name;
+    const wchar_t* output;  // what the child writes; null: no file
+    const wchar_t* exitCode;
+    bool oldIcon;           // an icon file is there before
+    bool converted;
+};
+
+class IconChild : public LargeSource, public ::testing::WithParamInterface<ChildCase> {
+protected:
+    void SetUp() override {
+        LargeSource::SetUp();
+        writeLargeSource();
+        std::wstring child = L"Z:" + textToWide(ZORV_ICON_CHILD_PATH, CP_UTF8);
+        std::replace(child.begin(), child.end(), L'/', L'\\');
+        ASSERT_TRUE(::CopyFileW(child.c_str(), launcher.inProgramW(L"Zorv.exe").c_str(), FALSE));
+    }
+    void TearDown() override {
+        ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_OUTPUT", nullptr);
+        ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_EXIT", nullptr);
+        LargeSource::TearDown();
+    }
+};
+
+TEST_P(IconChild, GivesTheOutputOnlyWhenItEndedWellWithAFile) {
+    const ChildCase& c = GetParam();
+    if (c.oldIcon) {
+        ASSERT_TRUE(launcher.scratch.writeFile(L"program\\out.png", "old icon"));
+    }
+    ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_OUTPUT", c.output);
+    ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_EXIT", c.exitCode);
+    EXPECT_EQ(extractIconToPng(launcher.globals, launcher.inProgram("large.txt"), launcher.inProgram("out.png")),
+              c.converted);
+    const std::string left = c.converted ? wideToText(c.output) : c.oldIcon ? "old icon" : "";
+    const Bytes out = launcher.scratch.readFile(L"program\\out.png");
+    EXPECT_EQ(std::string(out.begin(), out.end()), left);
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"out.png").c_str()) != INVALID_FILE_ATTRIBUTES,
+              c.converted || c.oldIcon);
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"out.png.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, IconChild, ::testing::Values(
+    ChildCase{"EndedWellWithAFile", L"icon bytes", L"0", false, true},
+    ChildCase{"EndedWellWithoutAFile", nullptr, L"0", false, false},
+    ChildCase{"EndedWellWithAnEmptyFile", L"", L"0", false, false},
+    ChildCase{"FailedLeavingAFile", L"cut ic", L"3", false, false},
+    ChildCase{"FailedLeavingAFileOverAnOldIcon", L"cut ic", L"1", true, false}),
+    testing_support::CaseName());
 
 int timerTicks = 0;
 void CALLBACK countTick(HWND, UINT, UINT_PTR, DWORD) { ++timerTicks; }

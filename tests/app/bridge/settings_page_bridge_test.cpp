@@ -163,6 +163,40 @@ TEST_F(SettingsPage, AForeignPageIsRefused) {
     EXPECT_EQ(setting("winName"), "^_^");
 }
 
+// The bound function is the same in every view: while the settings window is open, a
+// page from elsewhere in the panel must not save settings through it.
+TEST_F(SettingsPage, AForeignMainPageIsRefused) {
+    openSettings("winName=Mine\r\n");
+    control.stubSetViewString(view(), ZORV_STANDIN_URL, "http://example.com/index.html");
+    EXPECT_EQ(callPage("sendMessage_set", {"LANG", "get"}, view()).kind, ZORV_STANDIN_UNDEFINED);
+    callPage("sendMessage_set", {"cfg", "save", "winName", "Evil"}, view());
+    EXPECT_EQ(setting("winName"), "Mine");
+    // The settings page itself still may.
+    EXPECT_EQ(callSettings({"LANG", "get"}).kind, ZORV_STANDIN_STRING);
+}
+
+// With the window closed its view is gone: a call is judged without asking the engine
+// about a view that no longer exists.
+TEST_F(SettingsPage, WithTheWindowClosedNoViewThatIsGoneIsAsked) {
+    openSettings("winName=Mine\r\n");
+    EXPECT_EQ(callSettings({"button", "1001"}).kind, ZORV_STANDIN_TRUE);
+    pumpMessages();
+    ASSERT_FALSE(::IsWindow(globals.appState->settingsWindowHandle));
+    control.stubSetViewString(view(), ZORV_STANDIN_URL, "http://example.com/index.html");
+    const std::vector<std::string> before = standIn.violations();
+    callPage("sendMessage_set", {"cfg", "save", "winName", "Evil"}, view());
+    EXPECT_EQ(setting("winName"), "Mine");
+    EXPECT_EQ(standIn.violations(), before);
+}
+
+TEST_F(SettingsPage, AlertShowsCharactersOutsideTheCodePage) {
+    openSettings();
+    control.stubFireAlert(settingsView(), "\xF0\x9F\x98\x80 \xED\x95\x9C");
+    const auto boxes = system.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"\U0001F600 \uD55C");
+}
+
 TEST_F(SettingsPage, AlertIsOwnedByTheSettingsWindow) {
     openSettings();
     control.stubFireAlert(settingsView(), "saved");

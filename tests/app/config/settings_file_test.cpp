@@ -109,6 +109,17 @@ TEST_F(SettingsFileTest, AWriteReplacesTheFileAndLeavesNoCopyBehind) {
     EXPECT_EQ(::GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A write killed before its copy replaced the file leaves the copy, with the settings of
+// then; the user may remove "cfg.ini" to start afresh. No later write brings them back.
+TEST_F(SettingsFileTest, ALeftoverCopyOfAKilledWriteNeverBringsOldSettingsBack) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cfg.ini.tmp", "[cfg]\r\nwinName=Old\r\ntheme=old\r\n"));
+    ASSERT_TRUE(file.writeSetting("winTop", "1"));
+    EXPECT_EQ(cfgText(), "[cfg]\r\nwinTop=1\r\n");
+    ASSERT_TRUE(scratch.writeFile(L"program\\cfg.ini.tmp", "[cfg]\r\nwinName=Old\r\n"));
+    ASSERT_TRUE(file.writeSetting("theme", "dark"));
+    EXPECT_EQ(cfgText(), "[cfg]\r\nwinTop=1\r\ntheme=dark\r\n");
+}
+
 TEST_F(SettingsFileTest, AWriteWhoseCopyCannotBeMadeFailsAndKeepsTheFile) {
     const std::wstring blocker = scratch.pathOf(L"program\\cfg.ini.tmp");
     ASSERT_TRUE(::CreateDirectoryW(blocker.c_str(), nullptr));

@@ -643,6 +643,27 @@ extern "C" engine::ScriptValue ZORV_ENGINE_CALL jsStringW(ScriptState scriptStat
     });
 }
 
+extern "C" View ZORV_ENGINE_CALL jsGetWebView(ScriptState scriptState) {
+    return exported([&]() -> View {
+        EngineState& state = engineState();
+        const EngineState::Lock held = state.lock();
+        record("jsGetWebView", scriptState);
+        const ScriptFrame* frame = state.useState("jsGetWebView", scriptState);
+        return frame != nullptr ? viewOf(frame->view) : nullptr;
+    });
+}
+
+extern "C" BoolResult ZORV_ENGINE_CALL jsIsString(engine::ScriptValue value) {
+    return exported([&]() -> BoolResult {
+        EngineState& state = engineState();
+        const EngineState::Lock held = state.lock();
+        record("jsIsString", value);
+        state.useEngine("jsIsString");
+        const std::optional<ScriptContent> content = state.values.read(value);
+        return content && content->kind == ScriptKind::String ? 1 : 0;
+    });
+}
+
 extern "C" engine::ScriptValue ZORV_ENGINE_CALL wkeRunJS(View view, const char* utf8Script) {
     return exported([&] {
         ViewCall call = enterView("wkeRunJS", view, utf8Script);

@@ -19,7 +19,8 @@
 //   draws a view that changed (load, resize) and calls its paint callback; wkeGetViewDC
 //   and wkePaint give the same pixels at the view's current size;
 // - answers jsToStringW with "undefined", "null", "true", "false" or the string, and jsArg
-//   past the arguments passed with undefined; any execution state reads any value.
+//   past the arguments passed with undefined; any execution state reads any value;
+//   jsGetWebView gives the view whose page made the call, jsIsString is true for strings only.
 //
 // What it does not do: no layout, no style, no script engine (scripts are recorded
 // and answered with the result a test set for that exact text, else undefined), no

@@ -110,6 +110,33 @@ TEST_F(StandInScriptTest, BindingsAreGlobalAndTheLastOneOfANameHolds) {
     EXPECT_EQ(binds[1].arguments.at(3), "6");
 }
 
+// What a routine learns of its call from the state: the calling view, and which
+// arguments are strings.
+struct CallOrigin {
+    View view = nullptr;
+    std::vector<bool> strings;
+};
+
+ScriptValue ZORV_ENGINE_CALL readOrigin(ScriptState state, void* param) {
+    auto& origin = *static_cast<CallOrigin*>(param);
+    const engine::EngineApi& api = engineApi();
+    origin.view = api.jsGetWebView(state);
+    for (int i = 0; i < 4; ++i) origin.strings.push_back(engine::engineTrue(api.jsIsString(api.jsArg(state, i))));
+    return api.jsUndefined();
+}
+
+TEST_F(StandInScriptTest, TheStateKnowsTheCallingViewAndWhichArgumentsAreStrings) {
+    CallOrigin origin;
+    api.wkeJsBindFunction("sendMessage", &readOrigin, &origin, 4);
+    const View other = api.wkeCreateWebView();
+    const int kinds[] = {ZORV_STANDIN_STRING, ZORV_STANDIN_TRUE, ZORV_STANDIN_NULL};
+    const char* texts[] = {"true", nullptr, nullptr};
+    control.stubCallBound("sendMessage", other, 3, kinds, texts, nullptr);
+    EXPECT_EQ(origin.view, other);
+    EXPECT_EQ(origin.strings, (std::vector<bool>{true, false, false, false}));
+    EXPECT_TRUE(violations().empty());
+}
+
 TEST_F(StandInScriptTest, ValuesOfACallAreGoneAfterItAndAStaleStateIsAViolation) {
     SeenCall seen;
     api.wkeJsBindFunction("sendMessage", &joinSix, &seen, 6);

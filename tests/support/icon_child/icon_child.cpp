@@ -1,0 +1,47 @@
+// The icon-export child: a program of our own that the resource-server tests put in the
+// program folder in place of the program itself, which the server starts as
+// `program createCacheIcon <source> <output>` for large sources. It does what the
+// environment it inherits says, to show how the server judges a child:
+// - ZORV_ICON_CHILD_OUTPUT: the text it writes to <output> (the file is made even when the
+//   text is empty); without it, no file is written;
+// - ZORV_ICON_CHILD_EXIT: its exit code (decimal), 0 without it.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+bool environmentText(const wchar_t* name, std::wstring& text) {
+    wchar_t buffer[1024] = {};
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD length = ::GetEnvironmentVariableW(name, buffer, 1024);
+    if (length == 0 && ::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
+    text.assign(buffer, length < 1024 ? length : 0);
+    return true;
+}
+
+void writeOutput(const wchar_t* path, const std::wstring& text) {
+    const std::string bytes(text.begin(), text.end());  // the tests write ASCII
+    const HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    if (!bytes.empty()) ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
+}  // namespace
+
+int main() {
+    int count = 0;
+    LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::wstring output;
+    if (arguments != nullptr && count == 4 && environmentText(L"ZORV_ICON_CHILD_OUTPUT", output)) {
+        writeOutput(arguments[3], output);
+    }
+    if (arguments != nullptr) ::LocalFree(arguments);
+    std::wstring code;
+    return environmentText(L"ZORV_ICON_CHILD_EXIT", code) ? static_cast<int>(std::wcstol(code.c_str(), nullptr, 10))
+                                                          : 0;
+}
