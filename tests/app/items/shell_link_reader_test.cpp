@@ -89,28 +89,133 @@ TEST(ShellLinkReaderTest, UnicodeStringsComeOutInCodePage936) {
     EXPECT_EQ(info.arguments, std::string("--open ") + kTable936);
 }
 
-TEST(ShellLinkReaderTest, ANetworkLinkGivesNoTargetAndNoStrings) {
+// The text in the system's code page, as a link without IsUnicode holds it.
+std::string systemCodePageBytes(const std::wstring& text) {
+    std::string narrow(text.size() * 2, '\0');
+    narrow.resize(static_cast<std::size_t>(::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                                 narrow.data(), static_cast<int>(narrow.size()),
+                                                                 nullptr, nullptr)));
+    return narrow;
+}
+
+// "§", which code page 936 and the Western code page 1252 both hold (A1 EC and A7).
+constexpr const wchar_t* kWideSection = L"\u00A7";
+constexpr const char* kSection936 = "\xA1\xEC";
+
+// What the reader gives for one link of the published format.
+struct LayoutCase {
+    const char* name;
+    LinkFixture (*fixture)();
+    ShellLinkInfo expected;
+};
+
+ShellLinkInfo fields(std::string target, std::string description, std::string relative, std::string folder,
+                     std::string arguments, std::string icon) {
+    ShellLinkInfo info;
+    info.targetPath = std::move(target);
+    info.description = std::move(description);
+    info.relativePath = std::move(relative);
+    info.workingDirectory = std::move(folder);
+    info.arguments = std::move(arguments);
+    info.iconLocation = std::move(icon);
+    return info;
+}
+
+// The strings of localLink() with the target given.
+ShellLinkInfo localFields(std::string target) {
+    return fields(std::move(target), "the app", "", "C:\\tools", "-a \"b c\"", "C:\\tools\\app.ico");
+}
+
+class LinkLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LinkLayoutTest, ReadsTheFieldsWhereTheFormatPutsThem) {
+    const ShellLinkInfo info = parseGuarded(GetParam().fixture());
+    const ShellLinkInfo& expected = GetParam().expected;
+    EXPECT_EQ(info.targetPath, expected.targetPath);
+    EXPECT_EQ(info.description, expected.description);
+    EXPECT_EQ(info.relativePath, expected.relativePath);
+    EXPECT_EQ(info.workingDirectory, expected.workingDirectory);
+    EXPECT_EQ(info.arguments, expected.arguments);
+    EXPECT_EQ(info.iconLocation, expected.iconLocation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkLayoutTest,
+    ::testing::Values(
+        LayoutCase{"StringsWithoutIsUnicodeAreInTheSystemCodePage",
+                   [] {
+                       LinkFixture f = localLink();
+                       f.unicode = false;
+                       f.name = std::wstring(L"the ") + kWideSection + L" app";
+                       return f;
+                   },
+                   fields("C:\\tools\\app.exe", std::string("the ") + kSection936 + " app", "", "C:\\tools",
+                          "-a \"b c\"", "C:\\tools\\app.ico")},
+        LayoutCase{"WithoutLinkInfoTheStringsFollowTheIdList",
+                   [] {
+                       LinkFixture f;
+                       f.idList = true;
+                       f.linkInfo = false;
+                       f.relativePath = L".\\app.exe";
+                       f.workingDir = L"D:\\work";
+                       f.iconLocation = L"D:\\work\\a.ico";
+                       return f;
+                   },
+                   fields("", "", ".\\app.exe", "D:\\work", "", "D:\\work\\a.ico")},
+        LayoutCase{"WithoutLinkInfoOrIdListTheStringsFollowTheHeader",
+                   [] {
+                       LinkFixture f;
+                       f.linkInfo = false;
+                       f.name = L"plain name";
+                       f.arguments = L"-v";
+                       return f;
+                   },
+                   fields("", "plain name", "", "", "-v", "")},
+        LayoutCase{"ALinkInfoOver64KilobytesIsSkippedWhole",
+                   [] {
+                       LinkFixture f = localLink();
+                       f.linkInfoPadding = 70000;
+                       return f;
+                   },
+                   localFields("C:\\tools\\app.exe")},
+        LayoutCase{"TheTargetEndsWithTheCommonPathSuffix",
+                   [] {
+                       LinkFixture f = localLink();
+                       f.basePath = "C:\\tools\\";
+                       f.pathSuffix = "bin\\app.exe";
+                       return f;
+                   },
+                   localFields("C:\\tools\\bin\\app.exe")},
+        LayoutCase{"TheLocalBasePathIsInTheSystemCodePage",
+                   [] {
+                       LinkFixture f = localLink();
+                       f.basePath = systemCodePageBytes(std::wstring(L"C:\\") + kWideSection + L"\\app.exe");
+                       return f;
+                   },
+                   localFields(std::string("C:\\") + kSection936 + "\\app.exe")},
+        LayoutCase{"ALocalAndNetworkLinkGivesItsLocalTargetAndStrings",
+                   [] {
+                       LinkFixture f = localLink();
+                       f.linkInfoFlags = 3;
+                       return f;
+                   },
+                   localFields("C:\\tools\\app.exe")},
+        LayoutCase{"ANetworkLinkGivesNoTargetButItsStrings",
+                   [] {
+                       LinkFixture f = localLink();
+                       f.linkInfoFlags = 2;
+                       f.pathSuffix = "app.exe";
+                       return f;
+                   },
+                   localFields("")}),
+    CaseName{});
+
+TEST(ShellLinkReaderTest, ANetworkLinkStillHasItsHeaderFields) {
     LinkFixture f = localLink();
     f.linkInfoFlags = 2;
     const ShellLinkInfo info = parseGuarded(f);
-    EXPECT_EQ(info.targetPath, "");
-    EXPECT_EQ(info.description, "");
-    EXPECT_EQ(info.hotKeyLabel, "Ctrl+Alt+K");  // the header is still read
-}
-
-TEST(ShellLinkReaderTest, WithoutLinkInfoTheFirstStringIsAFolderOrTheName) {
-    LinkFixture f;
-    f.linkInfo = false;
-    f.workingDir = L"D:\\work";
-    f.iconLocation = L"D:\\work\\a.ico";
-    ShellLinkInfo info = parseGuarded(f);
-    EXPECT_EQ(info.workingDirectory, "D:\\work");
-    EXPECT_EQ(info.iconLocation, "D:\\work\\a.ico");
-    f.workingDir.clear();
-    f.name = L"plain name";
-    info = parseGuarded(f);
-    EXPECT_EQ(info.description, "plain name");
-    EXPECT_EQ(info.workingDirectory, "");
+    EXPECT_EQ(info.hotKeyLabel, "Ctrl+Alt+K");
+    EXPECT_EQ(info.iconIndex, -3);
 }
 
 TEST(ShellLinkReaderTest, AFileThatIsNoLinkGivesEmptyFields) {
@@ -149,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"HugeBasePathOffset", damaged([](LinkFixture& f) { f.basePathOffset = 0xFFFFFFF0; }), "", "the app"},
         DamageCase{"SuffixBeforeBasePath", damaged([](LinkFixture& f) { f.suffixOffset = 4; }), "", "the app"},
-        DamageCase{"HugeSuffixOffset", damaged([](LinkFixture& f) { f.suffixOffset = 0x7FFFFFFF; }),
-                   "C:\\tools\\app.exe", "the app"},
+        DamageCase{"HugeSuffixOffset", damaged([](LinkFixture& f) { f.suffixOffset = 0x7FFFFFFF; }), "",
+                   "the app"},
         DamageCase{"HugeLinkInfoSize", damaged([](LinkFixture& f) { f.linkInfoSize = 0xFFFFFF00; }),
                    "C:\\tools\\app.exe", ""},
         DamageCase{"HugeIdListSize",
