@@ -93,7 +93,7 @@ std::string addIconItemScript(const std::string& name, const std::string& target
 
 void importDroppedPath(LauncherGlobals& globals, const std::string& path, const PageScriptRunner& run) {
     const std::string name = fileNameOf(path, false);
-    const std::string extension = lowerAscii(extensionOf(path));
+    const std::string extension = lowerAscii(fileExtension(path));
     if (extension == ".url") {
         const std::string url = readUrlShortcutTarget(globals, path);
         if (!url.empty()) addItem(name, {"URL:" + url, {}, {}, {}, readUrlShortcutIcon(globals, path)}, run);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/system_helper.h"
@@ -164,11 +165,6 @@ std::string expandItemPathIn(const std::string& appDir, const std::string& path)
 
 std::string expandItemPath(LauncherGlobals& globals, const std::string& path) {
     return expandItemPathIn(globals.appState->appDir, path);
-}
-
-std::string fileExtension(const std::string& path) {
-    const std::wstring wide = textToWide(path);
-    return wideToText(::PathFindExtensionW(wide.c_str()));
 }
 
 UniqueIcon shellIconForPath(const std::string& path, ShellIconSize size, int* listIndex) {

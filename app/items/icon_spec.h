@@ -25,8 +25,6 @@ struct IconSpec {
 IconSpec splitIconSpec(const std::string& specification);
 // The item path with its macros and environment variables expanded.
 std::string expandItemPath(LauncherGlobals& globals, const std::string& path);
-// The extension with its dot; empty when there is none.
-std::string fileExtension(const std::string& path);
 // The icon of a specification as a 48-pixel PNG; an image file comes back unchanged;
 // empty when no icon was found.
 Bytes iconSpecToPng(const std::string& specification);

@@ -134,7 +134,7 @@ bool createDesktopShortcut(LauncherGlobals& globals, ShortcutKind kind, const st
 
 bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const std::string& target,
                        const std::string& iconLocation, const std::string& hotKey) {
-    const std::string path = lowerAscii(extensionOf(file)) == ".url" ? file : file + ".url";
+    const std::string path = lowerAscii(fileExtension(file)) == ".url" ? file : file + ".url";
     {
         ComScope com(COINIT_APARTMENTTHREADED);
         CLSID shellClass{};
@@ -186,7 +186,7 @@ std::string iconCacheFile(const LauncherGlobals& globals, const std::string& cac
 void deleteIconCache(LauncherGlobals& globals, const std::string& cacheKey) {
     // The key comes from the page: one that could name a file elsewhere is refused.
     if (!isSafeCacheKey(cacheKey)) return;
-    ::DeleteFileW(textToWide(iconCacheFile(globals, cacheKey)).c_str());
+    deleteFile(iconCacheFile(globals, cacheKey));
 }
 
 bool chooseCustomIcon(LauncherGlobals& globals, const std::string& cacheKey, const std::string& itemPath,
@@ -199,7 +199,7 @@ bool chooseCustomIcon(LauncherGlobals& globals, const std::string& cacheKey, con
     if (file.empty()) return false;
     const std::string location = withRelativeForm(globals, file);
     iconLocation = location;
-    const std::string extension = lowerAscii(extensionOf(file));
+    const std::string extension = lowerAscii(fileExtension(file));
     if (extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp") {
         iconLocation = location + ",0";
         return ::CopyFileW(textToWide(file).c_str(), textToWide(cacheFile).c_str(), FALSE) != FALSE;

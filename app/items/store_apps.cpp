@@ -39,9 +39,8 @@ bool lineValue(const std::string& line, std::string& value) {
 std::map<std::string, std::string> readStartMenuNames(LauncherGlobals& globals, const std::wstring& powerShell) {
     const std::string file = globals.appState->appDir + "cache\\" + randomText({}) + ".txt";
     shellRun(globals, {}, wideToText(powerShell), startMenuParameter(file), {}, SW_HIDE, true, true);
-    const std::wstring widePath = textToWide(file);
-    const Bytes bytes = readWholeFile(widePath).value_or(Bytes{});
-    ::DeleteFileW(widePath.c_str());
+    const Bytes bytes = readWholeFile(textToWide(file)).value_or(Bytes{});
+    deleteFile(file);
     return parseStartMenuList(wideBytesToText(bytes));
 }
 
@@ -63,7 +62,7 @@ std::string logoOf(const XmlNode& root, const std::string& application) {
 std::string existingLogo(const std::string& logoPath) {
     if (pathExists(logoPath)) return logoPath;
     const std::string folder = directoryOf(logoPath);
-    const std::string extension = extensionOf(logoPath);
+    const std::string extension = fileExtension(logoPath);
     const std::string name = fileNameOf(logoPath, true);
     const std::string stem = name.substr(0, name.size() - extension.size());
     for (const char* scale : {".scale-150", ".scale-200", ".scale-400", ".scale-125", ".scale-100"}) {
@@ -129,7 +128,7 @@ DWORD WINAPI storeAppThread(void* parameter) noexcept {
     auto* request = static_cast<ScanRequest*>(parameter);
     return guardedCall(
         [&] {
-            request->result = request->scanner->scan(*request->globals);
+            request->result = request->scanner->scanStoreApps(*request->globals);
             return DWORD{0};
         },
         [] { return DWORD{1}; });
@@ -191,7 +190,7 @@ std::wstring packageListCommand(const std::wstring& powerShell) {
 
 StoreAppScanner::StoreAppScanner(Clock clock) : clock_(clock ? std::move(clock) : Clock(&systemTick)) {}
 
-std::string StoreAppScanner::scan(LauncherGlobals& globals) {
+std::string StoreAppScanner::scanStoreApps(LauncherGlobals& globals) {
     // A second request waits here for the running scan and then takes its text.
     std::lock_guard guard(lock_);
     if (clock_() - lastScanTick_ < kCacheLifeMs && !cache_.empty()) return cache_;

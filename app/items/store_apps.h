@@ -46,7 +46,7 @@ public:
     using Clock = std::function<std::uint64_t()>;
     explicit StoreAppScanner(Clock clock = {});
     // The JSON text of the Store apps (a copy of the cached one within 300 s).
-    std::string scan(LauncherGlobals& globals);
+    std::string scanStoreApps(LauncherGlobals& globals);
 
 private:
     std::string scanNow(LauncherGlobals& globals) const;
