@@ -143,8 +143,8 @@ TEST_F(DroppedFilesTest, AFileLargerThanAShortcutCanHoldIsNoShortcut) {
 }
 
 TEST_F(DroppedFilesTest, APathThatFailsToImportLeavesTheOthersTheSaveAndTheDropsEnd) {
-    const HDROP drop =
-        makeDrop({scratch.pathOf(L"program\\app.exe"), scratch.pathOf(L"v1.2 tools"), scratch.pathOf(L"program\\app.exe")});
+    const std::wstring program = scratch.pathOf(L"program\\app.exe");
+    const HDROP drop = makeDrop({program, scratch.pathOf(L"v1.2 tools"), program});
     std::vector<std::string> scripts;
     int adds = 0;
     importDroppedFilesInto(globals, drop, [&](const std::string& script) {

@@ -102,10 +102,17 @@ std::string systemCodePageBytes(const std::wstring& text) {
 constexpr const wchar_t* kWideSection = L"\u00A7";
 constexpr const char* kSection936 = "\xA1\xEC";
 
+// localLink() with one change.
+LinkFixture localLinkWith(void (*change)(LinkFixture&)) {
+    LinkFixture f = localLink();
+    change(f);
+    return f;
+}
+
 // What the reader gives for one link of the published format.
 struct LayoutCase {
     const char* name;
-    LinkFixture (*fixture)();
+    LinkFixture fixture;
     ShellLinkInfo expected;
 };
 
@@ -129,7 +136,7 @@ ShellLinkInfo localFields(std::string target) {
 class LinkLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LinkLayoutTest, ReadsTheFieldsWhereTheFormatPutsThem) {
-    const ShellLinkInfo info = parseGuarded(GetParam().fixture());
+    const ShellLinkInfo info = parseGuarded(GetParam().fixture);
     const ShellLinkInfo& expected = GetParam().expected;
     EXPECT_EQ(info.targetPath, expected.targetPath);
     EXPECT_EQ(info.description, expected.description);
@@ -143,12 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LinkLayoutTest,
     ::testing::Values(
         LayoutCase{"StringsWithoutIsUnicodeAreInTheSystemCodePage",
-                   [] {
-                       LinkFixture f = localLink();
+                   localLinkWith([](LinkFixture& f) {
                        f.unicode = false;
                        f.name = std::wstring(L"the ") + kWideSection + L" app";
-                       return f;
-                   },
+                   }),
                    fields("C:\\tools\\app.exe", std::string("the ") + kSection936 + " app", "", "C:\\tools",
                           "-a \"b c\"", "C:\\tools\\app.ico")},
         LayoutCase{"WithoutLinkInfoTheStringsFollowTheIdList",
@@ -160,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                        f.workingDir = L"D:\\work";
                        f.iconLocation = L"D:\\work\\a.ico";
                        return f;
-                   },
+                   }(),
                    fields("", "", ".\\app.exe", "D:\\work", "", "D:\\work\\a.ico")},
         LayoutCase{"WithoutLinkInfoOrIdListTheStringsFollowTheHeader",
                    [] {
@@ -169,44 +174,27 @@ INSTANTIATE_TEST_SUITE_P(
                        f.name = L"plain name";
                        f.arguments = L"-v";
                        return f;
-                   },
+                   }(),
                    fields("", "plain name", "", "", "-v", "")},
         LayoutCase{"ALinkInfoOver64KilobytesIsSkippedWhole",
-                   [] {
-                       LinkFixture f = localLink();
-                       f.linkInfoPadding = 70000;
-                       return f;
-                   },
-                   localFields("C:\\tools\\app.exe")},
+                   localLinkWith([](LinkFixture& f) { f.linkInfoPadding = 70000; }), localFields("C:\\tools\\app.exe")},
         LayoutCase{"TheTargetEndsWithTheCommonPathSuffix",
-                   [] {
-                       LinkFixture f = localLink();
+                   localLinkWith([](LinkFixture& f) {
                        f.basePath = "C:\\tools\\";
                        f.pathSuffix = "bin\\app.exe";
-                       return f;
-                   },
+                   }),
                    localFields("C:\\tools\\bin\\app.exe")},
         LayoutCase{"TheLocalBasePathIsInTheSystemCodePage",
-                   [] {
-                       LinkFixture f = localLink();
+                   localLinkWith([](LinkFixture& f) {
                        f.basePath = systemCodePageBytes(std::wstring(L"C:\\") + kWideSection + L"\\app.exe");
-                       return f;
-                   },
+                   }),
                    localFields(std::string("C:\\") + kSection936 + "\\app.exe")},
         LayoutCase{"ALocalAndNetworkLinkGivesItsLocalTargetAndStrings",
-                   [] {
-                       LinkFixture f = localLink();
-                       f.linkInfoFlags = 3;
-                       return f;
-                   },
-                   localFields("C:\\tools\\app.exe")},
-        LayoutCase{"ANetworkLinkGivesNoTargetButItsStrings",
-                   [] {
-                       LinkFixture f = localLink();
+                   localLinkWith([](LinkFixture& f) { f.linkInfoFlags = 3; }), localFields("C:\\tools\\app.exe")},
+        LayoutCase{"ANetworkLinkGivesNoTargetButItsStrings", localLinkWith([](LinkFixture& f) {
                        f.linkInfoFlags = 2;
                        f.pathSuffix = "app.exe";
-                       return f;
-                   },
+                   }),
                    localFields("")}),
     CaseName{});
 
@@ -235,12 +223,6 @@ struct DamageCase {
     std::string description;
 };
 
-LinkFixture damaged(void (*change)(LinkFixture&)) {
-    LinkFixture f = localLink();
-    change(f);
-    return f;
-}
-
 class DamagedLinkTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedLinkTest, NeverReadsPastTheBytes) {
@@ -252,20 +234,21 @@ TEST_P(DamagedLinkTest, NeverReadsPastTheBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedLinkTest,
     ::testing::Values(
-        DamageCase{"HugeBasePathOffset", damaged([](LinkFixture& f) { f.basePathOffset = 0xFFFFFFF0; }), "", "the app"},
-        DamageCase{"SuffixBeforeBasePath", damaged([](LinkFixture& f) { f.suffixOffset = 4; }), "", "the app"},
-        DamageCase{"HugeSuffixOffset", damaged([](LinkFixture& f) { f.suffixOffset = 0x7FFFFFFF; }), "",
+        DamageCase{"HugeBasePathOffset", localLinkWith([](LinkFixture& f) { f.basePathOffset = 0xFFFFFFF0; }), "",
                    "the app"},
-        DamageCase{"HugeLinkInfoSize", damaged([](LinkFixture& f) { f.linkInfoSize = 0xFFFFFF00; }),
+        DamageCase{"SuffixBeforeBasePath", localLinkWith([](LinkFixture& f) { f.suffixOffset = 4; }), "", "the app"},
+        DamageCase{"HugeSuffixOffset", localLinkWith([](LinkFixture& f) { f.suffixOffset = 0x7FFFFFFF; }), "",
+                   "the app"},
+        DamageCase{"HugeLinkInfoSize", localLinkWith([](LinkFixture& f) { f.linkInfoSize = 0xFFFFFF00; }),
                    "C:\\tools\\app.exe", ""},
         DamageCase{"HugeIdListSize",
-                   damaged([](LinkFixture& f) {
+                   localLinkWith([](LinkFixture& f) {
                        f.idList = true;
                        f.idListSize = 0xFFFF;
                    }),
                    "", ""},
         DamageCase{"StringCountPastTheEnd",
-                   damaged([](LinkFixture& f) {
+                   localLinkWith([](LinkFixture& f) {
                        f.workingDir.clear();
                        f.arguments.clear();
                        f.iconLocation.clear();

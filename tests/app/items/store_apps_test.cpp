@@ -49,6 +49,13 @@ TEST(StartMenuListTest, ReadsNamesByAppId) {
     EXPECT_EQ(parseStartMenuList(text), expected);
 }
 
+// A package's three values on one line, for comparing lists.
+std::vector<std::string> described(const std::vector<StorePackage>& packages) {
+    std::vector<std::string> lines;
+    for (const StorePackage& p : packages) lines.push_back(p.name + " | " + p.installLocation + " | " + p.familyName);
+    return lines;
+}
+
 struct LineBreakCase {
     const char* name;
     const char* lineBreak;
@@ -69,12 +76,8 @@ TEST_P(StartMenuLineBreakTest, AnyLineBreakEndsAPackageValue) {
     const std::string text =
         replaceAll(packagePiece("Pkg.A", "C:\\a", "Pkg.A_abc") + packagePiece("Pkg.B", "C:\\b", "Pkg.B_abc"), "\r\n",
                    GetParam().lineBreak);
-    const std::vector<StorePackage> packages = parsePackageList(text);
-    ASSERT_EQ(packages.size(), 2u);
-    EXPECT_EQ(packages[0].name, "Pkg.A");
-    EXPECT_EQ(packages[0].installLocation, "C:\\a");
-    EXPECT_EQ(packages[0].familyName, "Pkg.A_abc");
-    EXPECT_EQ(packages[1].familyName, "Pkg.B_abc");
+    const std::vector<std::string> expected = {"Pkg.A | C:\\a | Pkg.A_abc", "Pkg.B | C:\\b | Pkg.B_abc"};
+    EXPECT_EQ(described(parsePackageList(text)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartMenuLineBreakTest,
@@ -87,12 +90,9 @@ TEST(StartMenuListTest, AValueEndsAtALoneCarriageReturn) {
     const std::string text = "\r\nName  : Calculator\r\nAppID : b!c\r\r\n\r\n";
     const std::map<std::string, std::string> expected = {{"b!c", "Calculator"}};
     EXPECT_EQ(parseStartMenuList(text), expected);
-    const std::vector<StorePackage> packages =
-        parsePackageList("\r\nName              : P\r\nInstallLocation   : C:\\p\r\nPackageFamilyName : P_abc\r\r\n\r\n");
-    ASSERT_EQ(packages.size(), 1u);
-    EXPECT_EQ(packages[0].name, "P");
-    EXPECT_EQ(packages[0].installLocation, "C:\\p");
-    EXPECT_EQ(packages[0].familyName, "P_abc");
+    const std::string list =
+        "\r\nName              : P\r\nInstallLocation   : C:\\p\r\nPackageFamilyName : P_abc\r\r\n\r\n";
+    EXPECT_EQ(described(parsePackageList(list)), std::vector<std::string>{"P | C:\\p | P_abc"});
 }
 
 TEST(PackageListTest, JoinsWrappedValuesAndSkipsIncompletePackages) {
