@@ -7,6 +7,7 @@
 #include "app/items/item_tools.h"
 #include "app/items/shell_link_reader.h"
 #include "app/startup/launcher_globals.h"
+#include "foundation/system/c_boundary.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/text/ascii_case.h"
 
@@ -51,12 +52,24 @@ bool readLinkBySystem(const std::string& path, ImportedItem& item) {
 }
 
 void addItem(const std::string& name, const ImportedItem& item, const PageScriptRunner& run) {
-    run(addIconItemScript(name, item.target, item.parameters, item.folder, item.description, item.icon));
+    addIconItemToPage(run, name, item.target, item.parameters, item.folder, item.description, item.icon);
+}
+
+// A path that is neither shortcut: the item is the path itself.
+void importPlainPath(LauncherGlobals& globals, const std::string& path, const std::string& name,
+                     const PageScriptRunner& run) {
+    const std::string target = globals.settings->priorityRelativePath == 1 ? toEnvironmentPath(globals, path) : path;
+    addItem(name, {target, {}, {}, {}, {}}, run);
 }
 
 void importShellLink(LauncherGlobals& globals, const std::string& path, const std::string& name,
                      const PageScriptRunner& run) {
-    const ShellLinkInfo info = readShellLink(path);
+    const std::optional<Bytes> bytes = readShellLinkFile(path);
+    if (!bytes) {
+        importPlainPath(globals, path, name, run);
+        return;
+    }
+    const ShellLinkInfo info = parseShellLink(*bytes);
     ImportedItem item{info.targetPath, info.arguments, info.workingDirectory, info.description,
                       info.iconLocation + "," + decimalText(info.iconIndex)};
     if (name.empty() || item.target.empty()) readLinkBySystem(path, item);
@@ -84,6 +97,14 @@ std::string readUrlShortcutIcon(LauncherGlobals& globals, const std::string& pat
     return icon == ",0" ? std::string() : icon;
 }
 
+void addIconItemToPage(const PageScriptRunner& run, const std::string& name, const std::string& target,
+                       const std::string& parameters, const std::string& folder, const std::string& description,
+                       const std::string& icon) {
+    run(addIconItemScript(name, target, parameters, folder, description, icon));
+}
+
+void requestConfigSave(const PageScriptRunner& run) { run(kConfigSaveScript); }
+
 std::string addIconItemScript(const std::string& name, const std::string& target, const std::string& parameters,
                               const std::string& folder, const std::string& description, const std::string& icon) {
     return "javascript:Fn.h.addIconItem({n: '" + escapeJsString(name) + "',u: '" + escapeJsString(target) +
@@ -93,7 +114,7 @@ std::string addIconItemScript(const std::string& name, const std::string& target
 
 void importDroppedPath(LauncherGlobals& globals, const std::string& path, const PageScriptRunner& run) {
     const std::string name = fileNameOf(path, false);
-    const std::string extension = lowerAscii(extensionOf(path));
+    const std::string extension = lowerAscii(fileExtension(path));
     if (extension == ".url") {
         const std::string url = readUrlShortcutTarget(globals, path);
         if (!url.empty()) addItem(name, {"URL:" + url, {}, {}, {}, readUrlShortcutIcon(globals, path)}, run);
@@ -103,20 +124,24 @@ void importDroppedPath(LauncherGlobals& globals, const std::string& path, const 
         importShellLink(globals, path, name, run);
         return;
     }
-    const std::string target = globals.settings->priorityRelativePath == 1 ? toEnvironmentPath(globals, path) : path;
-    addItem(name, {target, {}, {}, {}, {}}, run);
+    importPlainPath(globals, path, name, run);
 }
 
 void importDroppedFilesInto(LauncherGlobals& globals, HDROP drop, const PageScriptRunner& run) {
+    // A path whose import fails (memory running out, a page call that throws) is left
+    // out; the others still come, the page still saves what it has, and the drop is
+    // always ended, or the shell's memory for it stays taken.
     const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT index = 0; index < count; ++index) {
-        // The whole name, however long: the query says how long it is.
-        const UINT length = ::DragQueryFileW(drop, index, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        path.resize(::DragQueryFileW(drop, index, path.data(), length + 1));
-        importDroppedPath(globals, wideToText(path), run);
+        guardedCall([&] {
+            // The whole name, however long: the query says how long it is.
+            const UINT length = ::DragQueryFileW(drop, index, nullptr, 0);
+            std::wstring path(length + 1, L'\0');
+            path.resize(::DragQueryFileW(drop, index, path.data(), length + 1));
+            importDroppedPath(globals, wideToText(path), run);
+        });
     }
-    run(kConfigSaveScript);
+    guardedCall([&] { requestConfigSave(run); });
     ::DragFinish(drop);
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/bridge/resource_server.h"
+#include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/system_helper.h"
@@ -102,14 +104,6 @@ bool isImageExtension(const std::string& extension) {
     return lower == ".png" || lower == ".jpg" || lower == ".jpeg" || lower == ".bmp";
 }
 
-// The launcher's own folder: the running program's, as the start-up's appDir is.
-std::string runningProgramFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring program(path, length);
-    return wideToText(std::wstring_view(program).substr(0, program.find_last_of(L'\\') + 1));
-}
-
 // Redirection off for the calling thread while it lives.
 class RedirectionOff {
 public:
@@ -166,11 +160,6 @@ std::string expandItemPath(LauncherGlobals& globals, const std::string& path) {
     return expandItemPathIn(globals.appState->appDir, path);
 }
 
-std::string fileExtension(const std::string& path) {
-    const std::wstring wide = textToWide(path);
-    return wideToText(::PathFindExtensionW(wide.c_str()));
-}
-
 UniqueIcon shellIconForPath(const std::string& path, ShellIconSize size, int* listIndex) {
     SHFILEINFOW info{};
     ::SHGetFileInfoW(textToWide(path).c_str(), 0, &info, sizeof info,
@@ -196,7 +185,10 @@ LoadedIcon loadIconForSpec(const std::string& appDir, const std::string& specifi
         const std::string extension = fileExtension(spec.iconFile);
         if (isImageExtension(extension)) {
             loaded.isImageFile = true;
-            loaded.imageBytes = readWholeFile(textToWide(spec.iconFile)).value_or(Bytes());
+            // Handed back whole, so read whole: one above the size the resource server
+            // leaves to the export child is not read at all (by its real size, not the
+            // size on disk, which a sparse or compressed file keeps small).
+            loaded.imageBytes = readWholeFile(textToWide(spec.iconFile), kChildExportThreshold).value_or(Bytes());
             return loaded;
         }
         if (endsWithIgnoringCase(specification, ".exe,0") || lowerAscii(extension) == ".ico") {
@@ -223,8 +215,14 @@ Bytes iconSpecToPngIn(const std::string& appDir, const std::string& specificatio
     return image.saveToBytes(kPngFormat);
 }
 
-Bytes iconSpecToPng(const std::string& specification) {
-    return iconSpecToPngIn(runningProgramFolder(), specification);
+Bytes iconSpecToPng(const std::string& specification) { return iconSpecToPng(realSystemCalls(), specification); }
+
+Bytes iconSpecToPng(const SystemCalls& calls, const std::string& specification) {
+    // The program folder as the start-up makes appDir: the folder of the program's path,
+    // whatever its length.
+    const std::wstring program = calls.programFile();
+    return iconSpecToPngIn(wideToText(std::wstring_view(program).substr(0, program.find_last_of(L'\\') + 1)),
+                           specification);
 }
 
 std::string specialIconSpec(int index) {

@@ -14,6 +14,7 @@
 namespace zorv {
 
 class LauncherGlobals;
+class SystemCalls;
 
 // The three parts of an icon specification.
 struct IconSpec {
@@ -25,11 +26,12 @@ struct IconSpec {
 IconSpec splitIconSpec(const std::string& specification);
 // The item path with its macros and environment variables expanded.
 std::string expandItemPath(LauncherGlobals& globals, const std::string& path);
-// The extension with its dot; empty when there is none.
-std::string fileExtension(const std::string& path);
-// The icon of a specification as a 48-pixel PNG; an image file comes back unchanged;
-// empty when no icon was found.
+// The icon of a specification as a 48-pixel PNG; an image file comes back unchanged
+// (none above kChildExportThreshold bytes, which is refused); empty when no icon was
+// found. Paths are taken against the running program's folder.
 Bytes iconSpecToPng(const std::string& specification);
+// The same against the folder of the program path that the system calls give.
+Bytes iconSpecToPng(const SystemCalls& calls, const std::string& specification);
 // The PNG images of the special shell items, made once at start.
 void loadSpecialIcons(LauncherGlobals& globals);
 

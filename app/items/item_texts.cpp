@@ -41,7 +41,7 @@ std::string directoryOf(std::string_view path) {
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-std::string extensionOf(std::string_view path) {
+std::string fileExtension(std::string_view path) {
     const std::wstring wide = textToWide(path);
     if (wide.empty()) return {};
     return wideToText(::PathFindExtensionW(wide.c_str()));
@@ -55,7 +55,7 @@ std::string fileNameOf(std::string_view path, bool withExtension) {
     if (withExtension || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return name;
     }
-    return name.substr(0, name.size() - extensionOf(name).size());
+    return name.substr(0, name.size() - fileExtension(name).size());
 }
 
 std::string textBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker, int start) {
@@ -123,6 +123,11 @@ std::string currentDirectory() {
     if (length == 0 || length >= size) return {};
     folder.resize(length);
     return wideToText(folder) + "\\";
+}
+
+bool deleteFile(std::string_view path) {
+    const std::wstring wide = textToWide(path);
+    return !wide.empty() && ::DeleteFileW(wide.c_str()) != FALSE;
 }
 
 bool pathExists(std::string_view path) {

@@ -18,7 +18,9 @@ int findTextNoCase(std::string_view text, std::string_view pattern, int start = 
 // The path up to and including its last "\"; empty when it holds none.
 std::string directoryOf(std::string_view path);
 // The extension with its dot, as the shell finds it; empty when there is none.
-std::string extensionOf(std::string_view path);
+std::string fileExtension(std::string_view path);
+// Deletes the file; true when it was deleted.
+bool deleteFile(std::string_view path);
 // The last part of the path; a folder (or a path whose attributes cannot be read)
 // keeps it whole, a file loses its extension unless withExtension is set.
 std::string fileNameOf(std::string_view path, bool withExtension);

@@ -4,6 +4,7 @@
 #include <oleauto.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -65,6 +66,12 @@ public:
 private:
     IDispatch* object_;
 };
+
+// True when the text holds a character below the blank or DEL.
+bool hasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
 
 std::string withRelativeForm(LauncherGlobals& globals, const std::string& path) {
     return globals.settings->priorityRelativePath == 1 ? toEnvironmentPath(globals, path) : path;
@@ -134,7 +141,10 @@ bool createDesktopShortcut(LauncherGlobals& globals, ShortcutKind kind, const st
 
 bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const std::string& target,
                        const std::string& iconLocation, const std::string& hotKey) {
-    const std::string path = lowerAscii(extensionOf(file)) == ".url" ? file : file + ".url";
+    // The texts become values of INI lines: a line break would start keys of its own.
+    if (hasControlCharacter(target) || hasControlCharacter(iconLocation)) return false;
+    const std::string path = lowerAscii(fileExtension(file)) == ".url" ? file : file + ".url";
+    bool saved = false;
     {
         ComScope com(COINIT_APARTMENTTHREADED);
         CLSID shellClass{};
@@ -159,19 +169,18 @@ bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const 
                 globals.iniFile->writeString(path, kInternetShortcutSection, "IconFile", iconLocation);
                 globals.iniFile->writeString(path, kInternetShortcutSection, "IconIndex", "0");
                 shortcut.putText(L"Hotkey", hotKey);
-                shortcut.call(L"Save", DISPATCH_METHOD, {}, nullptr);
+                saved = shortcut.call(L"Save", DISPATCH_METHOD, {}, nullptr);
             }
             ::VariantClear(&made);
         }
     }
-    if (!pathExists(path)) {
-        // A system whose script host makes no internet shortcuts: the file is the INI
-        // text that such a shortcut is.
-        globals.iniFile->writeString(path, kInternetShortcutSection, "URL", target);
-        globals.iniFile->writeString(path, kInternetShortcutSection, "IconFile", iconLocation);
-        globals.iniFile->writeString(path, kInternetShortcutSection, "IconIndex", "0");
-    }
-    return pathExists(path);
+    if (saved && pathExists(path)) return true;
+    // A system whose script host makes no internet shortcuts: the file is the INI text
+    // that such a shortcut is, written whether or not a file of that name was there.
+    const IniFile& ini = *globals.iniFile;
+    return ini.writeString(path, kInternetShortcutSection, "URL", target) &&
+           ini.writeString(path, kInternetShortcutSection, "IconFile", iconLocation) &&
+           ini.writeString(path, kInternetShortcutSection, "IconIndex", "0");
 }
 
 bool isSafeCacheKey(const std::string& cacheKey) {
@@ -186,7 +195,7 @@ std::string iconCacheFile(const LauncherGlobals& globals, const std::string& cac
 void deleteIconCache(LauncherGlobals& globals, const std::string& cacheKey) {
     // The key comes from the page: one that could name a file elsewhere is refused.
     if (!isSafeCacheKey(cacheKey)) return;
-    ::DeleteFileW(textToWide(iconCacheFile(globals, cacheKey)).c_str());
+    deleteFile(iconCacheFile(globals, cacheKey));
 }
 
 bool chooseCustomIcon(LauncherGlobals& globals, const std::string& cacheKey, const std::string& itemPath,
@@ -199,7 +208,7 @@ bool chooseCustomIcon(LauncherGlobals& globals, const std::string& cacheKey, con
     if (file.empty()) return false;
     const std::string location = withRelativeForm(globals, file);
     iconLocation = location;
-    const std::string extension = lowerAscii(extensionOf(file));
+    const std::string extension = lowerAscii(fileExtension(file));
     if (extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp") {
         iconLocation = location + ",0";
         return ::CopyFileW(textToWide(file).c_str(), textToWide(cacheFile).c_str(), FALSE) != FALSE;

@@ -33,8 +33,9 @@ void openFileLocation(LauncherGlobals& globals, const std::string& path);
 using KeyNameResolver = int (*)(const std::string& name);
 // registerItemHotKeys with the key names resolved by `resolver`.
 void registerItemHotKeysWith(LauncherGlobals& globals, const std::string& json, KeyNameResolver resolver);
-// An internet shortcut file (".url" added when the name lacks it); true when the file
-// exists afterwards.
+// An internet shortcut file (".url" added when the name lacks it); true when it was
+// written. A target or icon location with a control character (a line break would add
+// lines to the file) is refused.
 bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const std::string& target,
                        const std::string& iconLocation, const std::string& hotKey = {});
 // True for a cache key that names a file inside the icon cache folder: not empty, and

@@ -1,6 +1,6 @@
 #include "app/items/shell_link_reader.h"
 
-#include <cstring>
+#include <windows.h>
 
 #include "foundation/system/whole_file.h"
 
@@ -12,6 +12,7 @@ constexpr std::string_view kShowNormal = "\xB3\xA3\xB9\xE6";
 constexpr std::string_view kShowMaximised = "\xD7\xEE\xB4\xF3\xBB\xAF";
 constexpr std::string_view kShowMinimised = "\xD7\xEE\xD0\xA1\xBB\xAF";
 
+// LinkFlags.
 constexpr std::uint32_t kHasLinkTargetIdList = 1u << 0;
 constexpr std::uint32_t kHasLinkInfo = 1u << 1;
 constexpr std::uint32_t kHasName = 1u << 2;
@@ -19,6 +20,11 @@ constexpr std::uint32_t kHasRelativePath = 1u << 3;
 constexpr std::uint32_t kHasWorkingDir = 1u << 4;
 constexpr std::uint32_t kHasArguments = 1u << 5;
 constexpr std::uint32_t kHasIconLocation = 1u << 6;
+constexpr std::uint32_t kIsUnicode = 1u << 7;
+// LinkInfoFlags: the link has a VolumeID and a LocalBasePath.
+constexpr std::uint32_t kVolumeIdAndLocalBasePath = 1u << 0;
+// The LinkInfo header without the optional Unicode offsets.
+constexpr std::int64_t kLinkInfoHeaderSize = 0x1C;
 
 // The file's bytes, read only inside their bounds. Offsets are 64-bit, so that a sum of
 // fields from the file can neither wrap nor turn negative unnoticed.
@@ -44,20 +50,44 @@ private:
     ByteView bytes_;
 };
 
-// 8-bit text up to its first NUL.
-std::string textUpToNul(ByteView bytes) {
-    const auto* data = reinterpret_cast<const char*>(bytes.data());
-    std::size_t length = 0;
-    while (length < bytes.size() && data[length] != '\0') ++length;
-    return std::string(data, length);
+// Bytes in the system's code page, as the link's 8-bit strings are, as 936 text.
+std::string systemCodePageText(ByteView bytes) {
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return wideToText(textToWide(raw, CP_ACP));
 }
 
-// One counted UTF-16 string of the string data at `at`; `at` moves past it.
-std::string readCountedString(const LinkBytes& link, std::int64_t& at) {
+// A NUL-terminated string in the system's code page at `at`, which ends at `end` at the
+// latest.
+std::string terminatedString(const LinkBytes& link, std::int64_t at, std::int64_t end) {
+    const ByteView bytes = link.range(at, end - at);
+    std::size_t length = 0;
+    while (length < bytes.size() && bytes[length] != 0) ++length;
+    return systemCodePageText(bytes.first(length));
+}
+
+// The target that the LinkInfo at `at` names: its LocalBasePath followed by its
+// CommonPathSuffix. Empty for a link without a local path (a network share) and for a
+// LinkInfo whose header or offsets lie outside it.
+std::string localTarget(const LinkBytes& link, std::int64_t at) {
+    const std::int64_t size = link.u32(at);
+    const std::int64_t headerSize = link.u32(at + 4);
+    if ((link.u32(at + 8) & kVolumeIdAndLocalBasePath) == 0) return {};
+    if (headerSize < kLinkInfoHeaderSize || headerSize > size) return {};
+    const std::int64_t basePath = link.u32(at + 16);
+    const std::int64_t suffix = link.u32(at + 24);
+    const auto insideData = [&](std::int64_t offset) { return offset >= headerSize && offset < size; };
+    if (!insideData(basePath) || !insideData(suffix)) return {};
+    return terminatedString(link, at + basePath, at + size) + terminatedString(link, at + suffix, at + size);
+}
+
+// One counted string of the string data at `at` (UTF-16, or the system's code page);
+// `at` moves past it.
+std::string readCountedString(const LinkBytes& link, std::int64_t& at, bool unicode) {
     const std::int64_t count = link.u16(at);
-    const ByteView units = link.range(at + 2, 2 * count);
-    at += 2 + 2 * count;
-    return wideBytesToText(units);
+    const std::int64_t bytes = unicode ? 2 * count : count;
+    const ByteView characters = link.range(at + 2, bytes);
+    at += 2 + bytes;
+    return unicode ? wideBytesToText(characters) : systemCodePageText(characters);
 }
 
 std::string showCommandText(std::uint32_t command) {
@@ -106,28 +136,24 @@ ShellLinkInfo parseShellLink(ByteView bytes) {
     info.showCommandText = showCommandText(link.u8(60));
     info.hotKeyLabel = shellLinkHotKeyLabel(static_cast<std::uint8_t>(link.u8(64)), static_cast<std::uint8_t>(link.u8(65)));
 
-    const bool hasIdList = (flags & kHasLinkTargetIdList) != 0;
-    const std::int64_t linkInfo = hasIdList ? 78 + static_cast<std::int64_t>(link.u16(76)) : 76;
+    // The header, then the ID list, the LinkInfo and the strings, each only when present.
+    std::int64_t at = 76;
+    if (flags & kHasLinkTargetIdList) at += 2 + static_cast<std::int64_t>(link.u16(at));
     if (flags & kHasLinkInfo) {
-        if (link.u8(linkInfo + 8) != 1) return info;  // network links and the like: nothing more
-        const std::int64_t basePath = link.u32(linkInfo + 16);
-        const std::int64_t suffix = link.u32(linkInfo + 24);
-        info.targetPath = textUpToNul(link.range(linkInfo + basePath, suffix - basePath - 1));
-        std::int64_t at = linkInfo + link.u16(linkInfo);
-        if (flags & kHasName) info.description = readCountedString(link, at);
-        if (flags & kHasRelativePath) info.relativePath = readCountedString(link, at);
-        if (flags & kHasWorkingDir) info.workingDirectory = readCountedString(link, at);
-        if (flags & kHasArguments) info.arguments = readCountedString(link, at);
-        if (flags & kHasIconLocation) info.iconLocation = readCountedString(link, at);
-        return info;
+        info.targetPath = localTarget(link, at);
+        at += link.u32(at);
     }
-    // Without a LinkInfo the first string is a folder or the name, the second the icon.
-    if (hasIdList && flags < 4) return info;
-    std::int64_t at = linkInfo;
-    std::string first = readCountedString(link, at);
-    (first.find(":\\") != std::string::npos ? info.workingDirectory : info.description) = std::move(first);
-    info.iconLocation = readCountedString(link, at);
+    const bool unicode = (flags & kIsUnicode) != 0;
+    if (flags & kHasName) info.description = readCountedString(link, at, unicode);
+    if (flags & kHasRelativePath) info.relativePath = readCountedString(link, at, unicode);
+    if (flags & kHasWorkingDir) info.workingDirectory = readCountedString(link, at, unicode);
+    if (flags & kHasArguments) info.arguments = readCountedString(link, at, unicode);
+    if (flags & kHasIconLocation) info.iconLocation = readCountedString(link, at, unicode);
     return info;
+}
+
+std::optional<Bytes> readShellLinkFile(const std::string& path) {
+    return readWholeFile(textToWide(path), kShellLinkMostBytes);
 }
 
 ShellLinkInfo readShellLink(const std::string& path) {
@@ -136,7 +162,7 @@ ShellLinkInfo readShellLink(const std::string& path) {
     std::string ending = file.size() >= 3 ? file.substr(file.size() - 3) : file;
     for (char& c : ending) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (ending != "lnk") file += ".lnk";
-    const std::optional<Bytes> bytes = readWholeFile(textToWide(file));
+    const std::optional<Bytes> bytes = readShellLinkFile(file);
     return bytes ? parseShellLink(*bytes) : ShellLinkInfo{};
 }
 

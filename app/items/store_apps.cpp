@@ -18,13 +18,36 @@ namespace zorv {
 namespace {
 
 constexpr std::uint64_t kCacheLifeMs = 300000;
-constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::string_view kBlankLine = "\r\n\r\n";
+// The lists' line breaks, once every CR LF, CR and LF has become one LF (withLineFeeds).
+constexpr std::string_view kLineBreak = "\n";
+constexpr std::string_view kBlankLine = "\n\n";
 constexpr std::string_view kStartMenuScript =
     "Get-StartApps | Where-Object {$_.AppID -like '*!*'} | Format-List Name,AppID | foreach($_) { echo $_ `n } > '";
 constexpr std::string_view kPackageScript =
     "Get-AppxPackage -PackageTypeFilter Main | Where-Object {($_.Status -eq 'Ok')} | Format-List "
     "Name,InstallLocation,PackageFamilyName | foreach($_) { echo $_ `n }";
+
+// The text with every line break (CR LF, a lone CR or a lone LF) as one LF, so that no
+// CR is left at the end of a value.
+std::string withLineFeeds(std::string_view text) {
+    return replaceAll(replaceAll(text, "\r\n", "\n"), "\r", "\n");
+}
+
+// The characters that open and close a PowerShell single-quoted string: the apostrophe
+// and the four typographic single quotes.
+bool isPowerShellQuote(wchar_t c) { return c == L'\'' || (c >= 0x2018 && c <= 0x201B); }
+
+// The text as the inside of a PowerShell single-quoted string: each of its quotes
+// doubled, which PowerShell reads as that one quote. Done on UTF-16, which is what
+// PowerShell reads, so that a quote is never taken for part of a double-byte character.
+std::string quotedForPowerShell(const std::string& text) {
+    std::wstring quoted;
+    for (wchar_t c : textToWide(text)) {
+        quoted += c;
+        if (isPowerShellQuote(c)) quoted += c;
+    }
+    return wideToText(quoted);
+}
 
 // The value of a "Label : value" line: after its first ": ", trimmed; false without one.
 bool lineValue(const std::string& line, std::string& value) {
@@ -39,9 +62,8 @@ bool lineValue(const std::string& line, std::string& value) {
 std::map<std::string, std::string> readStartMenuNames(LauncherGlobals& globals, const std::wstring& powerShell) {
     const std::string file = globals.appState->appDir + "cache\\" + randomText({}) + ".txt";
     shellRun(globals, {}, wideToText(powerShell), startMenuParameter(file), {}, SW_HIDE, true, true);
-    const std::wstring widePath = textToWide(file);
-    const Bytes bytes = readWholeFile(widePath).value_or(Bytes{});
-    ::DeleteFileW(widePath.c_str());
+    const Bytes bytes = readWholeFile(textToWide(file)).value_or(Bytes{});
+    deleteFile(file);
     return parseStartMenuList(wideBytesToText(bytes));
 }
 
@@ -58,17 +80,49 @@ std::string logoOf(const XmlNode& root, const std::string& application) {
     return root.selectSingleNode("/Package/Properties/Logo").value();
 }
 
+bool isFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(textToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The full form of a path ("." and ".." resolved); empty when the system cannot make it.
+std::wstring fullPath(const std::string& path) {
+    const std::wstring wide = textToWide(path);
+    const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return {};
+    std::wstring full(size, L'\0');
+    full.resize(::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
+    return full;
+}
+
+// The package's file that the manifest names: installLocation + "\" + name, when that
+// stays inside the package folder; empty for a name that leaves it ("..\..\x") or names
+// the folder itself ("."). The manifest is the package's, not ours to trust.
+std::string packageFile(const std::string& installLocation, const std::string& name) {
+    if (name.empty()) return {};
+    const std::string path = installLocation + "\\" + name;
+    const std::wstring folder = fullPath(installLocation + "\\");
+    const std::wstring full = fullPath(path);
+    if (folder.empty() || full.size() <= folder.size() ||
+        ::CompareStringOrdinal(full.c_str(), static_cast<int>(folder.size()), folder.c_str(),
+                               static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL) {
+        return {};
+    }
+    return path;
+}
+
 // The logo file that exists: the named one, or one of its scale variants; empty when
 // none does.
 std::string existingLogo(const std::string& logoPath) {
-    if (pathExists(logoPath)) return logoPath;
+    if (logoPath.empty()) return {};
+    if (isFile(logoPath)) return logoPath;
     const std::string folder = directoryOf(logoPath);
-    const std::string extension = extensionOf(logoPath);
+    const std::string extension = fileExtension(logoPath);
     const std::string name = fileNameOf(logoPath, true);
     const std::string stem = name.substr(0, name.size() - extension.size());
     for (const char* scale : {".scale-150", ".scale-200", ".scale-400", ".scale-125", ".scale-100"}) {
         const std::string variant = folder + stem + scale + extension;
-        if (pathExists(variant)) return variant;
+        if (isFile(variant)) return variant;
     }
     return {};
 }
@@ -102,11 +156,10 @@ void addPackageEntries(XmlDocument& manifest, const StorePackage& package,
         } else if (lowerAscii(displayName.substr(0, 12)) != "ms-resource:") {
             name = displayName;
         }
-        std::string logoPath = existingLogo(package.installLocation + "\\" + logoOf(root, application));
+        std::string logoPath = existingLogo(packageFile(package.installLocation, logoOf(root, application)));
         if (logoPath.empty()) {
-            const std::string packageLogo = root.selectSingleNode("/Package/Properties/Logo").value();
-            logoPath = package.installLocation + "\\" + packageLogo;
-            if (packageLogo.empty() || !pathExists(logoPath)) continue;
+            logoPath = packageFile(package.installLocation, root.selectSingleNode("/Package/Properties/Logo").value());
+            if (logoPath.empty() || !isFile(logoPath)) continue;
         }
         JsonNode entry = list.appendElement();
         entry.setString("Name", name);
@@ -129,7 +182,7 @@ DWORD WINAPI storeAppThread(void* parameter) noexcept {
     auto* request = static_cast<ScanRequest*>(parameter);
     return guardedCall(
         [&] {
-            request->result = request->scanner->scan(*request->globals);
+            request->result = request->scanner->scanStoreApps(*request->globals);
             return DWORD{0};
         },
         [] { return DWORD{1}; });
@@ -144,7 +197,7 @@ StoreAppScanner& processScanner() {
 
 std::map<std::string, std::string> parseStartMenuList(const std::string& text) {
     std::map<std::string, std::string> names;
-    for (const std::string& piece : splitText(replaceAll(text, "\r\n        ", ""), kBlankLine)) {
+    for (const std::string& piece : splitText(replaceAll(withLineFeeds(text), "\n        ", ""), kBlankLine)) {
         if (piece.find("Name  :") == std::string::npos) continue;
         const std::vector<std::string> lines = splitText(piece, kLineBreak);
         if (lines.size() != 3) continue;
@@ -159,7 +212,7 @@ std::map<std::string, std::string> parseStartMenuList(const std::string& text) {
 
 std::vector<StorePackage> parsePackageList(const std::string& text) {
     std::vector<StorePackage> packages;
-    for (std::string piece : splitText(replaceAll(text, "\r\n" + std::string(20, ' '), ""), kBlankLine)) {
+    for (std::string piece : splitText(replaceAll(withLineFeeds(text), "\n" + std::string(20, ' '), ""), kBlankLine)) {
         piece += kBlankLine;
         StorePackage package{textBetween(piece, "Name              : ", kLineBreak),
                              textBetween(piece, "InstallLocation   : ", kLineBreak),
@@ -182,7 +235,7 @@ std::string storeAppListJson(const std::vector<StorePackage>& packages,
 }
 
 std::string startMenuParameter(const std::string& file) {
-    return "\"" + std::string(kStartMenuScript) + replaceAll(file, "'", "''") + "'\"";
+    return "\"" + std::string(kStartMenuScript) + quotedForPowerShell(file) + "'\"";
 }
 
 std::wstring packageListCommand(const std::wstring& powerShell) {
@@ -191,7 +244,7 @@ std::wstring packageListCommand(const std::wstring& powerShell) {
 
 StoreAppScanner::StoreAppScanner(Clock clock) : clock_(clock ? std::move(clock) : Clock(&systemTick)) {}
 
-std::string StoreAppScanner::scan(LauncherGlobals& globals) {
+std::string StoreAppScanner::scanStoreApps(LauncherGlobals& globals) {
     // A second request waits here for the running scan and then takes its text.
     std::lock_guard guard(lock_);
     if (clock_() - lastScanTick_ < kCacheLifeMs && !cache_.empty()) return cache_;

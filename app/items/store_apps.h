@@ -27,14 +27,18 @@ struct StorePackage {
 };
 
 // The Start menu's names by AppID, from its list (pieces of "Name  : " and "AppID : ").
+// Lines end at any line break: CR LF, a lone CR or a lone LF.
 std::map<std::string, std::string> parseStartMenuList(const std::string& text);
-// The packages of the package list whose three values are all there.
+// The packages of the package list whose three values are all there (lines as above).
 std::vector<StorePackage> parsePackageList(const std::string& text);
-// The list's JSON text for these packages: an array of entries, or {} with none.
+// The list's JSON text for these packages: an array of entries, or {} with none. A logo
+// is a file inside its package folder: a manifest's path that leaves the folder, or
+// names the folder itself, gives no icon.
 std::string storeAppListJson(const std::vector<StorePackage>& packages,
                              const std::map<std::string, std::string>& startMenuNames);
-// The PowerShell parameter that writes the Start menu's list into the file (the file's
-// apostrophes doubled, as PowerShell reads a quoted text).
+// The PowerShell parameter that writes the Start menu's list into the file, the file's
+// path in a single-quoted string: each of PowerShell's single quotes in it (the
+// apostrophe and U+2018 to U+201B, any of which would end the string) doubled.
 std::string startMenuParameter(const std::string& file);
 // The command line that lists the packages.
 std::wstring packageListCommand(const std::wstring& powerShell);
@@ -46,7 +50,7 @@ public:
     using Clock = std::function<std::uint64_t()>;
     explicit StoreAppScanner(Clock clock = {});
     // The JSON text of the Store apps (a copy of the cached one within 300 s).
-    std::string scan(LauncherGlobals& globals);
+    std::string scanStoreApps(LauncherGlobals& globals);
 
 private:
     std::string scanNow(LauncherGlobals& globals) const;

@@ -15,16 +15,15 @@ constexpr std::size_t kStep = 64u << 20;
 
 }  // namespace
 
-std::optional<Bytes> readWholeFile(const std::wstring& path) {
+std::optional<Bytes> readWholeFile(const std::wstring& path, std::uint64_t mostBytes) {
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     LARGE_INTEGER size{};
-    if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
-        static_cast<std::uint64_t>(size.QuadPart) > SIZE_MAX) {
-        return std::nullopt;
-    }
-    Bytes bytes(static_cast<std::size_t>(size.QuadPart));
+    if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+    const auto length = static_cast<std::uint64_t>(size.QuadPart);
+    if (length > SIZE_MAX || length > mostBytes) return std::nullopt;
+    Bytes bytes(static_cast<std::size_t>(length));
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD read = 0;

@@ -50,6 +50,17 @@ public:
         return writeFile(relative, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
 
+    // A file of `size` bytes that begins with `start`: the rest is a hole that the file
+    // system does not store, so a test can have a file of gigabytes at no cost.
+    bool writeSparseFile(std::wstring_view relative, ByteView start, std::uint64_t size) const {
+        if (!writeFile(relative, start)) return false;
+        const UniqueFileHandle file(::CreateFileW(pathOf(relative).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(size);
+        return file && ::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.get());
+    }
+
     // The whole file; empty when it cannot be read.
     Bytes readFile(std::wstring_view relative) const { return readWholeFile(pathOf(relative)).value_or(Bytes{}); }
 

@@ -5,9 +5,11 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "app/bridge/script_text.h"
+#include "app/items/shell_link_reader.h"
 #include "tests/app/items/items_fixture.h"
 #include "tests/app/items/shell_link_fixture.h"
 
@@ -66,6 +68,12 @@ protected:
         return scripts;
     }
     std::string path(const wchar_t* relative) const { return scratch.textPathOf(relative); }
+    LinkFixture linkToApp() const {
+        LinkFixture link;
+        link.basePath = path(L"program\\app.exe");
+        link.arguments = L"--fast";
+        return link;
+    }
 };
 
 TEST_F(DroppedFilesTest, TheScriptListsTheSixMembersInOrder) {
@@ -120,6 +128,47 @@ TEST_F(DroppedFilesTest, AShellLinkIntoItsOwnFolderGivesNoFolderAndNoIcon) {
     EXPECT_EQ(scripts[1],
               addIconItemScript("other", path(L"program\\app.exe"), "--fast", "C:\\elsewhere", "starts the app",
                                 "C:\\other.ico,4"));
+}
+
+TEST_F(DroppedFilesTest, AFileLargerThanAShortcutCanHoldIsNoShortcut) {
+    // Both begin as the same link; the larger one is never read.
+    const Bytes link = LinkBuilder::build(linkToApp());
+    ASSERT_TRUE(scratch.writeSparseFile(L"fits.lnk", link, kShellLinkMostBytes));
+    ASSERT_TRUE(scratch.writeSparseFile(L"big.lnk", link, kShellLinkMostBytes + 1));
+    const std::vector<std::string> scripts = import({scratch.pathOf(L"fits.lnk"), scratch.pathOf(L"big.lnk")});
+    ASSERT_EQ(scripts.size(), 3u);
+    EXPECT_EQ(scripts[0], addIconItemScript("fits", path(L"program\\app.exe"), "--fast", "", "", ""));
+    EXPECT_EQ(scripts[1], addIconItemScript("big", path(L"big.lnk"), "", "", "", ""));
+    EXPECT_EQ(scripts[2], kConfigSaveScript);
+}
+
+TEST_F(DroppedFilesTest, APathThatFailsToImportLeavesTheOthersTheSaveAndTheDropsEnd) {
+    const std::wstring program = scratch.pathOf(L"program\\app.exe");
+    const HDROP drop = makeDrop({program, scratch.pathOf(L"v1.2 tools"), program});
+    std::vector<std::string> scripts;
+    int adds = 0;
+    importDroppedFilesInto(globals, drop, [&](const std::string& script) {
+        // The second item cannot be made (memory runs out while it is read, say).
+        if (script != kConfigSaveScript && ++adds == 2) throw std::bad_alloc();
+        scripts.push_back(script);
+    });
+    ASSERT_EQ(scripts.size(), 3u);
+    EXPECT_EQ(scripts[0], addIconItemScript("app", path(L"program\\app.exe"), "", "", "", ""));
+    EXPECT_EQ(scripts[1], scripts[0]);
+    EXPECT_EQ(scripts[2], kConfigSaveScript);
+    // DragFinish freed the drop's memory.
+    EXPECT_EQ(::GlobalFlags(drop), UINT{GMEM_INVALID_HANDLE});
+}
+
+TEST_F(DroppedFilesTest, ASaveThatFailsStillEndsTheDrop) {
+    const HDROP drop = makeDrop({scratch.pathOf(L"program\\app.exe")});
+    int scripts = 0;
+    importDroppedFilesInto(globals, drop, [&](const std::string& script) {
+        ++scripts;
+        if (script == kConfigSaveScript) throw std::bad_alloc();
+    });
+    EXPECT_EQ(scripts, 2);
+    EXPECT_EQ(::GlobalFlags(drop), UINT{GMEM_INVALID_HANDLE});
 }
 
 TEST_F(DroppedFilesTest, ALinkTheReaderCannotFollowIsReadByTheSystemsObject) {
@@ -191,8 +240,6 @@ TEST_F(DroppedFilesTest, ANameLongerThanTheOldBufferIsNotCut) {
 }
 
 TEST_F(DroppedFilesTest, ACraftedNameCannotEndItsScriptString) {
-    // Holds once the page's escaping is built; the stand-in of escapeJsString escapes nothing.
-    if (escapeJsString("'") == "'") GTEST_SKIP() << "escapeJsString is the stand-in";
     // "乗" is 81 5C in code page 936: its trail byte is a backslash, here before a quote.
     const std::wstring name = L"it's \u4E57' x \u8868.txt";
     ASSERT_TRUE(scratch.writeFile(name, "x"));

@@ -1,5 +1,6 @@
 // Icons of real files under the system's shell, as 48-pixel PNG images with alpha.
 #include "app/items/icon_spec.h"
+#include "app/bridge/resource_server.h"
 #include "foundation/system/com_scope.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "tests/app/items/icon_launcher_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/ico_fixture.h"
+#include "tests/support/launcher_system.h"
 #include "tests/support/png_fixture.h"
 #include "uikit/graphics/gfx_image_codec.h"
 
@@ -109,6 +111,24 @@ INSTANTIATE_TEST_SUITE_P(Extensions, ImageIconFile, ::testing::Values(
     ImageFileCase{"Png", "a.png"}, ImageFileCase{"PngInCapitals", "b.PNG"}, ImageFileCase{"Jpg", "c.jpg"},
     ImageFileCase{"Jpeg", "d.JPEG"}, ImageFileCase{"Bmp", "e.bmp"}),
     testing_support::CaseName());
+
+TEST_F(IconExtractionTest, AnImageAboveTheChildsLimitIsRefusedByItsRealSize) {
+    // Sparse: on disk both are a few bytes, which is not what counts.
+    ASSERT_TRUE(scratch.writeSparseFile(L"huge.png", png, kChildExportThreshold + 1));
+    ASSERT_TRUE(scratch.writeSparseFile(L"largest.png", png, kChildExportThreshold));
+    EXPECT_TRUE(iconSpecToPngIn(scratch.textPath() + "\\", "x|" + path(L"huge.png")).empty());
+    EXPECT_EQ(iconSpecToPngIn(scratch.textPath() + "\\", "x|" + path(L"largest.png")).size(), kChildExportThreshold);
+}
+
+TEST_F(IconExtractionTest, TheProgramFolderIsTheOneOfTheProgramsPathHoweverLong) {
+    // The export child's "%mp%": the folder of the program path that the system calls give,
+    // here one longer than MAX_PATH.
+    std::wstring folder = L"long";
+    while (scratch.pathOf(folder).size() <= MAX_PATH + 20) folder += L"\\" + std::wstring(50, L'f');
+    const testing_support::LauncherSystem system(scratch, folder);
+    ASSERT_TRUE(scratch.writeFile(folder + L"\\picture.png", png));
+    EXPECT_EQ(iconSpecToPng(system, "x|%mp%\\picture.png"), png);
+}
 
 TEST_F(IconExtractionTest, AMissingImageFileGivesNoBytes) {
     EXPECT_TRUE(iconSpecToPngIn(scratch.textPath() + "\\", "x|" + path(L"missing.png")).empty());

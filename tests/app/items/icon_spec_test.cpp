@@ -1,5 +1,6 @@
 // Icon specifications, path macros and extensions as tables of cases.
 #include "app/items/icon_spec.h"
+#include "app/items/item_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -256,8 +256,17 @@ TEST_F(ItemLauncherTest, AShellLocationOpensItsIdListAndGivesNoProcess) {
 }
 
 TEST_F(ItemLauncherTest, AShellExecuteThatMadeNoProcessIsNotWaitedFor) {
-    answerShell(42, true);  // done, but no process handle
+    // Done, but no process handle (a document given to a program already running).
+    system.shellAnswer = [](SHELLEXECUTEINFOW& info) {
+        info.hInstApp = reinterpret_cast<HINSTANCE>(std::uintptr_t{42});
+        info.hProcess = nullptr;
+        ::SetLastError(ERROR_SUCCESS);
+        return true;
+    };
     EXPECT_EQ(shellRun(globals, {}, "C:\\a.txt", {}, {}, SW_SHOWDEFAULT, true, true), 0u);
+    // A wait for the missing handle (or its id, or closing it) fails with this error:
+    // none of them was tried.
+    EXPECT_NE(::GetLastError(), DWORD{ERROR_INVALID_HANDLE});
 }
 
 TEST_F(ItemLauncherTest, ShellRunWaitsForTheProcessAndGivesItsId) {

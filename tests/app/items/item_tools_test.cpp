@@ -103,6 +103,41 @@ TEST_F(ItemToolsTest, AnInternetShortcutNamedWithoutItsExtensionGetsIt) {
     EXPECT_EQ(readUrlShortcutTarget(globals, file + ".url"), "http://example.com/x");
 }
 
+struct UrlTextCase {
+    const char* name;
+    const char* target;
+    const char* icon;
+};
+
+class UrlControlCharacterTest : public ItemToolsTest, public ::testing::WithParamInterface<UrlTextCase> {};
+
+TEST_P(UrlControlCharacterTest, IsRefusedAndNothingIsWritten) {
+    // A line break in an INI value would start a key of its own.
+    const UrlTextCase& c = GetParam();
+    EXPECT_FALSE(createUrlShortcut(globals, wideToText(desktopFile(L"evil.url")), c.target, c.icon));
+    // The page's own way there gives the target only.
+    if (*c.icon == '\0') {
+        EXPECT_FALSE(createDesktopShortcut(globals, ShortcutKind::InternetShortcut, "evil", c.target));
+    }
+    EXPECT_EQ(testing_support::folderContents(system.desktopPath()), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UrlControlCharacterTest,
+    ::testing::Values(UrlTextCase{"TargetWithCrLf", "http://example.com/\r\nIconFile=C:\\evil.ico", ""},
+                      UrlTextCase{"TargetWithLineFeed", "http://example.com/\n[Other]", ""},
+                      UrlTextCase{"TargetWithCarriageReturn", "http://example.com/\rIconIndex=9", ""},
+                      UrlTextCase{"TargetWithTab", "http://example.com/\tx", ""},
+                      UrlTextCase{"IconWithCrLf", "http://example.com/", "C:\\i.ico\r\nURL=http://elsewhere/"}),
+    CaseName{});
+
+TEST_F(ItemToolsTest, AnInternetShortcutReplacesAFileOfItsName) {
+    ASSERT_TRUE(scratch.writeFile(L"desktop\\old.url", "[Other]\r\nkey=1\r\n"));
+    const std::string file = wideToText(desktopFile(L"old.url"));
+    ASSERT_TRUE(createUrlShortcut(globals, file, "http://example.com/new", "C:\\i.ico,0"));
+    EXPECT_EQ(readUrlShortcutTarget(globals, file), "http://example.com/new");
+}
+
 TEST_F(ItemToolsTest, DeletingAnIconCacheFileRemovesOnlyThatFile) {
     ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\k1.png", "png"));
     ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\k2.png", "png"));

@@ -89,28 +89,121 @@ TEST(ShellLinkReaderTest, UnicodeStringsComeOutInCodePage936) {
     EXPECT_EQ(info.arguments, std::string("--open ") + kTable936);
 }
 
-TEST(ShellLinkReaderTest, ANetworkLinkGivesNoTargetAndNoStrings) {
+// The text in the system's code page, as a link without IsUnicode holds it.
+std::string systemCodePageBytes(const std::wstring& text) {
+    std::string narrow(text.size() * 2, '\0');
+    narrow.resize(static_cast<std::size_t>(::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                                 narrow.data(), static_cast<int>(narrow.size()),
+                                                                 nullptr, nullptr)));
+    return narrow;
+}
+
+// "§", which code page 936 and the Western code page 1252 both hold (A1 EC and A7).
+constexpr const wchar_t* kWideSection = L"\u00A7";
+constexpr const char* kSection936 = "\xA1\xEC";
+
+// localLink() with one change.
+LinkFixture localLinkWith(void (*change)(LinkFixture&)) {
+    LinkFixture f = localLink();
+    change(f);
+    return f;
+}
+
+// What the reader gives for one link of the published format.
+struct LayoutCase {
+    const char* name;
+    LinkFixture fixture;
+    ShellLinkInfo expected;
+};
+
+ShellLinkInfo fields(std::string target, std::string description, std::string relative, std::string folder,
+                     std::string arguments, std::string icon) {
+    ShellLinkInfo info;
+    info.targetPath = std::move(target);
+    info.description = std::move(description);
+    info.relativePath = std::move(relative);
+    info.workingDirectory = std::move(folder);
+    info.arguments = std::move(arguments);
+    info.iconLocation = std::move(icon);
+    return info;
+}
+
+// The strings of localLink() with the target given.
+ShellLinkInfo localFields(std::string target) {
+    return fields(std::move(target), "the app", "", "C:\\tools", "-a \"b c\"", "C:\\tools\\app.ico");
+}
+
+class LinkLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LinkLayoutTest, ReadsTheFieldsWhereTheFormatPutsThem) {
+    const ShellLinkInfo info = parseGuarded(GetParam().fixture);
+    const ShellLinkInfo& expected = GetParam().expected;
+    EXPECT_EQ(info.targetPath, expected.targetPath);
+    EXPECT_EQ(info.description, expected.description);
+    EXPECT_EQ(info.relativePath, expected.relativePath);
+    EXPECT_EQ(info.workingDirectory, expected.workingDirectory);
+    EXPECT_EQ(info.arguments, expected.arguments);
+    EXPECT_EQ(info.iconLocation, expected.iconLocation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkLayoutTest,
+    ::testing::Values(
+        LayoutCase{"StringsWithoutIsUnicodeAreInTheSystemCodePage",
+                   localLinkWith([](LinkFixture& f) {
+                       f.unicode = false;
+                       f.name = std::wstring(L"the ") + kWideSection + L" app";
+                   }),
+                   fields("C:\\tools\\app.exe", std::string("the ") + kSection936 + " app", "", "C:\\tools",
+                          "-a \"b c\"", "C:\\tools\\app.ico")},
+        LayoutCase{"WithoutLinkInfoTheStringsFollowTheIdList",
+                   [] {
+                       LinkFixture f;
+                       f.idList = true;
+                       f.linkInfo = false;
+                       f.relativePath = L".\\app.exe";
+                       f.workingDir = L"D:\\work";
+                       f.iconLocation = L"D:\\work\\a.ico";
+                       return f;
+                   }(),
+                   fields("", "", ".\\app.exe", "D:\\work", "", "D:\\work\\a.ico")},
+        LayoutCase{"WithoutLinkInfoOrIdListTheStringsFollowTheHeader",
+                   [] {
+                       LinkFixture f;
+                       f.linkInfo = false;
+                       f.name = L"plain name";
+                       f.arguments = L"-v";
+                       return f;
+                   }(),
+                   fields("", "plain name", "", "", "-v", "")},
+        LayoutCase{"ALinkInfoOver64KilobytesIsSkippedWhole",
+                   localLinkWith([](LinkFixture& f) { f.linkInfoPadding = 70000; }), localFields("C:\\tools\\app.exe")},
+        LayoutCase{"TheTargetEndsWithTheCommonPathSuffix",
+                   localLinkWith([](LinkFixture& f) {
+                       f.basePath = "C:\\tools\\";
+                       f.pathSuffix = "bin\\app.exe";
+                   }),
+                   localFields("C:\\tools\\bin\\app.exe")},
+        LayoutCase{"TheLocalBasePathIsInTheSystemCodePage",
+                   localLinkWith([](LinkFixture& f) {
+                       f.basePath = systemCodePageBytes(std::wstring(L"C:\\") + kWideSection + L"\\app.exe");
+                   }),
+                   localFields(std::string("C:\\") + kSection936 + "\\app.exe")},
+        LayoutCase{"ALocalAndNetworkLinkGivesItsLocalTargetAndStrings",
+                   localLinkWith([](LinkFixture& f) { f.linkInfoFlags = 3; }), localFields("C:\\tools\\app.exe")},
+        LayoutCase{"ANetworkLinkGivesNoTargetButItsStrings", localLinkWith([](LinkFixture& f) {
+                       f.linkInfoFlags = 2;
+                       f.pathSuffix = "app.exe";
+                   }),
+                   localFields("")}),
+    CaseName{});
+
+TEST(ShellLinkReaderTest, ANetworkLinkStillHasItsHeaderFields) {
     LinkFixture f = localLink();
     f.linkInfoFlags = 2;
     const ShellLinkInfo info = parseGuarded(f);
-    EXPECT_EQ(info.targetPath, "");
-    EXPECT_EQ(info.description, "");
-    EXPECT_EQ(info.hotKeyLabel, "Ctrl+Alt+K");  // the header is still read
-}
-
-TEST(ShellLinkReaderTest, WithoutLinkInfoTheFirstStringIsAFolderOrTheName) {
-    LinkFixture f;
-    f.linkInfo = false;
-    f.workingDir = L"D:\\work";
-    f.iconLocation = L"D:\\work\\a.ico";
-    ShellLinkInfo info = parseGuarded(f);
-    EXPECT_EQ(info.workingDirectory, "D:\\work");
-    EXPECT_EQ(info.iconLocation, "D:\\work\\a.ico");
-    f.workingDir.clear();
-    f.name = L"plain name";
-    info = parseGuarded(f);
-    EXPECT_EQ(info.description, "plain name");
-    EXPECT_EQ(info.workingDirectory, "");
+    EXPECT_EQ(info.hotKeyLabel, "Ctrl+Alt+K");
+    EXPECT_EQ(info.iconIndex, -3);
 }
 
 TEST(ShellLinkReaderTest, AFileThatIsNoLinkGivesEmptyFields) {
@@ -130,12 +223,6 @@ struct DamageCase {
     std::string description;
 };
 
-LinkFixture damaged(void (*change)(LinkFixture&)) {
-    LinkFixture f = localLink();
-    change(f);
-    return f;
-}
-
 class DamagedLinkTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedLinkTest, NeverReadsPastTheBytes) {
@@ -147,20 +234,21 @@ TEST_P(DamagedLinkTest, NeverReadsPastTheBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedLinkTest,
     ::testing::Values(
-        DamageCase{"HugeBasePathOffset", damaged([](LinkFixture& f) { f.basePathOffset = 0xFFFFFFF0; }), "", "the app"},
-        DamageCase{"SuffixBeforeBasePath", damaged([](LinkFixture& f) { f.suffixOffset = 4; }), "", "the app"},
-        DamageCase{"HugeSuffixOffset", damaged([](LinkFixture& f) { f.suffixOffset = 0x7FFFFFFF; }),
-                   "C:\\tools\\app.exe", "the app"},
-        DamageCase{"HugeLinkInfoSize", damaged([](LinkFixture& f) { f.linkInfoSize = 0xFFFFFF00; }),
+        DamageCase{"HugeBasePathOffset", localLinkWith([](LinkFixture& f) { f.basePathOffset = 0xFFFFFFF0; }), "",
+                   "the app"},
+        DamageCase{"SuffixBeforeBasePath", localLinkWith([](LinkFixture& f) { f.suffixOffset = 4; }), "", "the app"},
+        DamageCase{"HugeSuffixOffset", localLinkWith([](LinkFixture& f) { f.suffixOffset = 0x7FFFFFFF; }), "",
+                   "the app"},
+        DamageCase{"HugeLinkInfoSize", localLinkWith([](LinkFixture& f) { f.linkInfoSize = 0xFFFFFF00; }),
                    "C:\\tools\\app.exe", ""},
         DamageCase{"HugeIdListSize",
-                   damaged([](LinkFixture& f) {
+                   localLinkWith([](LinkFixture& f) {
                        f.idList = true;
                        f.idListSize = 0xFFFF;
                    }),
                    "", ""},
         DamageCase{"StringCountPastTheEnd",
-                   damaged([](LinkFixture& f) {
+                   localLinkWith([](LinkFixture& f) {
                        f.workingDir.clear();
                        f.arguments.clear();
                        f.iconLocation.clear();

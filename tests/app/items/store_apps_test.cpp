@@ -49,6 +49,52 @@ TEST(StartMenuListTest, ReadsNamesByAppId) {
     EXPECT_EQ(parseStartMenuList(text), expected);
 }
 
+// A package's three values on one line, for comparing lists.
+std::vector<std::string> described(const std::vector<StorePackage>& packages) {
+    std::vector<std::string> lines;
+    for (const StorePackage& p : packages) lines.push_back(p.name + " | " + p.installLocation + " | " + p.familyName);
+    return lines;
+}
+
+struct LineBreakCase {
+    const char* name;
+    const char* lineBreak;
+};
+
+class StartMenuLineBreakTest : public ::testing::TestWithParam<LineBreakCase> {};
+
+TEST_P(StartMenuLineBreakTest, AnyLineBreakEndsALine) {
+    const std::string text = replaceAll(startPiece("Calculator", "Pkg.Calc_abc!App") +
+                                            startPiece("Viewer", "Pkg.View_abc!App"),
+                                        "\r\n", GetParam().lineBreak);
+    const std::map<std::string, std::string> expected = {{"Pkg.Calc_abc!App", "Calculator"},
+                                                         {"Pkg.View_abc!App", "Viewer"}};
+    EXPECT_EQ(parseStartMenuList(text), expected);
+}
+
+TEST_P(StartMenuLineBreakTest, AnyLineBreakEndsAPackageValue) {
+    const std::string text =
+        replaceAll(packagePiece("Pkg.A", "C:\\a", "Pkg.A_abc") + packagePiece("Pkg.B", "C:\\b", "Pkg.B_abc"), "\r\n",
+                   GetParam().lineBreak);
+    const std::vector<std::string> expected = {"Pkg.A | C:\\a | Pkg.A_abc", "Pkg.B | C:\\b | Pkg.B_abc"};
+    EXPECT_EQ(described(parsePackageList(text)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StartMenuLineBreakTest,
+                         ::testing::Values(LineBreakCase{"LineFeed", "\n"}, LineBreakCase{"CarriageReturn", "\r"},
+                                           LineBreakCase{"BothInTurn", "\r\n"}),
+                         CaseName{});
+
+TEST(StartMenuListTest, AValueEndsAtALoneCarriageReturn) {
+    // The last line ends with CR CR LF: the first CR is a line break of its own.
+    const std::string text = "\r\nName  : Calculator\r\nAppID : b!c\r\r\n\r\n";
+    const std::map<std::string, std::string> expected = {{"b!c", "Calculator"}};
+    EXPECT_EQ(parseStartMenuList(text), expected);
+    const std::string list =
+        "\r\nName              : P\r\nInstallLocation   : C:\\p\r\nPackageFamilyName : P_abc\r\r\n\r\n";
+    EXPECT_EQ(described(parsePackageList(list)), std::vector<std::string>{"P | C:\\p | P_abc"});
+}
+
 TEST(PackageListTest, JoinsWrappedValuesAndSkipsIncompletePackages) {
     const std::string text = packagePiece("Pkg.A", "C:\\Program Files\\WindowsApps\\Pkg.A_1.0", "Pkg.A_abc") +
                              "\r\nName              : Pkg.B\r\nInstallLocation   : C:\\very\\long\\place\\that\r\n" +
@@ -66,6 +112,10 @@ TEST(StoreCommandTest, TheStartMenuFileIsQuotedForPowerShell) {
     EXPECT_EQ(startMenuParameter("C:\\it's\\a.txt"),
               "\"Get-StartApps | Where-Object {$_.AppID -like '*!*'} | Format-List Name,AppID | foreach($_) { echo $_ "
               "`n } > 'C:\\it''s\\a.txt'\"");
+    // PowerShell ends a single-quoted string at the typographic quotes too: "‘" and
+    // "’" are A1 AE and A1 AF in code page 936.
+    const std::string parameter = startMenuParameter("C:\\x\xA1\xAF;y\xA1\xAE'\\a.txt");
+    EXPECT_EQ(parameter.substr(parameter.find("> ")), "> 'C:\\x\xA1\xAF\xA1\xAF;y\xA1\xAE\xA1\xAE''\\a.txt'\"");
     EXPECT_EQ(packageListCommand(L"C:\\ps.exe"),
               L"\"C:\\ps.exe\" \"Get-AppxPackage -PackageTypeFilter Main | Where-Object {($_.Status -eq 'Ok')} | "
               L"Format-List Name,InstallLocation,PackageFamilyName | foreach($_) { echo $_ `n }\"");
@@ -119,6 +169,49 @@ TEST_F(StoreAppsTest, EntriesComeFromTheManifestsAndTheStartMenu) {
                   R"({"Name":"Picture Viewer","Icon":")" + icon(L"Viewer", L"Assets\\Store.png") +
                   R"(","Cmd":"Shell:AppsFolder\\Pkg.Viewer_abc!View","IsUser":false}])");
 }
+
+std::string logoManifest(const std::string& logo, const std::string& packageLogo) {
+    return R"(<Package xmlns:uap="x"><Properties><DisplayName>Shown</DisplayName><Logo>)" + packageLogo +
+           R"(</Logo></Properties><Applications><Application Id="App"><uap:VisualElements Square44x44Logo=")" + logo +
+           R"("/></Application></Applications></Package>)";
+}
+
+struct LogoCase {
+    const char* name;
+    const char* logo;
+    const char* packageLogo;
+    const wchar_t* icon;  // the entry's icon in the package folder; none: no entry
+};
+
+class StoreLogoTest : public StoreAppsTest, public ::testing::WithParamInterface<LogoCase> {};
+
+TEST_P(StoreLogoTest, ALogoIsAFileInsideThePackage) {
+    // Files that a logo path leaving the package would name.
+    ASSERT_TRUE(scratch.writeFile(L"outside.png", "png"));
+    ASSERT_TRUE(scratch.writeFile(L"apps\\outside.png", "png"));
+    const LogoCase& c = GetParam();
+    const std::string folder = package(L"Pkg", logoManifest(c.logo, c.packageLogo), {L"Assets\\Store.png"});
+    const std::string json = storeAppListJson({{"Pkg.P", folder, "Pkg.P_abc"}}, {});
+    if (c.icon == nullptr) {
+        EXPECT_EQ(json, "{}");
+    } else {
+        EXPECT_EQ(json, R"([{"Name":"Shown","Icon":")" + icon(L"Pkg", c.icon) +
+                            R"(","Cmd":"Shell:AppsFolder\\Pkg.P_abc!App","IsUser":false}])");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoreLogoTest,
+    ::testing::Values(LogoCase{"UpTwoFolders", "..\\..\\outside.png", "", nullptr},
+                      LogoCase{"UpOneFolder", "..\\outside.png", "", nullptr},
+                      LogoCase{"ThePackageFolderItself", ".", "", nullptr},
+                      LogoCase{"AFolderInside", "Assets", "", nullptr},
+                      LogoCase{"UpAndBackIn", "Assets\\..\\Assets\\Store.png", "", L"Assets\\..\\Assets\\Store.png"},
+                      LogoCase{"LeavingFallsBackToThePackageLogo", "..\\..\\outside.png", "Assets\\Store.png",
+                               L"Assets\\Store.png"},
+                      LogoCase{"APackageLogoThatLeavesGivesNone", "Assets\\Gone.png", "..\\..\\outside.png", nullptr},
+                      LogoCase{"APackageLogoOfTheFolderGivesNone", "Assets\\Gone.png", ".", nullptr}),
+    CaseName{});
 
 TEST_F(StoreAppsTest, NoQualifyingApplicationGivesAnEmptyObject) {
     const std::string broken = package(L"Broken", "<Package><Applications>", {});
@@ -174,14 +267,34 @@ TEST_F(StoreScanTest, ThePowerShellAnswersBecomeTheList) {
     EXPECT_EQ(testing_support::folderContents(scratch.pathOf(L"program\\cache")), std::vector<std::wstring>{});
 }
 
-TEST_F(StoreScanTest, AProgramFolderWithAnApostropheStillGetsTheStartMenuNames) {
-    testing_support::LauncherSystem apostrophe(scratch, L"it's here");
-    apostrophe.powerShell = system.powerShell;
-    LauncherGlobals other(apostrophe, steps);
-    other.appState->appDir = apostrophe.appDir();
-    ::CreateDirectoryW(scratch.pathOf(L"it's here\\cache").c_str(), nullptr);
+struct FolderCase {
+    const char* name;
+    const wchar_t* folder;
+};
+
+class QuotedFolderScanTest : public StoreScanTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(QuotedFolderScanTest, AProgramFolderWithQuotesStillGetsTheStartMenuNamesAndRunsNothing) {
+    const std::wstring folder = GetParam().folder;
+    testing_support::LauncherSystem quoted(scratch, folder);
+    quoted.powerShell = system.powerShell;
+    LauncherGlobals other(quoted, steps);
+    other.appState->appDir = quoted.appDir();
+    ASSERT_EQ(textToWide(other.appState->appDir), scratch.pathOf(folder) + L"\\");  // the quotes are in 936 text
+    ASSERT_TRUE(::CreateDirectoryW(scratch.pathOf(folder + L"\\cache").c_str(), nullptr));
     EXPECT_EQ(getStoreAppsWith(other, scanner), expected("Viewer of the Start menu", true));
+    // PowerShell read the whole path as one string: no script came after it.
+    EXPECT_EQ(scratch.readFile(L"fixture\\ran.txt"), Bytes{});
+    EXPECT_EQ(testing_support::folderContents(scratch.pathOf(folder + L"\\cache")), std::vector<std::wstring>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QuotedFolderScanTest,
+    ::testing::Values(FolderCase{"Apostrophe", L"it's here"},
+                      FolderCase{"RightQuotes", L"x\u2019;Start-Process calc;\u2019"},
+                      FolderCase{"LeftQuotes", L"x\u2018;Start-Process calc;\u2018"},
+                      FolderCase{"MixedQuotes", L"x\u2018';Start-Process calc;'\u2019"}),
+    CaseName{});
 
 TEST_F(StoreScanTest, AResultIsReusedFor300Seconds) {
     const std::string first = getStoreAppsWith(globals, scanner);

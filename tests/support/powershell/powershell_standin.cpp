@@ -1,13 +1,18 @@
 // A stand-in for "powershell.exe" that answers the two scripts of the Store-app scan
 // with canned output from a fixture folder named by ZORV_POWERSHELL_FIXTURE:
 //   a command line with "Get-StartApps" writes the bytes of "start-apps.txt" (UTF-16
-//     text, as PowerShell writes its redirected output) to the file named after "> '"
-//     and before the last apostrophe ('' stands for one apostrophe, as in PowerShell);
+//     text, as PowerShell writes its redirected output) to the file that the quoted
+//     string after "> " names, read as PowerShell reads a single-quoted string: any of
+//     its five single quotes (' and U+2018 to U+201B) ends it, two in a row stand for
+//     one. Whatever script follows that string PowerShell would run: it is appended,
+//     in UTF-8 with a line feed, to "ran.txt" in the fixture folder. A string without
+//     its end is a parse error, and then nothing runs and nothing is written;
 //   a command line with "Get-AppxPackage" writes the bytes of "packages.txt" to its
 //     standard output and ends with the number in "exit-code.txt" (0 without it).
 // Each command line is appended, in UTF-8 with a line feed, to the file named by
 // ZORV_POWERSHELL_LOG when that is set. "delay.txt" holds milliseconds to wait first.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <string>
@@ -54,18 +59,41 @@ void appendLine(const std::wstring& path, const std::wstring& line) {
     }
 }
 
-// The file named in "> '...'", with '' read as one apostrophe.
-std::wstring outputFileOf(const std::wstring& commandLine) {
-    const std::size_t start = commandLine.find(L"> '");
-    const std::size_t end = commandLine.rfind(L'\'');
-    if (start == std::wstring::npos || end == std::wstring::npos || end < start + 3) return {};
-    std::wstring quoted = commandLine.substr(start + 3, end - start - 3);
-    std::wstring file;
-    for (std::size_t i = 0; i < quoted.size(); ++i) {
-        file += quoted[i];
-        if (quoted[i] == L'\'' && i + 1 < quoted.size() && quoted[i + 1] == L'\'') ++i;
+// The characters that open and close PowerShell's single-quoted strings.
+bool isSingleQuote(wchar_t c) { return c == L'\'' || (c >= 0x2018 && c <= 0x201B); }
+
+// The script as PowerShell's command line gives it: the arguments after the program's
+// name, joined by blanks.
+std::wstring scriptOf(const std::wstring& commandLine) {
+    int count = 0;
+    LPWSTR* arguments = ::CommandLineToArgvW(commandLine.c_str(), &count);
+    std::wstring script;
+    for (int i = 1; arguments != nullptr && i < count; ++i) script += (i > 1 ? L" " : L"") + std::wstring(arguments[i]);
+    ::LocalFree(arguments);
+    return script;
+}
+
+// The file that the redirection "> '...'" names, and the script after its string;
+// false when the string has no end.
+bool redirection(const std::wstring& script, std::wstring& file, std::wstring& rest) {
+    std::size_t at = script.find(L"> ");
+    if (at == std::wstring::npos) return false;
+    at = script.find_first_not_of(L' ', at + 1);
+    if (at == std::wstring::npos || !isSingleQuote(script[at])) return false;
+    for (++at; at < script.size(); ++at) {
+        if (isSingleQuote(script[at])) {
+            if (at + 1 < script.size() && isSingleQuote(script[at + 1])) {
+                file += script[++at];
+                continue;
+            }
+            rest = script.substr(at + 1);
+            const std::size_t first = rest.find_first_not_of(L' ');
+            rest = first == std::wstring::npos ? std::wstring() : rest.substr(first);
+            return true;
+        }
+        file += script[at];
     }
-    return file;
+    return false;
 }
 
 }  // namespace
@@ -79,14 +107,17 @@ int main() {
     const std::string delay = readAll(fixture + L"\\delay.txt");
     if (!delay.empty()) ::Sleep(static_cast<DWORD>(std::atoi(delay.c_str())));
     if (commandLine.find(L"Get-StartApps") != std::wstring::npos) {
-        const std::wstring output = outputFileOf(commandLine);
-        if (output.empty()) return 1;
+        std::wstring output;
+        std::wstring rest;
+        if (!redirection(scriptOf(commandLine), output, rest) || output.empty()) return 1;
         const HANDLE file =
             ::CreateFileW(output.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return 1;
-        writeAll(file, readAll(fixture + L"\\start-apps.txt"));
-        ::CloseHandle(file);
-        return 0;
+        if (file != INVALID_HANDLE_VALUE) {
+            writeAll(file, readAll(fixture + L"\\start-apps.txt"));
+            ::CloseHandle(file);
+        }
+        if (!rest.empty()) appendLine(fixture + L"\\ran.txt", rest);
+        return file == INVALID_HANDLE_VALUE ? 1 : 0;
     }
     if (commandLine.find(L"Get-AppxPackage") != std::wstring::npos) {
         writeAll(::GetStdHandle(STD_OUTPUT_HANDLE), readAll(fixture + L"\\packages.txt"));
