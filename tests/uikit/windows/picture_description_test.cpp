@@ -201,6 +201,16 @@ TEST_F(DescriptionTest, AParentOutsideAKitWindowFailsAndTheControlGoes) {
     EXPECT_EQ(testing_support::registryCount(), 1) << "only the test's own window";
 }
 
+TEST_F(DescriptionTest, ATargetThatCannotHoldTheControlMakesNothing) {
+    UiPictureBox box;
+    box.holderAddress()->reset();  // an object left without a native object (out of memory)
+    ASSERT_EQ(box.nativeObject(), nullptr);
+    EXPECT_FALSE(load(L"<p \u540d\u79f0=\"orphan\"/>", box));
+    EXPECT_EQ(childCount(topWindow_), 0) << "no control made, none left visible";
+    EXPECT_EQ(testing_support::registryCount(), 1) << "only the test's own window";
+    EXPECT_TRUE(controlNames(top_).empty()) << "nothing registered under the name";
+}
+
 // ---- the attributes ----
 
 TEST_F(DescriptionTest, AWidthAloneGivesA120HighControlAtTheCornerCaptionedPictureBox) {
@@ -244,6 +254,34 @@ TEST_F(DescriptionTest, BorderKitStyleDisplayModeColourAndAnimation) {
     EXPECT_TRUE(playing.playGif());
     EXPECT_EQ(playing.kitStyle(), 1);
 }
+
+struct KitStyleCase {
+    const char* name;
+    int before;  // the control's kit style when the description is applied
+    const wchar_t* value;
+    int after;
+};
+
+class DescribedKitStyle : public DescriptionTest, public testing::WithParamInterface<KitStyleCase> {
+protected:
+    XmlDocument document_;
+};
+
+TEST_P(DescribedKitStyle, ReplacesBits124AndAddsTheRest) {
+    UiPictureBox box;
+    ASSERT_TRUE(box.create(topWindow_));
+    box.setKitStyle(GetParam().before);
+    ASSERT_TRUE(document_.createEmpty());
+    ASSERT_TRUE(document_.parseTextW(std::wstring(L"<p KX\u7a97\u53e3\u98ce\u683c=\"") + GetParam().value + L"\"/>"));
+    applyDescriptionCommon(box, document_.documentElement());
+    EXPECT_EQ(box.kitStyle(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DescribedKitStyle,
+                         testing::Values(KitStyleCase{"LowBitsAreReplaced", 6, L"1", 1},
+                                         KitStyleCase{"HigherBitsOfTheValueAreAdded", 4, L"9", 9},
+                                         KitStyleCase{"HigherBitsOfTheControlStay", 8 | 2, L"4", 12}),
+                         testing_support::CaseName());
 
 TEST_F(DescriptionTest, APictureTakesTheModeThatFollowsIt) {
     testing_support::ScratchFolder folder;
