@@ -94,8 +94,8 @@ public:
                      int timeout = 10000);
     bool showBalloonAnsi(std::string_view text, std::string_view title, int infoFlags = NIIF_INFO,
                          int timeout = 10000);
-    // Takes the tray icon away; the record stays (a restarted taskbar shows it again).
-    // False before the first addTrayIcon.
+    // Takes the tray icon away; the record stays, but a restarted taskbar shows it
+    // again only after the next addTrayIcon. False before the first addTrayIcon.
     bool removeTrayIcon();
 
     // ---- Shapes, menu and accelerators.
