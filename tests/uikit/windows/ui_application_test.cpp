@@ -247,24 +247,37 @@ TEST_F(MessageLoopTest, TheTopLevelAncestorIsTheLastParent) {
 }
 
 // Whether a window class of that name is registered for the process (a system or
-// global class, as the common controls and ActiveX hosting register theirs).
+// global class, as ActiveX hosting registers its host window's).
 bool classRegistered(const wchar_t* name) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     return ::GetClassInfoExW(nullptr, name, &wc) != 0;
 }
 
+// The common control requests of the init; Wine's common controls register every
+// class when they load, so only the request shows what the init asked for.
+std::vector<INITCOMMONCONTROLSEX> controlRequests;
+BOOL WINAPI recordControlRequest(const INITCOMMONCONTROLSEX* request) {
+    controlRequests.push_back(*request);
+    return TRUE;
+}
+
 TEST_F(MessageLoopTest, InitSetsTheKitsGlobals) {
     EXPECT_EQ(application_.instanceHandle(), ::GetModuleHandleW(nullptr));
     EXPECT_NE(windowRegistry(), nullptr);
-    EXPECT_TRUE(classRegistered(WC_LISTVIEWW)) << "the common control classes";
-    UiApplication other;
+    controlRequests.clear();
+    UiApplication other(&::GetModuleFileNameW, &recordControlRequest);
     const HINSTANCE given = reinterpret_cast<HINSTANCE>(::GetModuleHandleW(L"user32.dll"));
     other.init(given);
     EXPECT_EQ(moduleInstance(), given);
     EXPECT_TRUE(classRegistered(L"AtlAxWin")) << "ActiveX hosting, which the fixture's init left out";
     application_.init();
     EXPECT_EQ(moduleInstance(), ::GetModuleHandleW(nullptr));
+    other.init(nullptr, false, ICC_LISTVIEW_CLASSES);
+    ASSERT_EQ(controlRequests.size(), 2u) << "the common controls at each init";
+    EXPECT_EQ(controlRequests[0].dwSize, 8u);
+    EXPECT_EQ(controlRequests[0].dwICC, 0xFFFFu) << "every class unless told otherwise";
+    EXPECT_EQ(controlRequests[1].dwICC, static_cast<DWORD>(ICC_LISTVIEW_CLASSES));
     GfxBitmap bitmap;
     EXPECT_TRUE(bitmap.create(2, 2)) << "GDI+ runs";
 }
