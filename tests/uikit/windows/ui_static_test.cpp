@@ -161,17 +161,6 @@ TEST_F(UiStaticTest, AnMdiClientRunsThroughTheKitAndTheSystemsMdiProcedure) {
     EXPECT_EQ(testing_support::registryCount(), 2) << "the test window and the second client";
 }
 
-BOOL CALLBACK countWindow(HWND, LPARAM counted) {
-    ++*reinterpret_cast<int*>(counted);
-    return TRUE;
-}
-
-int childCount(HWND parent) {
-    int count = 0;
-    ::EnumChildWindows(parent, &countWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 // Counts the windows that the thread begins to create while it lives (a creation that
 // a window procedure then fails counts too).
 class CreationCounter {
@@ -183,7 +172,7 @@ public:
     int begun() const { return begun_; }
 
 private:
-    static LRESULT CALLBACK count(int code, WPARAM wParam, LPARAM lParam) {
+    static LRESULT CALLBACK count(int code, WPARAM wParam, LPARAM lParam) noexcept {
         if (code == HCBT_CREATEWND) ++begun_;
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
@@ -228,7 +217,7 @@ TEST_P(RefusedMdiClient, MakesNoWindowAndLeavesNoProcedureBehind) {
         EXPECT_EQ(creations.begun(), 0) << "a class that is not the kit's MDI client's makes no window";
     }
     EXPECT_EQ(client.handle(), nullptr);
-    EXPECT_EQ(childCount(hwnd_), 0);
+    EXPECT_EQ(testing_support::childWindowCount(hwnd_), 0);
     EXPECT_EQ(testing_support::registryCount(), 1) << "only the test window";
     EXPECT_FALSE(client.hasProperty(prop::kOldWndProp));
 }
@@ -255,7 +244,7 @@ TEST_P(ChildOfTheMdiClientClass, IsRefused) {
     EXPECT_FALSE(GetParam().create(child, hwnd_, client.handle()));
     EXPECT_EQ(creations.begun(), 0) << "no window is given a native object for a creation record";
     EXPECT_EQ(child.handle(), nullptr);
-    EXPECT_EQ(childCount(hwnd_), 1) << "only the MDI client";
+    EXPECT_EQ(testing_support::childWindowCount(hwnd_), 1) << "only the MDI client";
     EXPECT_FALSE(::IsWindow(::GetWindow(client.handle(), GW_CHILD))) << "and nothing inside it";
     EXPECT_EQ(testing_support::registryCount(), 2) << "the test window and the MDI client";
 }

@@ -18,6 +18,7 @@ namespace {
 
 using testing_support::handlerCalls;
 using testing_support::recordingHandler;
+using testing_support::threadWindowCount;
 namespace prop = kit_property;
 namespace event = kit_event;
 
@@ -126,18 +127,6 @@ TEST_F(UiWindowTest, AWindowWithoutTaskbarButtonIsOwnedByAHiddenPopupOfItsClass)
     EXPECT_EQ(registeredNative(owner), nullptr) << "the owner gets only default processing";
     // Centred on that owner.
     EXPECT_EQ(seen.rect, (RECT{-65, -70, 315, 180}));
-}
-
-BOOL CALLBACK countWindow(HWND, LPARAM counted) {
-    ++*reinterpret_cast<int*>(counted);
-    return TRUE;
-}
-
-// The top-level windows of the test's thread, hidden ones included.
-int threadWindowCount() {
-    int count = 0;
-    ::EnumThreadWindows(::GetCurrentThreadId(), &countWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
 }
 
 TEST_F(UiWindowTest, ARefusedCreationMakesNoWindowAtAll) {
