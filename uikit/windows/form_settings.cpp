@@ -127,8 +127,7 @@ int UiForm::windowState(std::optional<int> state) {
 bool UiForm::attachDialogItem(int itemId, UiControl& control) {
     const HWND item = dialogItem(itemId);
     if (item == nullptr) return false;
-    control.attach(item);
-    return true;
+    return control.attach(item);
 }
 
 HWND UiForm::dialogItem(int itemId) const { return ::GetDlgItem(handle(), itemId); }

@@ -105,6 +105,9 @@ bool UiForm::addTrayIcon(const GfxIcon& icon, std::wstring_view tip) {
                                 .callbackMessage = kTrayCallbackMessage,
                                 .icon = copy,
                                 .tip = tip});
+    // Shown from now on, also when the shell has no taskbar yet: the one it makes
+    // later gets the icon from the record.
+    setProperty(prop::kTrayShown, 1);
     return notifyTray(NIM_ADD);
 }
 
@@ -141,6 +144,7 @@ bool UiForm::showBalloonAnsi(std::string_view text, std::string_view title, int 
 
 bool UiForm::removeTrayIcon() {
     if (trayRecord() == nullptr) return false;
+    setProperty(prop::kTrayShown, 0);  // a restarted taskbar does not bring it back
     return notifyTray(NIM_DELETE);
 }
 

@@ -52,11 +52,11 @@ void trayCallback(const UiNativeObject* native, HWND window, LPARAM notification
     }
 }
 
-// The shell lost every icon when its taskbar went: the form's icon goes back in from
-// the record it keeps.
+// The shell lost every icon when its taskbar went: the form's icon, when it is shown,
+// goes back in from the record it keeps (a record stays after removeTrayIcon).
 void restoreTrayIcon(const UiNativeObject* native) {
     auto* record = reinterpret_cast<NOTIFYICONDATAW*>(property(native, prop::kNotifyIconData));
-    if (record == nullptr) return;
+    if (record == nullptr || property(native, prop::kTrayShown) == 0) return;
     const TrayCalls& calls = UiForm::trayCallsOf(native);
     calls.notifyIcon(NIM_DELETE, record);
     fillNotifyIconData(record, {.flags = NIF_MESSAGE | NIF_ICON | NIF_TIP});
@@ -211,6 +211,7 @@ void UiForm::freeResources(UiNativeObject* native) {
         trayCallsOf(native).notifyIcon(NIM_DELETE, record);
         heapFree(record);
     }
+    UiNativeObject::removeProperty(native, prop::kTrayShown);
     takeOwnedProperty<UniqueAcceleratorTable>(native, prop::kHAccelTable);
     releaseInterface(reinterpret_cast<UiNativeObject*>(takeProperty(native, prop::kPAccelTable)));
     TypedLinkedList::destroy(reinterpret_cast<TypedLinkedList*>(takeProperty(native, prop::kAtlWindows)));

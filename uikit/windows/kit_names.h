@@ -39,6 +39,7 @@ inline constexpr char kNotifyIconData[] = "NotifyiconData";
 inline constexpr char kNotifyIcon[] = "NotifyIcon";
 inline constexpr char kTaskbarCreatedMsg[] = "TaskbarCreatedMsg";
 inline constexpr char kTrayCalls[] = "kxTrayCalls";      // a test's table of shell calls; absent otherwise
+inline constexpr char kTrayShown[] = "kxTrayShown";      // 1 from addTrayIcon to removeTrayIcon
 inline constexpr char kDefaultButton[] = "DefaultButton";
 inline constexpr char kCancelButton[] = "CancelButton";
 inline constexpr char kAtlWindows[] = "ATLWindows";

@@ -209,6 +209,9 @@ UiNativeObject* createPictureBoxFromElement(const ParentWindow& parent, Descript
 }
 
 bool UiPictureBox::createFromDescription(const ParentWindow& parent, std::string_view description) {
+    // An object that cannot hold the new control would leave it made and registered
+    // for nobody.
+    if (nativeObject() == nullptr) return false;
     UiNativeObject* made = nullptr;
     {
         XmlDocument document;

@@ -92,7 +92,7 @@ void UiApplication::init(HINSTANCE instance, bool activeXHosting, DWORD commonCo
     }
     if (activeXHosting) startActiveXHosting();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), commonControlClasses};
-    ::InitCommonControlsEx(&controls);
+    startCommonControls_(&controls);
 }
 
 HINSTANCE UiApplication::instanceHandle() const { return moduleInstance(); }

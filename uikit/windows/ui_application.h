@@ -6,6 +6,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -20,10 +21,16 @@ std::wstring folderOfPath(const std::wstring& path);
 // The name after the path's last backslash.
 std::wstring fileNameOfPath(const std::wstring& path);
 
+// How the init starts the common control classes (InitCommonControlsEx).
+using CommonControlsStart = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX* request);
+
 class UiApplication {
 public:
-    // `reader` is how the program's path is read; a test hands in its own.
-    explicit UiApplication(ModuleFileNameReader reader = &::GetModuleFileNameW) : readModuleFileName_(reader) {}
+    // `reader` is how the program's path is read and `startControls` how the common
+    // controls are started; a test hands in its own to see what the kit asks for.
+    explicit UiApplication(ModuleFileNameReader reader = &::GetModuleFileNameW,
+                           CommonControlsStart startControls = &::InitCommonControlsEx)
+        : readModuleFileName_(reader), startCommonControls_(startControls) {}
     UiApplication(const UiApplication&) = default;
     UiApplication& operator=(const UiApplication&) = default;
 
@@ -70,6 +77,7 @@ private:
     ULONG_PTR gdiplusToken_ = 0;
     UiForm form_;
     ModuleFileNameReader readModuleFileName_;
+    CommonControlsStart startCommonControls_;
 };
 
 }  // namespace zorv

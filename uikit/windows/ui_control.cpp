@@ -86,7 +86,8 @@ bool UiControl::mayCreate() const { return nativeObject() != nullptr && getPrope
 
 bool UiControl::create(HWND parent, const std::wstring& caption, IntPair position, IntPair size,
                        std::intptr_t menuOrId, DWORD style, DWORD exStyle, const std::wstring& className) {
-    if (!mayCreate()) return false;
+    // The kit's MDI clients would read the native object as their creation record.
+    if (!mayCreate() || isKitMdiClientClass(className)) return false;
     applyWindowBorder(static_cast<int>(getProperty(prop::kBorder)), style, exStyle);
     return ::CreateWindowExW(exStyle, className.c_str(), caption.c_str(), style, position.first, position.second,
                              size.first, size.second, parent, reinterpret_cast<HMENU>(menuOrId), moduleInstance(),
@@ -156,7 +157,7 @@ INT_PTR UiControl::showDialogFromResource(HWND parent, LPCWSTR templateName, con
 
 bool UiControl::createMdiChild(HWND mdiClient, const std::wstring& title, IntPair position, IntPair size, DWORD style,
                                const std::wstring& className) {
-    if (!mayCreate()) return false;
+    if (!mayCreate() || isKitMdiClientClass(className)) return false;
     DWORD dropped = 0;
     applyWindowBorder(static_cast<int>(getProperty(prop::kBorder)), style, dropped);
     return ::CreateMDIWindowW(className.c_str(), title.c_str(), style, position.first, position.second, size.first,

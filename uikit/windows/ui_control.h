@@ -45,7 +45,8 @@ public:
     // object has no native object or has a window already.
 
     // A window of the class with the native object as creation parameter, the styles
-    // adjusted by "Border"; refused, or false when no window was made.
+    // adjusted by "Border"; refused, or false when no window was made. A class of the
+    // kit's MDI clients, which read a creation record instead, is refused.
     virtual bool create(HWND parent, const std::wstring& caption, IntPair position, IntPair size,
                         std::intptr_t menuOrId, DWORD style, DWORD exStyle, const std::wstring& className);
     // A modeless dialog from a template built in memory (an empty class name: the
@@ -59,7 +60,8 @@ public:
     bool createDialogFromResource(HWND parent, LPCWSTR templateName, const std::wstring& className);
     // The same as a modal dialog; the dialog's result, 0 when refused.
     INT_PTR showDialogFromResource(HWND parent, LPCWSTR templateName, const std::wstring& className);
-    // An MDI child of the client window, the style adjusted by "Border".
+    // An MDI child of the client window, the style adjusted by "Border" (refused for
+    // the kit's MDI client class, as `create`).
     bool createMdiChild(HWND mdiClient, const std::wstring& title, IntPair position, IntPair size, DWORD style,
                         const std::wstring& className);
     // Takes the window over: a window that the kit manages is shared, any other one is
@@ -245,9 +247,10 @@ protected:
         setHandler(event, handler);
     }
 
-private:
-    // Refusal of the creation operations.
+    // Whether a creation operation may run: the object has a native object and no window yet.
     bool mayCreate() const;
+
+private:
     // The current window rectangle and its top-left corner in parent coordinates.
     struct Geometry {
         int left, top, width, height;

@@ -65,8 +65,8 @@ public:
     // 1 minimised, 2 maximised, 3 centred over the visible owner or on the screen, any
     // other hidden; the system's answer.
     int windowState(std::optional<int> state = {});
-    // Takes the dialog item over with the control's attach operation; false only when
-    // there is no such item.
+    // Takes the dialog item over with the control's attach operation; false when there
+    // is no such item or the attach fails.
     bool attachDialogItem(int itemId, UiControl& control);
     HWND dialogItem(int itemId) const;
     // The wait cursor now and at every WM_SETCURSOR until it is ended.
@@ -94,8 +94,8 @@ public:
                      int timeout = 10000);
     bool showBalloonAnsi(std::string_view text, std::string_view title, int infoFlags = NIIF_INFO,
                          int timeout = 10000);
-    // Takes the tray icon away; the record stays (a restarted taskbar shows it again).
-    // False before the first addTrayIcon.
+    // Takes the tray icon away; the record stays, but a restarted taskbar shows it
+    // again only after the next addTrayIcon. False before the first addTrayIcon.
     bool removeTrayIcon();
 
     // ---- Shapes, menu and accelerators.

@@ -41,7 +41,8 @@ public:
 
     // Builds a new picture box from the XML description as a child of the parent, named
     // in its top-level window's "Controls", and makes this object a handle of it; false
-    // when the description or the control fails (picture_description.h).
+    // when the description or the control fails (picture_description.h), and false,
+    // making nothing, when this object holds no native object.
     bool createFromDescription(const ParentWindow& parent, std::string_view description);
     // With an image: the box holds its image (one reference), restarts the animation
     // for it and repaints. A new image object sharing what the box holds (empty when none).

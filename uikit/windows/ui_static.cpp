@@ -26,52 +26,9 @@ void makeOwnerDrawn(HWND window) {
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameRefresh);
 }
 
-// The MDI client's creation data: the system's CLIENTCREATESTRUCT, which its MDI client
-// procedure reads, followed by the native object for the kit's procedure.
-struct MdiCreationRecord {
-    CLIENTCREATESTRUCT client;
-    UiNativeObject* native;
-};
-static_assert(offsetof(MdiCreationRecord, client) == 0);
-#if defined(_WIN64)
-static_assert(sizeof(CLIENTCREATESTRUCT) == 16 && offsetof(MdiCreationRecord, native) == 16);
-#else
-static_assert(sizeof(CLIENTCREATESTRUCT) == 8 && offsetof(MdiCreationRecord, native) == 8);
-#endif
-
-// The system's MDI client procedure of the window; null before the kit bound it.
-WNDPROC systemMdiProcedure(HWND window) {
-    return reinterpret_cast<WNDPROC>(UiNativeObject::getProperty(registeredNative(window), prop::kOldWndProp));
-}
-
-LRESULT mdiClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC& system) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        const auto* record = create != nullptr ? static_cast<const MdiCreationRecord*>(create->lpCreateParams) : nullptr;
-        if (record != nullptr && record->native != nullptr) bindWindow(window, record->native);
-    }
-    // The system's procedure is read before the levels run: at WM_NCDESTROY they give it
-    // back to the window and forget it, and the system's clean-up must still run.
-    system = systemMdiProcedure(window);
-    if (system == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
-    return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) {
-        return ::CallWindowProcW(system, window, message, wParam, lParam);
-    });
-}
-
 }  // namespace
 
 int nextAutoControlId() { return --autoControlId; }
-
-LRESULT CALLBACK mdiClientWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    WNDPROC system = nullptr;
-    return guardedWindowMessage(
-        window, message, [&] { return mdiClientMessage(window, message, wParam, lParam, system); },
-        [&] {
-            return system != nullptr ? ::CallWindowProcW(system, window, message, wParam, lParam)
-                                     : ::DefWindowProcW(window, message, wParam, lParam);
-        });
-}
 
 UiStatic::UiStatic() {
     installWindowProcedure<&UiStatic::windowProc>();
@@ -103,6 +60,8 @@ void UiStatic::freeRegion(UiNativeObject* native) { takeOwnedProperty<UniqueRegi
 
 HWND UiStatic::createChildWindow(HWND parent, const std::wstring& title, IntPair position, IntPair size,
                                  std::intptr_t childId, DWORD style, DWORD exStyle, const std::wstring& className) {
+    // The kit's MDI clients would read the native object as their creation record.
+    if (isKitMdiClientClass(className)) return nullptr;
     applyChildBorder(UiControl::border(), style, exStyle);
     return ::CreateWindowExW(exStyle, className.c_str(), title.c_str(), style | kChildStyle, position.first,
                              position.second, size.first, size.second, parent, reinterpret_cast<HMENU>(childId),
@@ -116,7 +75,7 @@ bool UiStatic::create(HWND parent, const std::wstring& title, IntPair position, 
 
 bool UiStatic::createChild(HWND parent, const std::wstring& title, IntPair position, IntPair size,
                            std::intptr_t childId, DWORD style, DWORD exStyle, const std::wstring& className) {
-    if (nativeObject() == nullptr || handle() != nullptr) return false;
+    if (!mayCreate()) return false;
     // The class's own procedure binds the object from the creation parameter.
     const HWND window = createChildWindow(parent, title, position, size, childId, style, exStyle, className);
     if (window == nullptr) return false;
@@ -126,7 +85,7 @@ bool UiStatic::createChild(HWND parent, const std::wstring& title, IntPair posit
 
 bool UiStatic::createAttached(HWND parent, const std::wstring& title, IntPair position, IntPair size,
                               std::intptr_t childId, DWORD style, DWORD exStyle, const std::wstring& className) {
-    if (nativeObject() == nullptr || handle() != nullptr) return false;
+    if (!mayCreate()) return false;
     const HWND window = createChildWindow(parent, title, position, size, childId, style, exStyle, className);
     if (window == nullptr || !attachHandle(window)) return false;
     setDefaultFont(window);
@@ -147,23 +106,30 @@ bool UiStatic::createAnsi(const ParentWindow& parent, std::string_view title, In
 
 bool UiStatic::createMdiClient(HWND parent, const std::wstring& title, IntPair position, IntPair size,
                                std::intptr_t childId, DWORD style, DWORD exStyle, const std::wstring& className) {
-    if (nativeObject() == nullptr || handle() != nullptr) return false;
+    if (!mayCreate()) return false;
     const std::wstring name = className.empty() ? std::wstring(kKitMdiClientClass) : className;
     WNDCLASSEXW mdiClass{};
     mdiClass.cbSize = sizeof mdiClass;
     if (!::GetClassInfoExW(moduleInstance(), L"MDIClient", &mdiClass)) return false;
-    setProperty(prop::kOldWndProp, reinterpret_cast<std::intptr_t>(mdiClass.lpfnWndProc));
+    const WNDPROC systemProcedure = mdiClass.lpfnWndProc;
     mdiClass.lpszClassName = name.c_str();
     mdiClass.lpfnWndProc = &mdiClientWindowProc;
     mdiClass.hInstance = moduleInstance();
-    ::RegisterClassExW(&mdiClass);  // a second registration of the name fails and changes nothing
+    // A name registered before serves again only when it is a kit MDI client's: any
+    // other procedure would take the creation record for a native object.
+    if (::RegisterClassExW(&mdiClass) == 0 && !isKitMdiClientClass(name)) return false;
+    setProperty(prop::kOldWndProp, reinterpret_cast<std::intptr_t>(systemProcedure));
     MdiCreationRecord record{{reinterpret_cast<HANDLE>(getProperty(prop::kMdiClientMenu)),
                               static_cast<UINT>(getProperty(prop::kMdiClientFirstMenuId))},
                              nativeObject()};
     applyChildBorder(UiControl::border(), style, exStyle);
-    return ::CreateWindowExW(exStyle, name.c_str(), title.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, position.first,
-                             position.second, size.first, size.second, parent, reinterpret_cast<HMENU>(childId),
-                             moduleInstance(), &record) != nullptr;
+    if (::CreateWindowExW(exStyle, name.c_str(), title.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, position.first,
+                          position.second, size.first, size.second, parent, reinterpret_cast<HMENU>(childId),
+                          moduleInstance(), &record) != nullptr) {
+        return true;
+    }
+    removeProperty(prop::kOldWndProp);  // an object without a window keeps no procedure of one
+    return false;
 }
 
 // ---- taking windows over ----

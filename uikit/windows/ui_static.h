@@ -45,7 +45,8 @@ public:
     // ---- The control operations this level replaces.
 
     // A child window of a class whose procedure binds the native object from the
-    // creation parameter (the kit's class), with the stock GUI font.
+    // creation parameter (the kit's class), with the stock GUI font; never of the
+    // kit's MDI client class.
     bool create(HWND parent, const std::wstring& title, IntPair position, IntPair size, std::intptr_t childId,
                 DWORD style, DWORD exStyle, const std::wstring& className) override;
     bool createChild(HWND parent, const std::wstring& title, IntPair position, IntPair size, std::intptr_t childId,
@@ -61,9 +62,11 @@ public:
 
     // An MDI client window (hidden, no font), of `className` or "kxMDIClient", made
     // from the system's MDI client class; its messages run through the kit's levels.
+    // False, making no window, when that name is another procedure's class.
     bool createMdiClient(HWND parent, const std::wstring& title, IntPair position, IntPair size,
                          std::intptr_t childId, DWORD style, DWORD exStyle, const std::wstring& className);
-    // A child window of any class, taken over at once, with the stock GUI font.
+    // A child window of any class but the kit's MDI client class, taken over at once,
+    // with the stock GUI font.
     bool createAttached(HWND parent, const std::wstring& title, IntPair position, IntPair size,
                         std::intptr_t childId, DWORD style, DWORD exStyle, const std::wstring& className);
     // Takes over the parent's dialog item, made owner-drawn (with the stock GUI font
@@ -96,10 +99,5 @@ private:
     HWND createChildWindow(HWND parent, const std::wstring& title, IntPair position, IntPair size,
                            std::intptr_t childId, DWORD style, DWORD exStyle, const std::wstring& className);
 };
-
-// The system's procedure of the kit's MDI clients: binds the native object of the
-// creation record at WM_NCCREATE, runs the kit's levels and leaves the rest to the
-// system's MDI client procedure.
-LRESULT CALLBACK mdiClientWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
 }  // namespace zorv

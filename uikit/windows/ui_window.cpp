@@ -67,6 +67,8 @@ UiWindow::UiWindow(const TrayCalls* trayCalls) : UiForm(trayCalls) {
 
 bool UiWindow::createWindow(const WindowOptions& options, const wchar_t* hiddenOwnerTitle, DWORD addedStyle,
                             HWND& owner) {
+    // A refused creation makes nothing, not even the hidden owner.
+    if (!mayCreate()) return false;
     const std::wstring className = options.className.empty() ? std::wstring(kKitWindowClass) : options.className;
     registerWindowClass(moduleInstance(), className, &classWindowProc);  // an existing class stays as it is
     const IntPair size = options.size.value_or(kDefaultWindowSize);
@@ -98,12 +100,22 @@ std::intptr_t UiWindow::showModal(const WindowOptions& options) {
     HWND owner = nullptr;
     if (!createWindow(options, L"ShowTaskbar", WS_CLIPCHILDREN, owner)) return 0;
     const HWND window = handle();
-    const bool disabledOwner = ::IsWindow(owner) && ::IsWindowVisible(owner);
+    // An owner that was disabled already (another modal window on it) is not this
+    // window's to give back.
+    const bool ownerWasEnabled = ::IsWindow(owner) && ::IsWindowEnabled(owner);
+    const bool disabledOwner = ownerWasEnabled && ::IsWindowVisible(owner);
     if (disabledOwner) ::EnableWindow(owner, FALSE);
-    // WM_CLOSE gives the owner back through the form level; a window that ends in any
-    // other way gets it back here.
+    // WM_CLOSE gives the owner back through the form level, whoever disabled it; a
+    // window that ends in any other way gets it back here, and an owner that was
+    // disabled before ends disabled again.
     const auto giveOwnerBack = [&] {
-        if (disabledOwner && ::IsWindow(owner) && !::IsWindowEnabled(owner)) ::EnableWindow(owner, TRUE);
+        if (!::IsWindow(owner)) return;
+        const bool enabled = ::IsWindowEnabled(owner) != 0;
+        if (disabledOwner && !enabled) {
+            ::EnableWindow(owner, TRUE);
+        } else if (!ownerWasEnabled && enabled) {
+            ::EnableWindow(owner, FALSE);
+        }
     };
 
     MSG message{};

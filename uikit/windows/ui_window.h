@@ -46,13 +46,15 @@ public:
     // Takes the window over as UiControl::attachHandle does.
     bool attach(HWND window) override { return attachHandle(window); }
     // Creates the window (registering its class when needed); "OnCreate" runs before
-    // this returns. False when the object has a window already or none was made.
+    // this returns. False when the object has a window already (making nothing, not
+    // even the hidden owner) or none was made.
     bool create(const WindowOptions& options = {});
     bool createAnsi(const WindowOptionsAnsi& options = {});
     // Creates the window, disables a visible owner and runs a message loop until the
     // window is gone: "DialogResult", 0 when no window was made. However the window
     // ends (closed, destroyed, or a WM_QUIT, which is posted again and destroys it),
-    // the owner is enabled again and the focus goes back where it was.
+    // the owner ends as it was found (enabled again, or still disabled when it was
+    // before, as under an outer modal window) and the focus goes back where it was.
     std::intptr_t showModal(const WindowOptions& options = {});
     std::intptr_t showModalAnsi(const WindowOptionsAnsi& options = {});
     // The object shares the native object of the named control of "Controls"; 0 when

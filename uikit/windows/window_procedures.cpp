@@ -45,6 +45,26 @@ bool answeredAsItStands(UINT message) {
     }
 }
 
+// The system's MDI client procedure of the window; null before the kit bound it.
+WNDPROC systemMdiProcedure(HWND window) {
+    return reinterpret_cast<WNDPROC>(UiNativeObject::getProperty(registeredNative(window), prop::kOldWndProp));
+}
+
+LRESULT mdiClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC& system) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        const auto* record = create != nullptr ? static_cast<const MdiCreationRecord*>(create->lpCreateParams) : nullptr;
+        if (record != nullptr && record->native != nullptr) bindWindow(window, record->native);
+    }
+    // The system's procedure is read before the levels run: at WM_NCDESTROY they give it
+    // back to the window and forget it, and the system's clean-up must still run.
+    system = systemMdiProcedure(window);
+    if (system == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+    return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) {
+        return ::CallWindowProcW(system, window, message, wParam, lParam);
+    });
+}
+
 }  // namespace
 
 INT_PTR handledDialogAnswer(HWND dialog, UINT message, LRESULT result) {
@@ -81,6 +101,22 @@ LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         window, message,
         [&] { return dispatchToBoundObject(window, message, wParam, lParam, [&](UiNativeObject*) { return byPrevious(); }); },
         byPrevious);
+}
+
+LRESULT CALLBACK mdiClientWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    WNDPROC system = nullptr;
+    return guardedWindowMessage(
+        window, message, [&] { return mdiClientMessage(window, message, wParam, lParam, system); },
+        [&] {
+            return system != nullptr ? ::CallWindowProcW(system, window, message, wParam, lParam)
+                                     : ::DefWindowProcW(window, message, wParam, lParam);
+        });
+}
+
+bool isKitMdiClientClass(const std::wstring& className) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    return ::GetClassInfoExW(moduleInstance(), className.c_str(), &wc) != 0 && wc.lpfnWndProc == &mdiClientWindowProc;
 }
 
 }  // namespace zorv

@@ -1,8 +1,12 @@
 // The procedures through which the system hands a kit window's messages to its
-// object's level chain: dialogs made by the kit and windows that it took over.
+// object's level chain: dialogs made by the kit, its MDI clients and windows that it
+// took over.
 #pragma once
 
 #include <windows.h>
+
+#include <cstddef>
+#include <string>
 
 #include "foundation/system/c_boundary.h"
 #include "uikit/core/native_object.h"
@@ -24,6 +28,30 @@ INT_PTR CALLBACK modalDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
 // Windows that UiControl::attachHandle took over: what the chain leaves goes to the
 // procedure that the window had before.
 LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+// The kit's MDI clients: binds the native object of the MDI creation record at
+// WM_NCCREATE, runs the kit's levels and leaves the rest to the system's MDI client
+// procedure ("oldWndProp").
+LRESULT CALLBACK mdiClientWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+// The creation data of a kit MDI client: the system's CLIENTCREATESTRUCT, which its
+// MDI client procedure reads, followed by the native object for the kit's procedure.
+struct MdiCreationRecord {
+    CLIENTCREATESTRUCT client;
+    UiNativeObject* native;
+};
+static_assert(offsetof(MdiCreationRecord, client) == 0);
+#if defined(_WIN64)
+static_assert(sizeof(CLIENTCREATESTRUCT) == 16 && offsetof(MdiCreationRecord, native) == 16);
+#else
+static_assert(sizeof(CLIENTCREATESTRUCT) == 8 && offsetof(MdiCreationRecord, native) == 8);
+#endif
+
+// Whether windows of the class (of the kit's module, or a system class) get
+// mdiClientWindowProc, which reads their creation parameter as an MdiCreationRecord:
+// such a class is only for MDI clients, and every other creation passes a native
+// object, which only the other classes may be given.
+bool isKitMdiClientClass(const std::wstring& className);
 
 // Binds the window to the native object: "hWnd" and the registry.
 void bindWindow(HWND window, UiNativeObject* native);

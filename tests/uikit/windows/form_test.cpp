@@ -421,6 +421,17 @@ TEST_F(FormTest, DialogItemsAreTakenOverByTheControlsAttach) {
     EXPECT_EQ(taker.nativeObject(), item.nativeObject()) << "a kit window is shared";
 }
 
+TEST_F(FormTest, ADialogItemThatCannotBeTakenOverAnswersFalse) {
+    const HWND plain = own(::CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 10, 10, hwnd_,
+                                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(23)), moduleInstance(),
+                                             nullptr));
+    ASSERT_NE(plain, nullptr);
+    UiControl taker;
+    taker.holderAddress()->reset();  // nothing to bind the window to
+    EXPECT_FALSE(form_.attachDialogItem(23, taker));
+    EXPECT_EQ(registeredNative(plain), nullptr);
+}
+
 TEST_F(FormTest, TheWindowIconsAreTheFormsOwnCopies) {
     GfxIcon icon;
     ASSERT_TRUE(icon.loadSystemIcon(32516));  // IDI_INFORMATION

@@ -125,10 +125,9 @@ TEST_F(FormTrayTest, AnEmptyIconRemovesTheTrayIconInstead) {
     EXPECT_EQ(shellCalls[1].message, static_cast<DWORD>(NIM_DELETE));
 }
 
-TEST_F(FormTrayTest, ARestartedTaskbarGetsTheIconBackFromTheRecord) {
+TEST_F(FormTrayTest, ARestartedTaskbarGetsTheShownIconBackFromTheRecord) {
     ASSERT_TRUE(form_.addTrayIcon(icon_, L"tip"));
     ASSERT_TRUE(form_.showBalloon(L"balloon", L"title"));
-    form_.removeTrayIcon();  // the record stays, and the icon comes back all the same
     shellCalls.clear();
     ::SendMessageW(hwnd_, registeredMessage, 0, 0);
     ASSERT_EQ(shellCalls.size(), 2u);
@@ -139,6 +138,33 @@ TEST_F(FormTrayTest, ARestartedTaskbarGetsTheIconBackFromTheRecord) {
     EXPECT_STREQ(record.szTip, L"tip");
     EXPECT_STREQ(record.szInfo, L"balloon") << "the other fields as they were";
     EXPECT_EQ(record.hWnd, hwnd_);
+}
+
+TEST_F(FormTrayTest, AnIconTakenAwayStaysAwayWhenTheTaskbarRestarts) {
+    ASSERT_TRUE(form_.addTrayIcon(icon_, L"tip"));
+    ASSERT_TRUE(form_.removeTrayIcon());
+    shellCalls.clear();
+    ::SendMessageW(hwnd_, registeredMessage, 0, 0);
+    EXPECT_TRUE(shellCalls.empty()) << "the record stays, but no icon is shown from it";
+    EXPECT_NE(form_.getProperty(prop::kNotifyIconData), 0);
+
+    ASSERT_TRUE(form_.addTrayIcon(icon_, L"again"));
+    shellCalls.clear();
+    ::SendMessageW(hwnd_, registeredMessage, 0, 0);
+    ASSERT_EQ(shellCalls.size(), 2u) << "shown again, so back again";
+    EXPECT_EQ(shellCalls[1].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_STREQ(shellCalls[1].record.szTip, L"again");
+}
+
+TEST_F(FormTrayTest, AnIconTheShellHadNoTaskbarForComesWithTheTaskbar) {
+    shellAnswer = FALSE;  // no taskbar yet
+    EXPECT_FALSE(form_.addTrayIcon(icon_, L"tip"));
+    shellAnswer = TRUE;
+    shellCalls.clear();
+    ::SendMessageW(hwnd_, registeredMessage, 0, 0);
+    ASSERT_EQ(shellCalls.size(), 2u);
+    EXPECT_EQ(shellCalls[1].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_STREQ(shellCalls[1].record.szTip, L"tip");
 }
 
 TEST_F(FormTrayTest, WithoutARegisteredRestartMessageNoMessageCountsAsTheRestart) {

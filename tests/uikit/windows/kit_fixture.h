@@ -90,6 +90,25 @@ inline bool createChildWindow(UiControl& control, HWND parent, int id, IntPair p
 // costs nothing, and a child of it may take the focus and the capture.
 inline void showWithoutActivating(HWND window) { ::ShowWindow(window, SW_SHOWNOACTIVATE); }
 
+inline BOOL CALLBACK countWindow(HWND, LPARAM counted) noexcept {
+    ++*reinterpret_cast<int*>(counted);
+    return TRUE;
+}
+
+// The windows inside the parent, at every depth.
+inline int childWindowCount(HWND parent) {
+    int count = 0;
+    ::EnumChildWindows(parent, &countWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The top-level windows of the calling thread, hidden ones included.
+inline int threadWindowCount() {
+    int count = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &countWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 inline std::int32_t registryCount() { return windowRegistry() != nullptr ? windowRegistry()->count() : -1; }
 
 // Sets up the kit as the application object would; each test starts with no handler

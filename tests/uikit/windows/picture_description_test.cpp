@@ -67,16 +67,7 @@ std::vector<std::string> controlNames(const UiControl& window) {
     return names;
 }
 
-BOOL CALLBACK countWindow(HWND, LPARAM counted) {
-    ++*reinterpret_cast<int*>(counted);
-    return TRUE;
-}
-
-int childCount(HWND parent) {
-    int count = 0;
-    ::EnumChildWindows(parent, &countWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
+using testing_support::childWindowCount;
 
 // A shown popup kit window (a form of the kit's own window class).
 class DescriptionTest : public testing_support::KitTest {
@@ -132,7 +123,7 @@ TEST_F(DescriptionTest, SeveralDescriptionsBuildExactlyThoseControlsUnderTheirNa
                      withCursor));
 
     EXPECT_EQ(controlNames(top_), (std::vector<std::string>{"logo", "photo", "pointer"}));
-    EXPECT_EQ(childCount(topWindow_), 3);
+    EXPECT_EQ(childWindowCount(topWindow_), 3);
     for (UiPictureBox* box : {&fromBase64, &fromFile, &withCursor}) {
         EXPECT_EQ(::GetParent(box->handle()), topWindow_);
         EXPECT_EQ(box->referenceCount(), 2) << "held by the map and by the object it was loaded with";
@@ -176,7 +167,7 @@ TEST_P(BrokenDescription, FailsCleanlyAndLeavesNoWindowBehind) {
     UiPictureBox box;
     EXPECT_FALSE(load(GetParam().description, box));
     EXPECT_EQ(box.handle(), nullptr);
-    EXPECT_EQ(childCount(topWindow_), 1) << "only the control loaded before";
+    EXPECT_EQ(childWindowCount(topWindow_), 1) << "only the control loaded before";
     EXPECT_EQ(testing_support::registryCount(), registered);
     EXPECT_EQ(controlNames(top_), std::vector<std::string>{"taken"});
     UiPictureBox found;
@@ -197,8 +188,18 @@ TEST_F(DescriptionTest, AParentOutsideAKitWindowFailsAndTheControlGoes) {
     ASSERT_NE(plain, nullptr);
     UiPictureBox box;
     EXPECT_FALSE(box.createFromDescription(plain, gbk(L"<p/>")));
-    EXPECT_EQ(childCount(plain), 0) << "the control made inside it was destroyed, not left visible";
+    EXPECT_EQ(childWindowCount(plain), 0) << "the control made inside it was destroyed, not left visible";
     EXPECT_EQ(testing_support::registryCount(), 1) << "only the test's own window";
+}
+
+TEST_F(DescriptionTest, ATargetThatCannotHoldTheControlMakesNothing) {
+    UiPictureBox box;
+    box.holderAddress()->reset();  // an object left without a native object (out of memory)
+    ASSERT_EQ(box.nativeObject(), nullptr);
+    EXPECT_FALSE(load(L"<p \u540d\u79f0=\"orphan\"/>", box));
+    EXPECT_EQ(childWindowCount(topWindow_), 0) << "no control made, none left visible";
+    EXPECT_EQ(testing_support::registryCount(), 1) << "only the test's own window";
+    EXPECT_TRUE(controlNames(top_).empty()) << "nothing registered under the name";
 }
 
 // ---- the attributes ----
@@ -244,6 +245,34 @@ TEST_F(DescriptionTest, BorderKitStyleDisplayModeColourAndAnimation) {
     EXPECT_TRUE(playing.playGif());
     EXPECT_EQ(playing.kitStyle(), 1);
 }
+
+struct KitStyleCase {
+    const char* name;
+    int before;  // the control's kit style when the description is applied
+    const wchar_t* value;
+    int after;
+};
+
+class DescribedKitStyle : public DescriptionTest, public testing::WithParamInterface<KitStyleCase> {
+protected:
+    XmlDocument document_;
+};
+
+TEST_P(DescribedKitStyle, ReplacesBits124AndAddsTheRest) {
+    UiPictureBox box;
+    ASSERT_TRUE(box.create(topWindow_));
+    box.setKitStyle(GetParam().before);
+    ASSERT_TRUE(document_.createEmpty());
+    ASSERT_TRUE(document_.parseTextW(std::wstring(L"<p KX\u7a97\u53e3\u98ce\u683c=\"") + GetParam().value + L"\"/>"));
+    applyDescriptionCommon(box, document_.documentElement());
+    EXPECT_EQ(box.kitStyle(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DescribedKitStyle,
+                         testing::Values(KitStyleCase{"LowBitsAreReplaced", 6, L"1", 1},
+                                         KitStyleCase{"HigherBitsOfTheValueAreAdded", 4, L"9", 9},
+                                         KitStyleCase{"HigherBitsOfTheControlStay", 8 | 2, L"4", 12}),
+                         testing_support::CaseName());
 
 TEST_F(DescriptionTest, APictureTakesTheModeThatFollowsIt) {
     testing_support::ScratchFolder folder;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,17 +246,49 @@ TEST_F(MessageLoopTest, TheTopLevelAncestorIsTheLastParent) {
     EXPECT_EQ(UiApplication::topLevelAncestor(nullptr), nullptr);
 }
 
+// Whether a window class of that name is registered for the process (a system or
+// global class, as ActiveX hosting registers its host window's).
+bool classRegistered(const wchar_t* name) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    return ::GetClassInfoExW(nullptr, name, &wc) != 0;
+}
+
+// The common control requests of the init; Wine's common controls register every
+// class when they load, so only the request shows what the init asked for.
+std::vector<INITCOMMONCONTROLSEX> controlRequests;
+BOOL WINAPI recordControlRequest(const INITCOMMONCONTROLSEX* request) {
+    controlRequests.push_back(*request);
+    return TRUE;
+}
+
 TEST_F(MessageLoopTest, InitSetsTheKitsGlobals) {
     EXPECT_EQ(application_.instanceHandle(), ::GetModuleHandleW(nullptr));
     EXPECT_NE(windowRegistry(), nullptr);
-    UiApplication other;
+    controlRequests.clear();
+    UiApplication other(&::GetModuleFileNameW, &recordControlRequest);
     const HINSTANCE given = reinterpret_cast<HINSTANCE>(::GetModuleHandleW(L"user32.dll"));
     other.init(given);
     EXPECT_EQ(moduleInstance(), given);
+    EXPECT_TRUE(classRegistered(L"AtlAxWin")) << "ActiveX hosting, which the fixture's init left out";
     application_.init();
     EXPECT_EQ(moduleInstance(), ::GetModuleHandleW(nullptr));
+    other.init(nullptr, false, ICC_LISTVIEW_CLASSES);
+    ASSERT_EQ(controlRequests.size(), 2u) << "the common controls at each init";
+    EXPECT_EQ(controlRequests[0].dwSize, 8u);
+    EXPECT_EQ(controlRequests[0].dwICC, 0xFFFFu) << "every class unless told otherwise";
+    EXPECT_EQ(controlRequests[1].dwICC, static_cast<DWORD>(ICC_LISTVIEW_CLASSES));
     GfxBitmap bitmap;
     EXPECT_TRUE(bitmap.create(2, 2)) << "GDI+ runs";
+}
+
+// The kit's tests make the registry before each suite, so only a process whose first
+// kit call is this init shows that the init makes it (CTest runs each test alone).
+TEST(UiApplicationInitTest, MakesTheWindowRegistry) {
+    if (windowRegistry() != nullptr) GTEST_SKIP() << "an earlier test of this process made the registry";
+    UiApplication application;
+    application.init(nullptr, false);
+    EXPECT_NE(windowRegistry(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "tests/support/case_name.h"
 #include "tests/uikit/windows/kit_fixture.h"
 #include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
@@ -159,6 +160,118 @@ TEST_F(UiStaticTest, AnMdiClientRunsThroughTheKitAndTheSystemsMdiProcedure) {
     EXPECT_EQ(first.handle(), nullptr);
     EXPECT_EQ(testing_support::registryCount(), 2) << "the test window and the second client";
 }
+
+// Counts the windows that the thread begins to create while it lives (a creation that
+// a window procedure then fails counts too).
+class CreationCounter {
+public:
+    CreationCounter() : hook_(::SetWindowsHookExW(WH_CBT, &count, nullptr, ::GetCurrentThreadId())) { begun_ = 0; }
+    ~CreationCounter() { ::UnhookWindowsHookEx(hook_); }
+    CreationCounter(const CreationCounter&) = delete;
+    CreationCounter& operator=(const CreationCounter&) = delete;
+    int begun() const { return begun_; }
+
+private:
+    static LRESULT CALLBACK count(int code, WPARAM wParam, LPARAM lParam) noexcept {
+        if (code == HCBT_CREATEWND) ++begun_;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline int begun_ = 0;
+    HHOOK hook_;
+};
+
+// A class of the test's own whose procedure is neither of the kit's.
+const wchar_t* plainClass() {
+    static const wchar_t* const name = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ZorvTestPlainClass";
+        ::RegisterClassExW(&wc);
+        return wc.lpszClassName;
+    }();
+    return name;
+}
+
+struct RefusedMdiClientCase {
+    const char* name;
+    const wchar_t* (*className)();
+    bool staleParent;
+};
+
+class RefusedMdiClient : public UiStaticTest, public testing::WithParamInterface<RefusedMdiClientCase> {};
+
+TEST_P(RefusedMdiClient, MakesNoWindowAndLeavesNoProcedureBehind) {
+    HWND parent = hwnd_;
+    if (GetParam().staleParent) {
+        UiControl gone;
+        ASSERT_TRUE(testing_support::createTopWindow(gone, WS_POPUP));
+        parent = gone.handle();
+        ::DestroyWindow(parent);
+    }
+    UiStatic client;
+    const CreationCounter creations;
+    EXPECT_FALSE(client.createMdiClient(parent, L"", {0, 0}, {100, 80}, 1, 0, 0, GetParam().className()));
+    if (!GetParam().staleParent) {
+        EXPECT_EQ(creations.begun(), 0) << "a class that is not the kit's MDI client's makes no window";
+    }
+    EXPECT_EQ(client.handle(), nullptr);
+    EXPECT_EQ(testing_support::childWindowCount(hwnd_), 0);
+    EXPECT_EQ(testing_support::registryCount(), 1) << "only the test window";
+    EXPECT_FALSE(client.hasProperty(prop::kOldWndProp));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, RefusedMdiClient,
+    testing::Values(RefusedMdiClientCase{"OfTheKitsWindowClass", [] { return kKitWindowClass; }, false},
+                    RefusedMdiClientCase{"OfAForeignClass", &plainClass, false},
+                    RefusedMdiClientCase{"WithAParentThatIsGone", [] { return L""; }, true}),
+    testing_support::CaseName());
+
+struct MdiClassChildCase {
+    const char* name;
+    bool (*create)(UiStatic& child, HWND parent, HWND mdiClient);
+};
+
+class ChildOfTheMdiClientClass : public UiStaticTest, public testing::WithParamInterface<MdiClassChildCase> {};
+
+TEST_P(ChildOfTheMdiClientClass, IsRefused) {
+    UiStatic client;
+    ASSERT_TRUE(client.createMdiClient(hwnd_, L"", {0, 0}, {100, 80}, 1, 0, 0, L""));  // the class exists
+    UiStatic child;
+    const CreationCounter creations;
+    EXPECT_FALSE(GetParam().create(child, hwnd_, client.handle()));
+    EXPECT_EQ(creations.begun(), 0) << "no window is given a native object for a creation record";
+    EXPECT_EQ(child.handle(), nullptr);
+    EXPECT_EQ(testing_support::childWindowCount(hwnd_), 1) << "only the MDI client";
+    EXPECT_FALSE(::IsWindow(::GetWindow(client.handle(), GW_CHILD))) << "and nothing inside it";
+    EXPECT_EQ(testing_support::registryCount(), 2) << "the test window and the MDI client";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Creations, ChildOfTheMdiClientClass,
+    testing::Values(MdiClassChildCase{"CreateChild",
+                                      [](UiStatic& child, HWND parent, HWND) {
+                                          return child.createChild(parent, L"", {0, 0}, {10, 10}, 2, 0, 0,
+                                                                   kKitMdiClientClass);
+                                      }},
+                    MdiClassChildCase{"CreateAttached",
+                                      [](UiStatic& child, HWND parent, HWND) {
+                                          return child.createAttached(parent, L"", {0, 0}, {10, 10}, 2, 0, 0,
+                                                                      kKitMdiClientClass);
+                                      }},
+                    MdiClassChildCase{"ControlLevelCreate",
+                                      [](UiStatic& child, HWND parent, HWND) {
+                                          return child.UiControl::create(parent, L"", {0, 0}, {10, 10}, 2,
+                                                                         WS_CHILD, 0, kKitMdiClientClass);
+                                      }},
+                    MdiClassChildCase{"MdiChild",
+                                      [](UiStatic& child, HWND, HWND mdiClient) {
+                                          return child.createMdiChild(mdiClient, L"", {0, 0}, {10, 10}, 0,
+                                                                      kKitMdiClientClass);
+                                      }}),
+    testing_support::CaseName());
 
 std::intptr_t throwOnMdiGetActive(HWND, const EventValues& values) {
     if (MessageEvent(values).message() == WM_MDIGETACTIVE) throw std::bad_alloc();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/support/case_name.h"
@@ -17,6 +18,7 @@ namespace {
 
 using testing_support::handlerCalls;
 using testing_support::recordingHandler;
+using testing_support::threadWindowCount;
 namespace prop = kit_property;
 namespace event = kit_event;
 
@@ -127,6 +129,17 @@ TEST_F(UiWindowTest, AWindowWithoutTaskbarButtonIsOwnedByAHiddenPopupOfItsClass)
     EXPECT_EQ(seen.rect, (RECT{-65, -70, 315, 180}));
 }
 
+TEST_F(UiWindowTest, ARefusedCreationMakesNoWindowAtAll) {
+    UiWindow window;
+    ASSERT_TRUE(window.create({.style = WS_POPUP}));
+    ownWindowOf(window);
+    const int windows = threadWindowCount();
+    EXPECT_FALSE(window.create({.style = WS_POPUP, .noTaskbarButton = true}));
+    EXPECT_EQ(threadWindowCount(), windows) << "no hidden owner for a window that is not made";
+    EXPECT_EQ(window.showModal({.style = WS_POPUP, .noTaskbarButton = true}), 0);
+    EXPECT_EQ(threadWindowCount(), windows);
+}
+
 TEST_F(UiWindowTest, ASecondWindowOfTheSameClassRegistersNothingAndWorks) {
     UiWindow first, second;
     ASSERT_TRUE(first.create({.style = WS_POPUP, .className = L"ZorvTestTwice"}));
@@ -219,9 +232,14 @@ TEST_F(UiWindowTest, NamedControlsAreFoundAndListed) {
 enum class ModalEnd { Close, Destroy, Quit };
 ModalEnd modalEnd = ModalEnd::Close;
 constexpr UINT kEndNow = WM_APP + 7;
+constexpr UINT kNoteOwner = WM_APP + 8;
+// Whether the owner was enabled when the modal loop handed the window kNoteOwner; empty
+// until it did.
+std::optional<bool> ownerEnabledInTheLoop;
 
 std::intptr_t startEnding(HWND window, const EventValues&) {
     UiNativeObject::setProperty(registeredNative(window), prop::kDialogResult, 42);
+    ::PostMessageW(window, kNoteOwner, 0, 0);  // before the end, even a quit (a quit waits for the queue)
     switch (modalEnd) {
     case ModalEnd::Close: ::PostMessageW(window, WM_CLOSE, 0, 0); break;
     case ModalEnd::Destroy: ::PostMessageW(window, kEndNow, 0, 0); break;
@@ -231,6 +249,9 @@ std::intptr_t startEnding(HWND window, const EventValues&) {
 }
 
 std::intptr_t destroyOnRequest(HWND window, const EventValues& values) {
+    if (MessageEvent(values).message() == kNoteOwner) {
+        ownerEnabledInTheLoop = ::IsWindowEnabled(::GetWindow(window, GW_OWNER)) != 0;
+    }
     if (MessageEvent(values).message() == kEndNow) ::DestroyWindow(window);
     return 0;
 }
@@ -244,6 +265,7 @@ class ModalWindowTest : public testing_support::KitTest, public testing::WithPar
 
 TEST_P(ModalWindowTest, ReturnsItsResultAndGivesItsOwnerBackHoweverItEnds) {
     modalEnd = GetParam().end;
+    ownerEnabledInTheLoop.reset();
     UiControl owner;
     ASSERT_TRUE(testing_support::createTopWindow(owner, WS_POPUP));
     own(owner.handle());
@@ -257,6 +279,7 @@ TEST_P(ModalWindowTest, ReturnsItsResultAndGivesItsOwnerBackHoweverItEnds) {
     modal.setOnCreate(&startEnding);
     modal.setOnWndMsg(&destroyOnRequest);
     EXPECT_EQ(modal.showModal({.owner = owner.handle(), .style = WS_POPUP}), 42);
+    EXPECT_EQ(ownerEnabledInTheLoop, false) << "the owner is disabled while the loop runs";
     EXPECT_FALSE(modal.isWindow());
     EXPECT_TRUE(::IsWindowEnabled(owner.handle()));
     EXPECT_TRUE(focusTarget.hasFocus()) << "the focus goes back where it was";
@@ -273,6 +296,60 @@ INSTANTIATE_TEST_SUITE_P(Ends, ModalWindowTest,
                          testing::Values(ModalCase{"Closed", ModalEnd::Close}, ModalCase{"Destroyed", ModalEnd::Destroy},
                                          ModalCase{"Quit", ModalEnd::Quit}),
                          testing_support::CaseName());
+
+// The outer modal window opens an inner one on the same owner when asked, notes the
+// owner's state after it, and closes.
+constexpr UINT kOpenInner = WM_APP + 9;
+HWND sharedOwner = nullptr;
+std::optional<bool> ownerEnabledAfterInner;
+
+std::intptr_t askForInner(HWND window, const EventValues&) {
+    ::PostMessageW(window, kOpenInner, 0, 0);
+    return 0;
+}
+
+std::intptr_t openInnerOnRequest(HWND window, const EventValues& values) {
+    if (MessageEvent(values).message() != kOpenInner) return 0;
+    modalEnd = ModalEnd::Close;
+    UiWindow inner;
+    inner.setOnCreate(&startEnding);
+    inner.setOnWndMsg(&destroyOnRequest);
+    inner.showModal({.owner = sharedOwner, .style = WS_POPUP});
+    ownerEnabledAfterInner = ::IsWindowEnabled(sharedOwner) != 0;
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+TEST_F(UiWindowTest, NestedModalWindowsOnOneOwnerKeepItDisabledUntilTheOuterEnds) {
+    UiControl owner;
+    ASSERT_TRUE(testing_support::createTopWindow(owner, WS_POPUP));
+    own(owner.handle());
+    testing_support::showWithoutActivating(owner.handle());
+    sharedOwner = owner.handle();
+    ownerEnabledInTheLoop.reset();
+    ownerEnabledAfterInner.reset();
+
+    UiWindow outer;
+    outer.setOnCreate(&askForInner);
+    outer.setOnWndMsg(&openInnerOnRequest);
+    outer.showModal({.owner = owner.handle(), .style = WS_POPUP});
+    EXPECT_EQ(ownerEnabledInTheLoop, false) << "disabled while the inner loop runs";
+    EXPECT_EQ(ownerEnabledAfterInner, false) << "the inner window leaves it as it found it";
+    EXPECT_TRUE(::IsWindowEnabled(owner.handle())) << "the outer window gives it back";
+}
+
+TEST_F(UiWindowTest, AModalWindowLeavesAnOwnerDisabledBeforeItDisabled) {
+    UiControl owner;
+    ASSERT_TRUE(testing_support::createTopWindow(owner, WS_POPUP));
+    own(owner.handle());
+    testing_support::showWithoutActivating(owner.handle());
+    ::EnableWindow(owner.handle(), FALSE);
+    modalEnd = ModalEnd::Close;
+    UiWindow modal;
+    modal.setOnCreate(&startEnding);
+    EXPECT_EQ(modal.showModal({.owner = owner.handle(), .style = WS_POPUP}), 42);
+    EXPECT_FALSE(::IsWindowEnabled(owner.handle()));
+}
 
 TEST_F(UiWindowTest, AModalWindowThatCannotBeMadeAnswers0) {
     UiWindow modal;
