@@ -220,7 +220,7 @@ int UiPictureBox::startGifThread(GpImage* image) {
     UniqueKernelHandle thread(::CreateThread(nullptr, 0, &gifPlayThread, player.get(), 0, nullptr));
     if (!thread) return 1;
     player.release();  // the thread owns it now
-    if (storeOwnedProperty(nativeObject(), prop::kGifThread, std::move(thread)) == nullptr) {
+    if (storeOwnedProperty(nativeObject(), prop::kGifThread, std::move(thread)) == UniqueKernelHandle::none()) {
         // Without a place for its handle nothing could wait for the thread: it ends now.
         ::SetEvent(stop);
         return 1;
