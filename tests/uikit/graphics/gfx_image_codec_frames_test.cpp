@@ -129,7 +129,8 @@ using PropertyItemCall = GpStatus(WINAPI*)(GpImage*, PROPID, UINT, Gdiplus::Prop
 
 // GDI+'s item, told to be one byte longer than the block it fills.
 GpStatus WINAPI itemLongerThanItsBlock(GpImage* image, PROPID tag, UINT size, Gdiplus::PropertyItem* item) {
-    const GpStatus status = systemRoutine<PropertyItemCall>(L"gdiplus.dll", "GdipGetPropertyItem")(image, tag, size, item);
+    const auto read = systemRoutine<PropertyItemCall>(L"gdiplus.dll", "GdipGetPropertyItem");
+    const GpStatus status = read(image, tag, size, item);
     if (status == Ok) item->length = size - static_cast<UINT>(sizeof(Gdiplus::PropertyItem)) + 1;
     return status;
 }
