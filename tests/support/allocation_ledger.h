@@ -17,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/import_patch.h"
+
 namespace zorv::testing_support {
 
 class AllocationLedger {
@@ -187,38 +189,6 @@ private:
         return nullptr;
     }
 
-    // The program's import slots of the named routine, from every library it imports.
-    static std::vector<void**> importSlots(const char* name) {
-        std::vector<void**> slots;
-        auto* base = reinterpret_cast<std::uint8_t*>(::GetModuleHandleW(nullptr));
-        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        if (directory.VirtualAddress == 0) return slots;
-        for (auto* library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-             library->Name != 0; ++library) {
-            if (library->OriginalFirstThunk == 0) continue;  // no names left to find
-            auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
-            auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
-            for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) == 0) {
-                    slots.push_back(reinterpret_cast<void**>(&addresses->u1.Function));
-                }
-            }
-        }
-        return slots;
-    }
-
-    static void write(void** slot, void* routine) {
-        DWORD old = 0;
-        if (!::VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old)) return;
-        *slot = routine;
-        ::VirtualProtect(slot, sizeof *slot, old, &old);
-        ::FlushInstructionCache(::GetCurrentProcess(), slot, sizeof *slot);
-    }
-
     // All slots are found before the first is replaced, so that finding them is not counted.
     void patchAll(bool install) {
         std::vector<void**> slots[kImports];
@@ -231,9 +201,9 @@ private:
             for (void** slot : slots[i]) {
                 if (install) {
                     originals()[import].store(*slot);
-                    write(slot, replacement(import));
+                    writeImportSlot(slot, replacement(import));
                 } else if (void* saved = originals()[import].load()) {
-                    write(slot, saved);
+                    writeImportSlot(slot, saved);
                 }
             }
         }

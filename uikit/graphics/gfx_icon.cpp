@@ -58,24 +58,49 @@ bool isPng(ByteView image) {
     return image.size() >= sizeof kPngSignature && std::memcmp(image.data(), kPngSignature, sizeof kPngSignature) == 0;
 }
 
+// The bit counts a bitmap image may have: the system has no pixels of any other size.
+bool isImageBitCount(std::uint16_t bits) {
+    switch (bits) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: return true;
+    default: return false;
+    }
+}
+
+// a x b + c, none when it does not fit 64 bits.
+std::optional<std::uint64_t> productPlus(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
+    std::uint64_t product = 0;
+    std::uint64_t sum = 0;
+    if (__builtin_mul_overflow(a, b, &product) || __builtin_add_overflow(product, c, &sum)) return std::nullopt;
+    return sum;
+}
+
 // The bytes the system reads of a bitmap image as its own header describes it: the
 // header (with the three masks of BI_BITFIELDS), the colour table, then colour rows
 // and mask rows for half the header's height (the other half is the mask's). Computed
-// in 64 bits from fields that may be anything; none when the image is too short for
-// the header or the header is not the 40-byte kind or a larger one.
+// in 64 bits, with every step checked, from fields that may be anything; none when the
+// image is too short for the header, the header is not the 40-byte kind or a larger
+// one, its bit count is none a bitmap has, or its picture has no column or no row.
 std::optional<std::uint64_t> bitmapImageBytes(ByteView image) {
     BITMAPINFOHEADER header;
     if (image.size() < sizeof header) return std::nullopt;
     std::memcpy(&header, image.data(), sizeof header);
-    if (header.biSize < sizeof header) return std::nullopt;
+    if (header.biSize < sizeof header || !isImageBitCount(header.biBitCount)) return std::nullopt;
+    const std::uint64_t width = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biWidth)));
+    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biHeight))) / 2;
+    // The system would make an empty picture of such an image.
+    if (width == 0 || rows == 0) return std::nullopt;
     const std::uint64_t masks = header.biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
     const std::uint64_t headerBytes = std::max<std::uint64_t>(header.biSize, sizeof header + masks);
     const std::uint64_t bits = header.biBitCount;
     const std::uint64_t colours = header.biClrUsed != 0 ? header.biClrUsed : (bits <= 8 ? 1ull << bits : 0);
-    const std::uint64_t width = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biWidth)));
-    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biHeight))) / 2;
+    // Below 2^31 pixels of at most 32 bits, a row's bytes stay far below 2^64.
     const auto rowBytes = [width](std::uint64_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; };
-    return headerBytes + colours * sizeof(RGBQUAD) + (rowBytes(bits) + rowBytes(1)) * rows;
+    return productPlus(rowBytes(bits) + rowBytes(1), rows, headerBytes + colours * sizeof(RGBQUAD));
 }
 
 // Whether the system can read the image within its bytes: a PNG image is decoded

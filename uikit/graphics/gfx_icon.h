@@ -48,8 +48,9 @@ public:
     // The image of directory entry `index` of .ico (or .cur) file bytes, at the given size
     // (0: the image's own); false, holding nothing, for a type word other than 1 (icon)
     // or 2 (cursor), an index outside the directory, an entry or image outside the
-    // bytes, a bitmap image shorter than its own header says (a PNG image excepted),
-    // or bytes that are no image.
+    // bytes, a bitmap image shorter than its own header says (a PNG image excepted), one
+    // whose bit count is not 1, 4, 8, 16, 24 or 32 or whose width or height is 0, or
+    // bytes that are no image. A refused image never reaches the system.
     bool fromIcoBytes(ByteView bytes, int index = 0, int width = 0, int height = 0);
     // The image of directory entry `index` of .cur file bytes as a cursor with the
     // entry's hot spot, at the image's own size; of .ico file bytes as fromIcoBytes

@@ -125,7 +125,8 @@ Bytes GfxImage::saveToBytes(std::string_view format) const {
     if (!encoder) return {};
     UniqueStream stream = streamFromBytes({}, false);
     if (!stream) return {};
-    GdipSaveImageToStream(handle(), stream.get(), &*encoder, nullptr);
+    // A save that fails part-way may have written some bytes: they are no image.
+    if (!gdipOk(GdipSaveImageToStream(handle(), stream.get(), &*encoder, nullptr))) return {};
     return streamToBytes(stream.get());
 }
 

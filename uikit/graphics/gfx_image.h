@@ -55,7 +55,8 @@ public:
     // The GDI+ pixel format; 0 on failure.
     Gdiplus::PixelFormat pixelFormat() const;
     // The image encoded by the encoder of `format` (a GUID text; empty: the image's own
-    // format); empty bytes when no encoder has that format.
+    // format); empty bytes when no encoder has that format or the save fails, even
+    // after the encoder wrote part of it.
     Bytes saveToBytes(std::string_view format = {}) const;
 
     // Size in the image's unit; zero on failure.

@@ -81,6 +81,12 @@ Status GfxImageCodec::record(Status status) {
     return status;
 }
 
+// A block that does not hold what it counts is a failure of the call, not a success.
+bool GfxImageCodec::blockRead(bool read) {
+    if (!read) record(GenericError);
+    return read;
+}
+
 std::string GfxImageCodec::statusText() const { return statusTextOf(lastStatus_); }
 
 std::string GfxImageCodec::statusTextOf(int status) {
@@ -173,12 +179,7 @@ bool GfxImageCodec::encoderParameterList(std::string_view format, GfxEncoderPara
     if (record(GdipGetEncoderParameterListSize(image_, &encoder, &size)) != Ok) return false;
     GdipBlock<EncoderParameters> block(size);
     if (record(GdipGetEncoderParameterList(image_, &encoder, size, block.get())) != Ok) return false;
-    // A block that does not hold what it counts is a failure of the call, not a success.
-    if (!readEncoderParameterBlock(block.get(), size, list)) {
-        record(GenericError);
-        return false;
-    }
-    return true;
+    return blockRead(readEncoderParameterBlock(block.get(), size, list));
 }
 
 template <typename Save>

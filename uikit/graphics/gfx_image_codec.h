@@ -188,7 +188,7 @@ public:
     // ---- Frames, properties, palettes and pixels (gfx_image_codec_frames.cpp).
 
     // The palette (the kit's palette record: flags and colours); false when GDI+ gives
-    // none or one whose count of colours does not fit its own block.
+    // none or one whose count of colours does not fit its own block (GenericError).
     bool palette(GfxPalette& palette);
     // Hands GDI+ a palette of the record's flags and colours; more than kPaletteEntries
     // colours are refused (InvalidParameter).
@@ -206,7 +206,7 @@ public:
     // untouched, when the image has no frame delay item.
     bool frameDelays(std::vector<std::int32_t>& delays);
     // The property item of the tag; false, the record untouched, when the image lacks it
-    // or the item GDI+ gives does not fit its own block.
+    // or the item GDI+ gives does not fit its own block (GenericError).
     bool propertyItem(PROPID tag, GfxPropertyItem& item);
     // Sets the item; a length beyond the record's value bytes is refused (InvalidParameter).
     bool setPropertyItem(const GfxPropertyItem& item);
@@ -225,7 +225,7 @@ public:
     // A new 32-bit ARGB bitmap with the image turned `angle` degrees about the centre,
     // sized `size` or by rotatedSize of the angle cut to whole degrees, filled first with
     // `fill` when given; handed to `target` even when only the drawing failed; true when
-    // the drawing is Ok.
+    // the drawing is Ok. An angle that is not a finite number makes nothing (InvalidParameter).
     bool rotate(float angle, GfxImageCodec& target, std::optional<Gdiplus::ARGB> fill = {},
                 std::optional<Gdiplus::InterpolationMode> interpolation = {},
                 std::optional<Gdiplus::SizeF> size = {});
@@ -255,6 +255,8 @@ public:
 private:
     // Records and answers the status.
     Gdiplus::Status record(Gdiplus::Status status);
+    // `read`, the answer of a block reader; a refused block records GenericError.
+    bool blockRead(bool read);
     // Gives up the image and its stream without recording.
     void releaseImage();
     // Gives up what is held, runs the creating call `create(GpImage** out)`, records its

@@ -157,7 +157,9 @@ Status readPropertyItem(GpImage* image, PROPID tag, std::optional<GfxPropertyIte
     const Status read = DllExports::GdipGetPropertyItem(image, tag, size, block.get());
     if (read != Ok) return read;
     GfxPropertyItem parsed;
-    if (readPropertyItemBlock(block.get(), size, parsed)) item = std::move(parsed);
+    // A block that does not hold what it claims is a failure of the call, not a success.
+    if (!readPropertyItemBlock(block.get(), size, parsed)) return GenericError;
+    item = std::move(parsed);
     return read;
 }
 

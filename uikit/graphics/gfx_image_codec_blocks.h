@@ -59,7 +59,7 @@ bool readPaletteBlock(const Gdiplus::ColorPalette* block, std::size_t size, GfxP
 bool readPropertyItemBlock(const Gdiplus::PropertyItem* block, std::size_t size, GfxPropertyItem& item);
 // The property item of the tag of any GDI+ image, read within its block into `item`
 // (left empty when GDI+ gives none or one that does not fit); the status of the last
-// GDI+ call.
+// GDI+ call, or GenericError when its item does not fit the block.
 Gdiplus::Status readPropertyItem(Gdiplus::GpImage* image, PROPID tag, std::optional<GfxPropertyItem>& item);
 // The 32-bit values of an item's value (frame delays: one per frame), length / 4 of them.
 std::vector<std::int32_t> int32Values(const GfxPropertyItem& item);

@@ -15,7 +15,7 @@ bool GfxImageCodec::palette(GfxPalette& palette) {
     if (record(GdipGetImagePaletteSize(image_, &size)) != Ok || size <= 0) return false;
     GdipBlock<ColorPalette> block(static_cast<std::size_t>(size));
     if (record(GdipGetImagePalette(image_, block.get(), size)) != Ok) return false;
-    return readPaletteBlock(block.get(), static_cast<std::size_t>(size), palette);
+    return blockRead(readPaletteBlock(block.get(), static_cast<std::size_t>(size), palette));
 }
 
 bool GfxImageCodec::setPalette(const GfxPalette& palette) {

@@ -36,9 +36,16 @@ Status turnedTransform(GpMatrix* matrix, SizeF source, SizeF target, float angle
 
 RotationResult rotateImage(GpImage* source, const RotationRequest& request) {
     RotationResult result;
+    // An angle that is no number turns the picture nowhere.
+    if (!std::isfinite(request.angle)) {
+        result.status = InvalidParameter;
+        return result;
+    }
+    // The same turn within one circle: exact whatever the angle's size (fmod is), so its
+    // whole degrees fit an int and GDI+ turns by what the angle means.
+    const float angle = std::fmod(request.angle, 360.0f);
     const SizeF from = sourceSize(source);
-    const SizeF to =
-        request.size.value_or(rotatedBoxSize(from.Width, from.Height, static_cast<int>(request.angle)));
+    const SizeF to = request.size.value_or(rotatedBoxSize(from.Width, from.Height, static_cast<int>(angle)));
     UniqueGpBitmap made;
     result.status = GdipCreateBitmapFromScan0(static_cast<INT>(to.Width), static_cast<INT>(to.Height), 0,
                                               PixelFormat32bppARGB, nullptr, made.put());
@@ -63,7 +70,7 @@ RotationResult rotateImage(GpImage* source, const RotationRequest& request) {
     UniqueGpMatrix matrix;
     result.status = GdipCreateMatrix(matrix.put());
     if (result.status != Ok) return result;
-    turnedTransform(matrix.get(), from, to, request.angle);
+    turnedTransform(matrix.get(), from, to, angle);
     GdipSetWorldTransform(graphics.get(), matrix.get());
     result.status = GdipDrawImage(graphics.get(), source, 0, 0);
     GdipResetWorldTransform(graphics.get());

@@ -27,7 +27,8 @@ struct RotationResult {
 };
 
 // A new 32-bit ARGB bitmap with the source's resolution in which the source, centred,
-// is turned about the new bitmap's centre.
+// is turned about the new bitmap's centre. An angle that is not a finite number is
+// refused (InvalidParameter, no bitmap); any other is taken within one circle.
 RotationResult rotateImage(Gdiplus::GpImage* source, const RotationRequest& request);
 
 // The box of a width x height picture turned by whole degrees, measured between the

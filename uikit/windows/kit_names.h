@@ -56,7 +56,8 @@ inline constexpr char kPlayGif[] = "PlayGif";
 inline constexpr char kPlayTimes[] = "PlayTimes";
 inline constexpr char kPlayTimeCount[] = "PlayTimeCount";
 inline constexpr char kHEvent[] = "hEvent";
-inline constexpr char kGifStopEvent[] = "hGifStop";  // ends the picture box's animation threads, owned
+inline constexpr char kGifStopEvent[] = "hGifStop";  // ends the picture box's animation thread, owned
+inline constexpr char kGifThread[] = "hGifThread";  // the picture box's animation thread, owned
 
 }  // namespace zorv::kit_property
 

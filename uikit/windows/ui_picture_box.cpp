@@ -85,6 +85,12 @@ bool stopped(const GifPlayer& player, DWORD wait = 0) {
     return ::WaitForSingleObject(player.stop.get(), wait) == WAIT_OBJECT_0;
 }
 
+// How long frame `index` stays up: its own delay, the default period without one.
+UINT periodOf(const Animation& animation, unsigned index) {
+    return index < animation.delays.size() ? framePeriod(static_cast<std::uint32_t>(animation.delays[index]))
+                                           : kDefaultFramePeriod;
+}
+
 void playFrames(GifPlayer& player) {
     unsigned next = 0;
     while (!stopped(player) && ::IsWindow(player.window)) {
@@ -99,15 +105,12 @@ void playFrames(GifPlayer& player) {
         if (woken != WAIT_OBJECT_0 + 1) continue;
         const unsigned index = next >= player.animation.frames ? 0 : next;
         // The frame is selected on the window's own thread.
-        if (::SendMessageW(player.window, kSelectFrameMessage, index, 0) != 0) {
-            next = 0;
-            continue;
-        }
-        const std::vector<std::int32_t>& delays = player.animation.delays;
-        const UINT period = index < delays.size() ? framePeriod(static_cast<std::uint32_t>(delays[index]))
-                                                  : kDefaultFramePeriod;
-        if (stopped(player, period)) return;
-        next = index + 1;
+        const bool shown = ::SendMessageW(player.window, kSelectFrameMessage, index, 0) == 0;
+        // A frame that cannot be shown (the box holds another picture now) starts the
+        // animation over, after the frame's time like any other, so that the thread
+        // never asks the window again and again at full speed.
+        if (stopped(player, periodOf(player.animation, index))) return;
+        next = shown ? index + 1 : 0;
     }
 }
 
@@ -124,10 +127,22 @@ UniqueKernelHandle duplicated(HANDLE event) {
     return UniqueKernelHandle(copy);
 }
 
-// Ends the playing threads of the window: they see the stop event at their next wait.
-void stopGifThreads(UiNativeObject* native) {
+// Waits for the handle, answering meanwhile the messages that other threads send to
+// this thread's windows: a playing thread may be inside a SendMessage to the box.
+void waitServingSentMessages(HANDLE handle) {
+    while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+// Ends the window's playing thread and waits until it has ended, so that nothing of
+// it (its reference to the image above all) outlives this call.
+void stopGifThread(UiNativeObject* native) {
     const UniqueKernelHandle stop = takeOwnedProperty<UniqueKernelHandle>(native, prop::kGifStopEvent);
+    const UniqueKernelHandle thread = takeOwnedProperty<UniqueKernelHandle>(native, prop::kGifThread);
     if (stop) ::SetEvent(stop.get());
+    if (thread) waitServingSentMessages(thread.get());
 }
 
 // The window's run event, made (manual reset, not signalled) or reset.
@@ -188,7 +203,7 @@ int UiPictureBox::startGifThread(GpImage* image) {
     std::optional<Animation> animation = animationOf(image);
     if (!animation || !isWindow()) return 1;
     const HANDLE run = resetRunEvent(nativeObject());
-    stopGifThreads(nativeObject());
+    stopGifThread(nativeObject());
     const HANDLE stop = storeOwnedProperty(nativeObject(), prop::kGifStopEvent,
                                            UniqueKernelHandle(::CreateEventW(nullptr, TRUE, FALSE, nullptr)));
     const auto frames = static_cast<int>(animation->frames);
@@ -202,9 +217,14 @@ int UiPictureBox::startGifThread(GpImage* image) {
     player->stop = duplicated(stop);
     if (!player->run || !player->stop) return 1;
     ::SetEvent(run);
-    const UniqueKernelHandle thread(::CreateThread(nullptr, 0, &gifPlayThread, player.get(), 0, nullptr));
+    UniqueKernelHandle thread(::CreateThread(nullptr, 0, &gifPlayThread, player.get(), 0, nullptr));
     if (!thread) return 1;
     player.release();  // the thread owns it now
+    if (storeOwnedProperty(nativeObject(), prop::kGifThread, std::move(thread)) == UniqueKernelHandle::none()) {
+        // Without a place for its handle nothing could wait for the thread: it ends now.
+        ::SetEvent(stop);
+        return 1;
+    }
     return frames;
 }
 
@@ -277,13 +297,13 @@ void UiPictureBox::nextFrame(UiNativeObject* native, HWND window) {
 }
 
 void UiPictureBox::freeResources(UiNativeObject* native) {
+    stopGifThread(native);
+    takeOwnedProperty<UniqueKernelHandle>(native, prop::kHEvent);
     if (UiNativeObject* image = heldImage(native)) {
         releaseInterface(image);
         UiNativeObject::setProperty(native, prop::kPBackImage, 0);
     }
     killAnimationTimer(native, reinterpret_cast<HWND>(property(native, prop::kHWnd)));
-    stopGifThreads(native);
-    takeOwnedProperty<UniqueKernelHandle>(native, prop::kHEvent);
 }
 
 void UiPictureBox::onDestroy(UiNativeObject* native) {

@@ -54,9 +54,10 @@ public:
     // Stops the timer animation, then arms it for an image of two or more frames that
     // has frame delays: their number, else 1.
     int startGifTimer(Gdiplus::GpImage* image);
-    // Starts a thread that shows each frame for its own delay, ending the threads
-    // started before: the number of frames, else 1. The thread holds a reference to
-    // the image and ends when the window goes.
+    // Starts a thread that shows each frame for its own delay (a frame that cannot be
+    // shown starts the frames over after its delay), ending the thread started before
+    // and waiting for it: the number of frames, else 1. The thread holds a reference to
+    // the image and has ended when the window is gone.
     int startGifThread(Gdiplus::GpImage* image);
     // "ShowImageType" (the previous one); with a mode, stores it and repaints.
     int imageDisplayMode(std::optional<int> mode = {});
@@ -70,7 +71,8 @@ public:
     // ---- The picture level's routines.
     static LRESULT windowProc(UiNativeObject* native, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               int* handled);
-    // Releases the image, kills the animation timer and ends the animation threads.
+    // Ends the animation thread and waits for it, releases the image and kills the
+    // animation timer.
     static void freeResources(UiNativeObject* native);
     static void onDestroy(UiNativeObject* native);
     // One animation step: shows frame "PlayIndex" (from 0 again past the last, or when

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/case_name.h"
 #include "tests/support/ico_fixture.h"
+#include "tests/support/import_patch.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
 #include "uikit/core/window_registry.h"
 
@@ -278,6 +282,119 @@ TEST_P(IcoExactTest, AnImageEndingAtTheLastByteIsRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, IcoExactTest, testing::Values(0, 1, 2));
+
+// ---- the bitmap header of an image, as both loaders check it ----
+
+enum class Loader { icoBytes, curBytes };
+
+// A one-image icon or cursor file whose 16 x 16 32-bit image has the header's width,
+// height (doubled, for the colour and the mask rows) and bit count changed as given.
+struct ImageHeader {
+    std::optional<std::int32_t> width;
+    std::optional<std::int32_t> height;
+    std::optional<std::uint16_t> bitCount;
+};
+
+Bytes fileWithHeader(const ImageHeader& header, std::uint16_t type) {
+    constexpr std::size_t kImage = 6 + 16;
+    Bytes file = icoFile({{16, Pixels::alpha32, 2, 3}}, type);
+    if (header.width) file = patched(file, kImage + 4, static_cast<std::uint32_t>(*header.width));
+    if (header.height) file = patched(file, kImage + 8, static_cast<std::uint32_t>(*header.height));
+    if (header.bitCount) file = patched16(file, kImage + 14, *header.bitCount);
+    return file;
+}
+
+bool load(GfxIcon& icon, Loader loader, ByteView bytes) {
+    return loader == Loader::curBytes ? icon.fromCurBytes(bytes) : icon.fromIcoBytes(bytes);
+}
+
+struct HeaderCase {
+    std::string name;
+    ImageHeader header;
+    std::uint16_t type;
+    Loader loader;
+};
+
+// Every header, in an icon file and in a cursor file, through both loaders.
+std::vector<HeaderCase> headerCases(const std::vector<std::pair<const char*, ImageHeader>>& headers) {
+    std::vector<HeaderCase> cases;
+    for (const auto& [name, header] : headers) {
+        for (const std::uint16_t type : {std::uint16_t{1}, std::uint16_t{2}}) {
+            for (const Loader loader : {Loader::icoBytes, Loader::curBytes}) {
+                cases.push_back({std::string(name) + (type == 1 ? "_IconFile" : "_CursorFile") +
+                                     (loader == Loader::icoBytes ? "_IcoBytes" : "_CurBytes"),
+                                 header, type, loader});
+            }
+        }
+    }
+    return cases;
+}
+
+using IconFromResourceCall = HICON(WINAPI*)(PBYTE, DWORD, BOOL, DWORD, int, int, UINT);
+
+// The system's icon maker, counting how often the program hands it an image.
+struct CountedIconMaker {
+    static inline int calls = 0;
+    static HICON WINAPI call(PBYTE image, DWORD size, BOOL icon, DWORD version, int width, int height, UINT flags) {
+        ++calls;
+        return testing_support::systemRoutine<IconFromResourceCall>(L"user32.dll", "CreateIconFromResourceEx")(
+            image, size, icon, version, width, height, flags);
+    }
+};
+
+class IcoHeaderRefused : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(IcoHeaderRefused, BeforeTheSystemReadsItAndLeavesTheWrapperEmpty) {
+    GfxIcon icon;
+    ASSERT_TRUE(icon.fromIcoBytes(icoFile(kFourImages)));
+    const GuardedBytes bytes(fileWithHeader(GetParam().header, GetParam().type));
+    CountedIconMaker::calls = 0;
+    const testing_support::ImportPatch<IconFromResourceCall> counted("CreateIconFromResourceEx",
+                                                                     &CountedIconMaker::call);
+    ASSERT_TRUE(counted.active());
+    EXPECT_FALSE(load(icon, GetParam().loader, bytes.view()));
+    EXPECT_EQ(icon.handle(), nullptr);
+    EXPECT_EQ(CountedIconMaker::calls, 0) << "the header was handed to the system";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, IcoHeaderRefused,
+    testing::ValuesIn(headerCases({
+        // Width x height x bit count is 2^22 x 2^29 x 65535: its rows come to 2^64
+        // bytes, which a 64-bit product wraps to nothing.
+        {"RowsThatWrapSixtyFourBits", {4194304, 1 << 30, 65535}},
+        {"BitCountZero", {{}, {}, 0}},
+        {"BitCountTwo", {{}, {}, 2}},
+        {"BitCountThree", {{}, {}, 3}},
+        {"BitCountSixtyFour", {{}, {}, 64}},
+        {"BitCountAllBits", {{}, {}, 65535}},
+        {"WidthZero", {0, {}, {}}},
+        {"HeightZero", {{}, 0, {}}},
+        {"HeightOfNoPictureRow", {{}, 1, {}}},
+    })),
+    testing_support::CaseName());
+
+// The bit counts a bitmap image may have are read, through both loaders (the 32-bit
+// image's bytes hold enough for each but 8, whose palette they lack: the 8-bit images
+// of the fixture show that one).
+class IcoHeaderAccepted : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(IcoHeaderAccepted, MakesAnImageOfItsSize) {
+    GfxIcon icon;
+    const GuardedBytes bytes(fileWithHeader(GetParam().header, GetParam().type));
+    EXPECT_TRUE(load(icon, GetParam().loader, bytes.view()));
+    EXPECT_EQ(icon.width(), 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(BitCounts, IcoHeaderAccepted,
+                         testing::ValuesIn(headerCases({
+                             {"One", {{}, {}, 1}},
+                             {"Four", {{}, {}, 4}},
+                             {"Sixteen", {{}, {}, 16}},
+                             {"TwentyFour", {{}, {}, 24}},
+                             {"ThirtyTwo", {{}, {}, 32}},
+                         })),
+                         testing_support::CaseName());
 
 TEST_F(IconTest, APngImageNeedsOnlyItsSignatureAndIsLeftToTheSystem) {
     GfxBitmap picture = testing_support::solidBitmap(16, 16, 0xFF336699);

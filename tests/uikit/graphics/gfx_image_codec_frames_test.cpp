@@ -1,12 +1,17 @@
 // The codec's frames, properties, palettes, encoder parameters, pixels and rotation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "tests/support/case_name.h"
 #include "tests/support/gif_fixture.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/png_fixture.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
 #include "uikit/graphics/gfx_image_codec.h"
@@ -17,6 +22,8 @@ namespace {
 
 using namespace Gdiplus;
 using testing_support::GifFrame;
+using testing_support::ImportPatch;
+using testing_support::systemRoutine;
 using testing_support::gifFile;
 using testing_support::kGifColours;
 using testing_support::pngOf;
@@ -118,6 +125,32 @@ TEST(GfxImageCodecProperties, AnItemLongerThanItsValueIsRefused) {
     EXPECT_EQ(codec.lastStatus(), InvalidParameter);
 }
 
+using PropertyItemCall = GpStatus(WINAPI*)(GpImage*, PROPID, UINT, Gdiplus::PropertyItem*);
+
+// GDI+'s item, told to be one byte longer than the block it fills.
+GpStatus WINAPI itemLongerThanItsBlock(GpImage* image, PROPID tag, UINT size, Gdiplus::PropertyItem* item) {
+    const auto read = systemRoutine<PropertyItemCall>(L"gdiplus.dll", "GdipGetPropertyItem");
+    const GpStatus status = read(image, tag, size, item);
+    if (status == Ok) item->length = size - static_cast<UINT>(sizeof(Gdiplus::PropertyItem)) + 1;
+    return status;
+}
+
+TEST(GfxImageCodecProperties, AnItemThatDoesNotFitItsBlockIsAFailureOfTheCall) {
+    GfxImageCodec codec;
+    loadGif(codec);
+    const ImportPatch<PropertyItemCall> patch("GdipGetPropertyItem", &itemLongerThanItsBlock);
+    ASSERT_TRUE(patch.active());
+    GfxPropertyItem item;
+    item.id = 99;
+    EXPECT_FALSE(codec.propertyItem(kFrameDelayTag, item));
+    EXPECT_NE(codec.lastStatus(), Ok) << "a refused block is no success";
+    EXPECT_EQ(item.id, 99u) << "the record is left alone";
+    std::vector<std::int32_t> delays = {7};
+    EXPECT_FALSE(codec.frameDelays(delays));
+    EXPECT_NE(codec.lastStatus(), Ok);
+    EXPECT_EQ(delays, std::vector<std::int32_t>{7});
+}
+
 // A property item block as GDI+ lays it out: the record, then its value.
 struct ItemBlock {
     Gdiplus::PropertyItem item;
@@ -171,6 +204,27 @@ TEST(GfxImageCodecPalettes, MoreColoursThanAPaletteHoldsAreRefused) {
     EXPECT_EQ(codec.lastStatus(), InvalidParameter);
     palette.colors.resize(GfxImageCodec::kPaletteEntries);
     EXPECT_TRUE(codec.setPalette(palette));
+}
+
+using PaletteCall = GpStatus(WINAPI*)(GpImage*, ColorPalette*, INT);
+
+// GDI+'s palette, told to hold one colour more than the block it fills.
+GpStatus WINAPI paletteLargerThanItsBlock(GpImage* image, ColorPalette* palette, INT size) {
+    const GpStatus status = systemRoutine<PaletteCall>(L"gdiplus.dll", "GdipGetImagePalette")(image, palette, size);
+    if (status == Ok) palette->Count = static_cast<UINT>(size - offsetof(ColorPalette, Entries)) / sizeof(ARGB) + 1;
+    return status;
+}
+
+TEST(GfxImageCodecPalettes, APaletteThatDoesNotFitItsBlockIsAFailureOfTheCall) {
+    GfxImageCodec codec;
+    ASSERT_TRUE(codec.create(4, 4, PixelFormat8bppIndexed));
+    const ImportPatch<PaletteCall> patch("GdipGetImagePalette", &paletteLargerThanItsBlock);
+    ASSERT_TRUE(patch.active());
+    GfxPalette palette;
+    palette.flags = 42;
+    EXPECT_FALSE(codec.palette(palette));
+    EXPECT_NE(codec.lastStatus(), Ok) << "a refused block is no success";
+    EXPECT_EQ(palette.flags, 42u) << "the record is left alone";
 }
 
 struct PaletteBlock {
@@ -360,7 +414,38 @@ TEST(GfxImageCodecPixels, AreasThumbnailsAndClonesGoToTheTarget) {
     EXPECT_EQ(codec.width(), 8);
 }
 
+using GetDIBitsCall = int(WINAPI*)(HDC, HBITMAP, UINT, UINT, LPVOID, LPBITMAPINFO, UINT);
+
+// GetDIBits handed a BITMAPINFOHEADER with nothing behind it: the system's own call
+// gets room behind a copy of the header, and whatever it writes there (colour masks,
+// a colour table) is noted and dropped; only the header goes back.
+struct HeaderOnlyDibits {
+    static inline int calls = 0;
+    static inline int writesPastTheHeader = 0;
+    static int WINAPI call(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
+                           UINT usage) {
+        struct {
+            BITMAPINFOHEADER header;
+            std::uint8_t behind[1024];
+        } room;
+        std::memcpy(&room.header, info, sizeof room.header);
+        std::memset(room.behind, 0xCD, sizeof room.behind);
+        const int result = systemRoutine<GetDIBitsCall>(L"gdi32.dll", "GetDIBits")(
+            dc, bitmap, start, lines, bits, reinterpret_cast<BITMAPINFO*>(&room), usage);
+        ++calls;
+        if (std::any_of(std::begin(room.behind), std::end(room.behind), [](std::uint8_t b) { return b != 0xCD; })) {
+            ++writesPastTheHeader;
+        }
+        std::memcpy(info, &room.header, sizeof room.header);
+        return result;
+    }
+};
+
 TEST(GfxImageCodecPixels, AGdiBitmapWithAlphaKeepsIt) {
+    HeaderOnlyDibits::calls = 0;
+    HeaderOnlyDibits::writesPastTheHeader = 0;
+    const ImportPatch<GetDIBitsCall> watched("GetDIBits", &HeaderOnlyDibits::call);
+    ASSERT_TRUE(watched.active());
     HDC screen = ::GetDC(nullptr);
     void* bits = nullptr;
     const UniqueBitmap dib = createDibSection32(screen, 2, 2, &bits);
@@ -375,12 +460,30 @@ TEST(GfxImageCodecPixels, AGdiBitmapWithAlphaKeepsIt) {
     EXPECT_EQ(codec.pixel(1, 0), 0xFF00FF00u);
     EXPECT_EQ(codec.pixel(0, 1) >> 24, 0x80u);
 
-    const UniqueBitmap shallow(::CreateBitmap(2, 2, 1, 1, nullptr));
+    // A 32-bit device bitmap: the system describes it with colour masks (BI_BITFIELDS),
+    // which it writes behind the header when asked for its rows in that description.
+    const std::uint32_t devicePixels[4] = {0xFF00FF00, 0x80400000, 0xFF0000FF, 0xFFFFFFFF};  // top row first
+    const UniqueBitmap device(::CreateBitmap(2, 2, 1, 32, devicePixels));
+    ASSERT_TRUE(device);
+    GfxImageCodec fromDevice;
+    ASSERT_TRUE(fromDevice.fromHBitmapWithAlpha(device.get()));
+    EXPECT_EQ(fromDevice.pixelFormat(), PixelFormat32bppPARGB);
+    EXPECT_EQ(fromDevice.pixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(fromDevice.pixel(1, 0) >> 24, 0x80u);
+    GfxBitmap wrapped;
+    ASSERT_TRUE(wrapped.fromHBitmapWithAlpha(device.get()));
+    EXPECT_EQ(testing_support::pixelAt(wrapped, 0, 1), 0xFF0000FFu);
+
+    // An 8-bit bitmap, whose colour table the system writes behind the header when asked.
+    const UniqueBitmap shallow(::CreateBitmap(2, 2, 1, 8, nullptr));
     ASSERT_TRUE(codec.fromHBitmapWithAlpha(shallow.get()));
     EXPECT_NE(codec.pixelFormat(), PixelFormat32bppPARGB) << "GDI+'s own copy of a shallow bitmap";
     EXPECT_FALSE(codec.fromHBitmapWithAlpha(nullptr));
     EXPECT_EQ(codec.lastStatus(), GenericError);
     EXPECT_EQ(codec.handle(), nullptr);
+
+    EXPECT_GE(HeaderOnlyDibits::calls, 5);
+    EXPECT_EQ(HeaderOnlyDibits::writesPastTheHeader, 0) << "a header was handed over that the system writes past";
 }
 
 // ---- Rotation ----
@@ -435,6 +538,95 @@ TEST(GfxImageCodecRotate, AFillColourCoversTheCornersAndAFractionalAngleIsSizedW
     EXPECT_EQ(sized.width(), 64);
     EXPECT_EQ(sized.height(), 32);
 }
+
+// ---- Where the picture goes ----
+
+constexpr int kCornerSide = 21;
+constexpr ARGB kCorner = 0xFFFF0000;
+constexpr ARGB kRest = 0xFF0000FF;
+
+// A 21 x 21 picture, blue but for a red 7 x 7 block in its top-left corner.
+void makeCornerPicture(GfxImageCodec& codec) {
+    ASSERT_TRUE(codec.create(kCornerSide, kCornerSide));
+    for (int y = 0; y < kCornerSide; ++y) {
+        for (int x = 0; x < kCornerSide; ++x) codec.setPixel(x, y, x < 7 && y < 7 ? kCorner : kRest);
+    }
+}
+
+struct CornerCase {
+    const char* name;
+    float angle;
+    int side;                 // of the turned bitmap
+    POINT corner;             // where the red corner lands
+    std::vector<POINT> rest;  // where the other three corners land
+};
+
+// Angles turn clockwise on the screen. A quarter turn is sized 20 x 20 (the box of the
+// outer pixel centres); an eighth 28 x 28, its corners on the middles of the sides.
+std::vector<CornerCase> cornerCases() {
+    const POINT topLeft{3, 3}, topRight{16, 3}, bottomRight{16, 16}, bottomLeft{3, 16};
+    return {
+        {"Unturned", 0, 20, topLeft, {topRight, bottomRight, bottomLeft}},
+        {"Quarter", 90, 20, topRight, {topLeft, bottomRight, bottomLeft}},
+        {"Half", 180, 20, bottomRight, {topLeft, topRight, bottomLeft}},
+        {"ThreeQuarters", 270, 20, bottomLeft, {topLeft, topRight, bottomRight}},
+        {"Eighth", 45, 28, {14, 3}, {{24, 14}, {14, 24}, {3, 14}}},
+        {"BackAQuarter", -90, 20, bottomLeft, {topLeft, topRight, bottomRight}},
+        // 360 x 2^24 degrees, a whole number of turns that no int holds: unturned.
+        {"WholeTurnsBeyondAnyInt", 6039797760.0f, 20, topLeft, {topRight, bottomRight, bottomLeft}},
+    };
+}
+
+class CornerRotation : public testing::TestWithParam<CornerCase> {};
+
+TEST_P(CornerRotation, TheCornerLandsWhereTheAngleTurnsIt) {
+    const CornerCase& c = GetParam();
+    GfxImageCodec codec;
+    makeCornerPicture(codec);
+    GfxImageCodec turned;
+    ASSERT_TRUE(codec.rotate(c.angle, turned)) << codec.lastStatus();
+    ASSERT_EQ(turned.width(), c.side);
+    ASSERT_EQ(turned.height(), c.side);
+    EXPECT_EQ(turned.pixel(c.corner.x, c.corner.y), kCorner) << c.corner.x << "," << c.corner.y;
+    for (const POINT& other : c.rest) EXPECT_EQ(turned.pixel(other.x, other.y), kRest) << other.x << "," << other.y;
+
+    // The bitmap wrapper turns pictures the same way.
+    GfxBitmap bitmap;
+    ASSERT_TRUE(bitmap.create(kCornerSide, kCornerSide));
+    for (int y = 0; y < kCornerSide; ++y) {
+        for (int x = 0; x < kCornerSide; ++x) testing_support::setPixel(bitmap, x, y, codec.pixel(x, y));
+    }
+    const GfxBitmap wrapped = bitmap.rotate(c.angle);
+    ASSERT_EQ(wrapped.width(), c.side);
+    EXPECT_EQ(testing_support::pixelAt(wrapped, c.corner.x, c.corner.y), kCorner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, CornerRotation, testing::ValuesIn(cornerCases()), testing_support::CaseName());
+
+struct AngleCase {
+    const char* name;
+    float angle;
+};
+
+class UnusableAngle : public testing::TestWithParam<AngleCase> {};
+
+TEST_P(UnusableAngle, IsRefusedWithoutAnyBitmap) {
+    GfxImageCodec codec;
+    makeCornerPicture(codec);
+    GfxImageCodec target;
+    EXPECT_FALSE(codec.rotate(GetParam().angle, target));
+    EXPECT_EQ(codec.lastStatus(), InvalidParameter);
+    EXPECT_EQ(target.handle(), nullptr);
+    GfxBitmap bitmap;
+    ASSERT_TRUE(bitmap.create(kCornerSide, kCornerSide));
+    EXPECT_EQ(bitmap.rotate(GetParam().angle).handle(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, UnusableAngle,
+                         testing::Values(AngleCase{"NotANumber", std::numeric_limits<float>::quiet_NaN()},
+                                         AngleCase{"Infinite", std::numeric_limits<float>::infinity()},
+                                         AngleCase{"InfiniteBackwards", -std::numeric_limits<float>::infinity()}),
+                         testing_support::CaseName());
 
 TEST(GfxImageCodecRotate, AnEmptyObjectDrawsNothing) {
     GfxImageCodec codec;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/case_name.h"
 #include "tests/support/ico_fixture.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
@@ -120,6 +123,113 @@ TEST(GfxImageCodecIcons, AFailedConversionRecordsNothingAndSavesNothing) {
     EXPECT_EQ(codec.lastStatus(), InvalidParameter);
 }
 
+// ---- A conversion that fails after it made its DIB section gives every GDI object back ----
+
+using CreateBitmapCall = GpStatus(WINAPI*)(INT, INT, INT, PixelFormat, BYTE*, GpBitmap**);
+using LockBitsCall = GpStatus(WINAPI*)(GpBitmap*, GDIPCONST GpRect*, UINT, PixelFormat, BitmapData*);
+using UnlockBitsCall = GpStatus(WINAPI*)(GpBitmap*, BitmapData*);
+
+GpStatus WINAPI noBitmap(INT, INT, INT, PixelFormat, BYTE*, GpBitmap** made) {
+    *made = nullptr;
+    return OutOfMemory;
+}
+GpStatus WINAPI noLock(GpBitmap*, GDIPCONST GpRect*, UINT, PixelFormat, BitmapData*) { return WrongState; }
+GpStatus WINAPI unlockThatFails(GpBitmap* bitmap, BitmapData* data) {
+    testing_support::systemRoutine<UnlockBitsCall>(L"gdiplus.dll", "GdipBitmapUnlockBits")(bitmap, data);
+    return WrongState;
+}
+
+enum class FailingStep { newBitmap, lock, unlock };
+
+struct FailingStepCase {
+    const char* name;
+    FailingStep step;
+};
+
+using CreateSectionCall = HBITMAP(WINAPI*)(HDC, const BITMAPINFO*, UINT, void**, HANDLE, DWORD);
+using CreateContextCall = HDC(WINAPI*)(HDC);
+using DeleteObjectCall = BOOL(WINAPI*)(HGDIOBJ);
+
+// The DIB sections and memory contexts the program makes while it lives, and how many
+// of them are still there. Deleting an object that is still selected into a context
+// fails, as it does on Windows (Wine deletes it later, with the context), so such a
+// delete leaves the object behind here too.
+class MadeGdiObjects {
+public:
+    MadeGdiObjects() { made().clear(); }
+    bool watching() const { return sections_.active() && contexts_.active() && deletes_.active(); }
+    std::size_t count() const { return made().size(); }
+    std::size_t alive() const {
+        return static_cast<std::size_t>(std::count_if(made().begin(), made().end(),
+                                                      [](HGDIOBJ object) { return ::GetObjectType(object) != 0; }));
+    }
+
+private:
+    static std::vector<HGDIOBJ>& made() {
+        static std::vector<HGDIOBJ> objects;
+        return objects;
+    }
+    static HBITMAP WINAPI section(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE file, DWORD offset) {
+        const HBITMAP made = testing_support::systemRoutine<CreateSectionCall>(L"gdi32.dll", "CreateDIBSection")(
+            dc, info, usage, bits, file, offset);
+        if (made != nullptr) MadeGdiObjects::made().push_back(made);
+        return made;
+    }
+    static HDC WINAPI context(HDC dc) {
+        const HDC made = testing_support::systemRoutine<CreateContextCall>(L"gdi32.dll", "CreateCompatibleDC")(dc);
+        if (made != nullptr) MadeGdiObjects::made().push_back(made);
+        return made;
+    }
+    static BOOL WINAPI deleteObject(HGDIOBJ object) {
+        for (HGDIOBJ made : MadeGdiObjects::made()) {
+            if (::GetObjectType(made) == OBJ_MEMDC && ::GetCurrentObject(static_cast<HDC>(made), OBJ_BITMAP) == object)
+                return FALSE;
+        }
+        return testing_support::systemRoutine<DeleteObjectCall>(L"gdi32.dll", "DeleteObject")(object);
+    }
+
+    testing_support::ImportPatch<CreateSectionCall> sections_{"CreateDIBSection", &section};
+    testing_support::ImportPatch<CreateContextCall> contexts_{"CreateCompatibleDC", &context};
+    testing_support::ImportPatch<DeleteObjectCall> deletes_{"DeleteObject", &deleteObject};
+};
+
+class IconConversionFailure : public testing::TestWithParam<FailingStepCase> {};
+
+// Each way of making the alpha-keeping bitmap of an icon fails after the icon was drawn
+// into a DIB section (and, for an icon without alpha, its mask into one more).
+TEST_P(IconConversionFailure, GivesBackTheSectionsAndTheirDeviceContexts) {
+    const GfxIcon withAlpha = iconOfEntry(0);
+    const GfxIcon withMask = iconOfEntry(1);
+    std::optional<testing_support::ImportPatch<CreateBitmapCall>> failedBitmap;
+    std::optional<testing_support::ImportPatch<LockBitsCall>> failedLock;
+    std::optional<testing_support::ImportPatch<UnlockBitsCall>> failedUnlock;
+    switch (GetParam().step) {
+    case FailingStep::newBitmap: failedBitmap.emplace("GdipCreateBitmapFromScan0", &noBitmap); break;
+    case FailingStep::lock: failedLock.emplace("GdipBitmapLockBits", &noLock); break;
+    case FailingStep::unlock: failedUnlock.emplace("GdipBitmapUnlockBits", &unlockThatFails); break;
+    }
+    ASSERT_TRUE((failedBitmap && failedBitmap->active()) || (failedLock && failedLock->active()) ||
+                (failedUnlock && failedUnlock->active()));
+    for (const GfxIcon* icon : {&withAlpha, &withMask}) {
+        const MadeGdiObjects objects;
+        ASSERT_TRUE(objects.watching());
+        GfxImageCodec codec;
+        EXPECT_FALSE(codec.fromIconWithAlpha(icon->handle()));
+        GfxBitmap bitmap;
+        EXPECT_FALSE(bitmap.fromIconWithAlpha(icon->handle()));
+        IntPair size;
+        EXPECT_EQ(icon->toBitmap(size).handle(), nullptr);
+        EXPECT_GE(objects.count(), 6u) << "each made a section and a context at least";
+        EXPECT_EQ(objects.alive(), 0u) << "a section or a context was left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, IconConversionFailure,
+                         testing::Values(FailingStepCase{"NewBitmap", FailingStep::newBitmap},
+                                         FailingStepCase{"Lock", FailingStep::lock},
+                                         FailingStepCase{"Unlock", FailingStep::unlock}),
+                         testing_support::CaseName());
+
 // ---- The launcher's second job: the bytes of an icon file to an icon ----
 
 TEST(GfxImageCodecIcons, IconFileBytesBecomeAnIconOfTheirSize) {
@@ -232,6 +342,19 @@ TEST(GfxImageCodecPng, AFormatInLowerCaseOrWithoutEncoderGivesNoBytes) {
     EXPECT_TRUE(codec.saveToBytes(kNullGuid).empty());
     EXPECT_EQ(GfxImageCodec::findEncoder(kLowerCasePng), "");
     EXPECT_FALSE(GfxImageCodec::findEncoder(kPngFormat).empty());
+}
+
+// GDI+'s TIFF encoder writes its 8-byte header before it finds the bitmap locked.
+TEST(GfxImageCodecSave, ASaveThatFailsPartWayGivesNoBytesAndRecordsTheFailure) {
+    constexpr char kTiffFormat[] = "{B96B3CB1-0728-11D3-9D7B-0000F81EF32E}";
+    GfxImageCodec codec;
+    ASSERT_TRUE(codec.create(4, 4));
+    BitmapData data{};
+    ASSERT_TRUE(codec.lockBits(Rect(0, 0, 4, 4), ImageLockModeRead, PixelFormat32bppARGB, data));
+    EXPECT_TRUE(codec.saveToBytes(kTiffFormat).empty());
+    EXPECT_NE(codec.lastStatus(), Ok);
+    ASSERT_TRUE(codec.unlockBits(data));
+    EXPECT_FALSE(codec.saveToBytes(kTiffFormat).empty());
 }
 
 TEST(GfxImageCodecSave, AFileWithoutAFormatIsABitmapFile) {

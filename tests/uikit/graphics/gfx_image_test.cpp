@@ -75,6 +75,25 @@ TEST(GfxImageSave, AnImageMadeInMemoryOrNoImageHasNoEncoderOfItsOwn) {
     EXPECT_TRUE(empty.saveToBytes().empty());
 }
 
+constexpr std::string_view kTiffFormat = "{B96B3CB1-0728-11D3-9D7B-0000F81EF32E}";
+constexpr std::string_view kGifFormat = "{B96B3CB0-0728-11D3-9D7B-0000F81EF32E}";
+
+// Saves that fail after the encoder wrote something: GDI+'s TIFF encoder writes its
+// 8-byte header before it finds the bitmap locked, its GIF encoder one byte before it
+// refuses a 1-bit bitmap.
+TEST(GfxImageSave, ASaveThatFailsPartWayGivesNoBytes) {
+    GfxBitmap locked = solidBitmap(4, 4, 0xFF00FF00);
+    BitmapData data{};
+    ASSERT_TRUE(locked.lockBits(data));
+    EXPECT_TRUE(locked.saveToBytes(kTiffFormat).empty()) << "what was written before the save failed is no image";
+    ASSERT_TRUE(locked.unlockBits(data));
+    EXPECT_FALSE(locked.saveToBytes(kTiffFormat).empty()) << "the same save, once it can succeed";
+    GfxBitmap oneBit;
+    ASSERT_TRUE(oneBit.create(4, 4, PixelFormat1bppIndexed));
+    EXPECT_TRUE(oneBit.saveToBytes(kGifFormat).empty());
+    EXPECT_FALSE(oneBit.saveToBytes(kBmpFormat).empty());
+}
+
 TEST(GfxImageSave, StreamBytesAreWhatWasWrittenNotTheWholeBlockBehindThem) {
     UniqueStream stream = GfxImage::streamFromBytes({}, false);
     ASSERT_TRUE(stream);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/support/case_name.h"
@@ -316,6 +320,108 @@ TEST_F(PictureBoxTest, TheThreadAnimationHoldsItsImageUntilTheBoxIsDestroyed) {
     EXPECT_TRUE(pumpUntil([&] { return image.nativeObject()->referenceCount == 1; }))
         << "the thread ended and let go of the image";
 }
+
+TEST_F(PictureBoxTest, DestroyingTheBoxWaitsForItsAnimationThreadToEnd) {
+    box_.backgroundImageBytes(gifFile(4, 4, kThreeFrames));
+    box_.playGif(false);
+    const GfxImage image = box_.backgroundImage();
+    ASSERT_EQ(box_.startGifThread(image.handle()), 3);
+    // The thread asks the box for its first frame, and this thread has not answered yet.
+    ASSERT_EQ(::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_SENDMESSAGE), WAIT_OBJECT_0);
+    ::DestroyWindow(boxWindow_);
+    EXPECT_EQ(image.nativeObject()->referenceCount, 1) << "the thread had ended and let go of the image";
+}
+
+// The frames a picture box is asked to show, seen from its window procedure: when each
+// request was answered, and whether the frame was shown.
+class FrameRequests {
+public:
+    struct Request {
+        std::chrono::steady_clock::time_point at;
+        bool shown;
+    };
+
+    explicit FrameRequests(HWND window) : window_(window) {
+        requests().clear();
+        original() = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameRequests::procedure)));
+    }
+    FrameRequests(const FrameRequests&) = delete;
+    FrameRequests& operator=(const FrameRequests&) = delete;
+    ~FrameRequests() {
+        if (::IsWindow(window_)) ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original()));
+    }
+
+    static std::vector<Request>& requests() {
+        static std::vector<Request> recorded;
+        return recorded;
+    }
+    // How many refused requests were followed by another one.
+    static std::size_t retries() {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i + 1 < requests().size(); ++i) count += requests()[i].shown ? 0 : 1;
+        return count;
+    }
+    // The shortest time from a refused request to the next one.
+    static std::chrono::milliseconds shortestRetry() {
+        auto shortest = std::chrono::milliseconds::max();
+        for (std::size_t i = 0; i + 1 < requests().size(); ++i) {
+            if (requests()[i].shown) continue;
+            const auto gap =
+                std::chrono::duration_cast<std::chrono::milliseconds>(requests()[i + 1].at - requests()[i].at);
+            shortest = std::min(shortest, gap);
+        }
+        return shortest;
+    }
+
+private:
+    static WNDPROC& original() {
+        static WNDPROC procedure = nullptr;
+        return procedure;
+    }
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        const LRESULT answer = ::CallWindowProcW(original(), window, message, wParam, lParam);
+        if (message == kSelectFrameMessage) requests().push_back({std::chrono::steady_clock::now(), answer == 0});
+        return answer;
+    }
+
+    HWND window_;
+};
+
+// Runs this thread's messages, waking for each one, until the condition holds or ten
+// seconds have passed.
+bool serveUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        pumpMessages();
+    }
+    return done();
+}
+
+struct StillCase {
+    const char* name;
+    Bytes bytes;
+};
+
+class PictureBoxStillAfterAnimation : public PictureBoxTest, public testing::WithParamInterface<StillCase> {};
+
+// The playing thread goes on when the box is given a picture that is not animated; a
+// frame that cannot be shown is asked for again only after a frame's delay, never at once.
+TEST_P(PictureBoxStillAfterAnimation, AFrameThatCannotBeShownIsAskedForAgainOnlyAfterADelay) {
+    box_.backgroundImageBytes(gifFile(4, 4, {{1, 9}, {2, 9}, {3, 9}}));  // 99 ms a frame
+    box_.playGif(false);
+    ASSERT_EQ(box_.startGifThread(box_.backgroundImage().handle()), 3);
+    const FrameRequests watched(boxWindow_);
+    box_.backgroundImageBytes(GetParam().bytes);
+    ASSERT_TRUE(serveUntil([] { return FrameRequests::retries() >= 3; }));
+    EXPECT_GE(FrameRequests::shortestRetry().count(), static_cast<long long>(kDefaultFramePeriod));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxStillAfterAnimation,
+                         testing::Values(StillCase{"NoImage", Bytes{'n', 'o'}},
+                                         StillCase{"OneFrame", pngOf(4, 4, &greenPixel)}),
+                         testing_support::CaseName());
 
 TEST_F(PictureBoxTest, AStillImageStartsNoThread) {
     box_.backgroundImageBytes(pngOf(4, 4, &greenPixel));
