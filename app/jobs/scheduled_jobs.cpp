@@ -91,8 +91,10 @@ std::string findBackupByAge(const SystemCalls& calls, const std::string& folder,
         if (name.front() == '.') continue;
         SYSTEMTIME created{};
         const std::string path = base + name;
-        // A file whose time cannot be read counts as made at the earliest time.
-        const std::uint64_t key = calls.fileCreationTime(textToWide(path), created) ? timeKey(created) : 0;
+        // A copy whose time is unknown is neither the newest nor the oldest, so it is
+        // never the one that the pruning removes.
+        if (!calls.fileCreationTime(textToWide(path), created)) continue;
+        const std::uint64_t key = timeKey(created);
         if (best.empty() || (newest ? key > bestKey : key < bestKey)) {
             best = path;
             bestKey = key;

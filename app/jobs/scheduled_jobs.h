@@ -47,7 +47,8 @@ void timedShutdownTick(JobContext& context);
 // The entries matching "*.json" that are not folders.
 int countJsonFiles(const std::string& folder);
 // The full path of the newest (or oldest) backup by creation time to the second; names
-// beginning with "." are left out; the first listed wins a tie; "" when there is none.
+// beginning with "." and copies whose time is unknown are left out; the first listed
+// wins a tie; "" when there is none.
 std::string findBackupByAge(const SystemCalls& calls, const std::string& folder, bool newest);
 // Deletes the oldest backup when ten or more are there.
 void pruneBackups(const SystemCalls& calls, const std::string& folder);
