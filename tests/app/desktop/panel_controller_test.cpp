@@ -9,6 +9,7 @@
 #include "app/desktop/desktop_texts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "tests/app/desktop/desktop_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace zorv {
 namespace {
@@ -197,32 +198,6 @@ TEST_F(EdgeHidingTest, FullScreenProgramInFrontHoldsTheRevealBack) {
     EXPECT_TRUE(commands().empty());
 }
 
-TEST_F(EdgeHidingTest, CursorRestingInTheBandForTheDelayRevealsThePanel) {
-    world_.settings.edgeHideAnimate = 0;
-    world_.settings.edgeShowDelay = 100;
-    const HWND panel = makePanel(kLeftDocked, false);
-    testing_support::moveTestCursor(2, 250);
-    const int reads = testing_support::testCursorReads();
-    runTick([&] { onEdgeHideTick(&context_, true); });
-    EXPECT_EQ(testing_support::testCursorReads() - reads, 2) << "read before and after the delay";
-    EXPECT_TRUE(::KillTimer(panel, kEdgeRevealTimerId)) << "the reveal was handed over";
-    // And by the reveal timer itself, to the end.
-    updateEdgeHideTimer(context_);
-    ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
-    ASSERT_FALSE(commands().empty());
-    EXPECT_EQ(commands()[0].flag, std::optional<int>(1));
-}
-
-TEST_F(EdgeHidingTest, CursorMovingDuringTheDelayCancelsTheReveal) {
-    world_.settings.edgeShowDelay = 100;
-    const HWND panel = makePanel(kLeftDocked, false);
-    testing_support::moveTestCursor(2, 250);
-    testing_support::testCursorMovesAfterARead() = true;
-    runTick([&] { onEdgeHideTick(&context_, true); });
-    EXPECT_FALSE(::KillTimer(panel, kEdgeRevealTimerId));
-    EXPECT_TRUE(commands().empty());
-}
-
 TEST_F(EdgeHidingTest, HotCornerShowsTheHiddenPanelOnThisThread) {
     world_.settings.edgeHide = 0;
     world_.settings.deskCornerShow = 1;
@@ -251,33 +226,62 @@ TEST_F(EdgeHidingTest, HotCornerOfAnotherCornerDoesNothing) {
     EXPECT_TRUE(commands().empty());
 }
 
-TEST_F(EdgeHidingTest, CursorRestingInTheCornerForTheDelayShowsThePanel) {
-    world_.settings.edgeHide = 0;
-    world_.settings.cornerShowDelay = 100;
-    const HWND panel = makePanel({0, 0, 200, 300}, false);
-    testing_support::moveTestCursor(0, 0);
+// The two ticks that wait a delay before they show the panel: the edge reveal (the
+// cursor in the band of the left edge the panel is docked to) and the hot corner (the
+// cursor in the corner the panel sits in).
+struct DelayedShowCase {
+    const char* name;
+    bool corner;
+};
+
+class DelayedShowTest : public EdgeHidingTest, public testing::WithParamInterface<DelayedShowCase> {
+protected:
+    // The panel hidden where the tick shows it, the cursor there, a delay of 100 ms.
+    HWND prepare() {
+        SettingsRecord& settings = world_.settings;
+        settings.edgeHideAnimate = 0;
+        settings.edgeHide = corner() ? 0 : 1;
+        settings.edgeShowDelay = 100;
+        settings.cornerShowDelay = 100;
+        const HWND panel = makePanel(corner() ? RECT{0, 0, 200, 300} : kLeftDocked, false);
+        testing_support::moveTestCursor(corner() ? 0 : 2, corner() ? 0 : 250);
+        return panel;
+    }
+    bool corner() const { return GetParam().corner; }
+    void tick() {
+        runTick([&] { corner() ? onHotCornerTick(&context_, true) : onEdgeHideTick(&context_, true); });
+    }
+    UINT_PTR handOverTimer() const { return corner() ? kHotCornerShowTimerId : kEdgeRevealTimerId; }
+    void startTimer() {
+        world_.settings.deskCornerShow = corner() ? 1 : 0;
+        corner() ? updateHotCornerTimer(context_) : updateEdgeHideTimer(context_);
+    }
+};
+
+TEST_P(DelayedShowTest, ACursorThatRestsForTheDelayShowsThePanel) {
+    const HWND panel = prepare();
     const int reads = testing_support::testCursorReads();
-    runTick([&] { onHotCornerTick(&context_, true); });
+    tick();
     EXPECT_EQ(testing_support::testCursorReads() - reads, 2) << "read before and after the delay";
-    EXPECT_TRUE(::KillTimer(panel, kHotCornerShowTimerId)) << "the show was handed over";
-    // And by the corner's timer itself, to the end.
-    world_.settings.deskCornerShow = 1;
-    updateHotCornerTimer(context_);
+    EXPECT_TRUE(::KillTimer(panel, handOverTimer())) << "the show was handed over";
+    // And by the tick's timer itself, to the end.
+    startTimer();
     ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
     ASSERT_FALSE(commands().empty());
     EXPECT_EQ(commands()[0].flag, std::optional<int>(1));
 }
 
-TEST_F(EdgeHidingTest, CursorMovingDuringTheCornersDelayShowsNothing) {
-    world_.settings.edgeHide = 0;
-    world_.settings.cornerShowDelay = 100;
-    const HWND panel = makePanel({0, 0, 200, 300}, false);
-    testing_support::moveTestCursor(0, 0);
+TEST_P(DelayedShowTest, ACursorThatMovesDuringTheDelayShowsNothing) {
+    const HWND panel = prepare();
     testing_support::testCursorMovesAfterARead() = true;
-    runTick([&] { onHotCornerTick(&context_, true); });
-    EXPECT_FALSE(::KillTimer(panel, kHotCornerShowTimerId));
+    tick();
+    EXPECT_FALSE(::KillTimer(panel, handOverTimer()));
     EXPECT_TRUE(commands().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ticks, DelayedShowTest,
+                         testing::Values(DelayedShowCase{"EdgeReveal", false}, DelayedShowCase{"HotCorner", true}),
+                         testing_support::CaseName());
 
 TEST_F(EdgeHidingTest, HotCornerTimerMadeTwiceRunsOnceAndStopsWhenTurnedOff) {
     world_.settings.edgeHide = 0;

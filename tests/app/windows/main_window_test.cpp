@@ -321,14 +321,19 @@ bool liesIn(const RECT& area, const WindowPlace& place) {
            place.top + place.height <= area.bottom;
 }
 
+// The panel made from the settings lies in the work area, and again after the next show.
+void expectOnTheScreenMadeAndShownAgain(HWND panel) {
+    const RECT work = workAreaOf(panel);
+    EXPECT_TRUE(liesIn(work, getWindowBounds(panel))) << "made";
+    ::ShowWindow(panel, SW_HIDE);
+    ::ShowWindow(panel, SW_SHOW);
+    EXPECT_TRUE(liesIn(work, getWindowBounds(panel))) << "shown again";
+}
+
 TEST_F(Panel, LargerThanTheScreenItIsFittedAndNoPlaceOffTheScreenIsSaved) {
     writeCfg("width=1500\r\nheight=2147483647\r\n");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
-    const RECT work = workAreaOf(panel());
-    EXPECT_TRUE(liesIn(work, getWindowBounds(panel())));
-    ::ShowWindow(panel(), SW_HIDE);
-    ::ShowWindow(panel(), SW_SHOW);
-    EXPECT_TRUE(liesIn(work, getWindowBounds(panel())));
+    expectOnTheScreenMadeAndShownAgain(panel());
     for (const char* key : {"left", "top"}) {
         const std::string saved = setting(key);
         if (saved != "^_^") {
@@ -340,11 +345,8 @@ TEST_F(Panel, LargerThanTheScreenItIsFittedAndNoPlaceOffTheScreenIsSaved) {
 TEST_F(Panel, APlaceOffTheScreenInCfgIniIsBroughtBackOnEveryShow) {
     writeCfg("left=-476\r\ntop=40\r\nwidth=600\r\nheight=500\r\n");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
-    const RECT work = workAreaOf(panel());
-    EXPECT_TRUE(liesIn(work, getWindowBounds(panel())));
-    ::ShowWindow(panel(), SW_HIDE);
-    ::ShowWindow(panel(), SW_SHOW);
-    EXPECT_TRUE(liesIn(work, getWindowBounds(panel()))) << "the home place is brought inside too";
+    // Shown again, the panel goes to its home place, itself brought inside.
+    expectOnTheScreenMadeAndShownAgain(panel());
 }
 
 // ---- Following the mouse and the tray hover: they move the real cursor, one at a time ----
@@ -400,7 +402,7 @@ LRESULT CALLBACK moveCursorOnApp(HWND window, UINT message, WPARAM wParam, LPARA
 class PanelTrayHover : public PanelFixture {
 protected:
     void SetUp() override {
-        writeCfg("hidePanelStart=1\r\nmouseNotifyIconShow=1\r\nmouseNotifyIconShowDelay=100\r\n");
+        writeCfg("hidePanelStart=1\r\nmouseNotifyIconShow=1\r\nmouseNotifyIconShowDelay=250\r\n");
         ASSERT_EQ(makePanel(), PanelMade::Ready);
         ASSERT_TRUE(::SetCursorPos(kHoverPlace.x, kHoverPlace.y));
     }
@@ -413,14 +415,9 @@ TEST_F(PanelTrayHover, ACursorThatRestsForTheDelayShowsThePanel) {
 }
 
 TEST_F(PanelTrayHover, OneWaitAtATimeAndAMoveDuringItCancelsIt) {
-    WNDCLASSW helperClass{};
-    helperClass.lpfnWndProc = &moveCursorOnApp;
-    helperClass.hInstance = ::GetModuleHandleW(nullptr);
-    helperClass.lpszClassName = L"ZorvTrayHoverHelper";
-    ::RegisterClassW(&helperClass);
-    const HWND helper = ::CreateWindowExW(0, L"ZorvTrayHoverHelper", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                          helperClass.hInstance, nullptr);
+    const HWND helper = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(helper, nullptr);
+    ::SetWindowLongPtrW(helper, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&moveCursorOnApp));
     // Dispatched by the wait: the cursor moves, and the tray reports the move.
     ::PostMessageW(helper, WM_APP, 0, 0);
     ::PostMessageW(panel(), kPanelTrayMessage, 0, WM_MOUSEMOVE);
