@@ -1,6 +1,7 @@
 // The declared calls over the launcher's globals reach the same work as the tests'
 // contexts: each apply step of the desktop and the jobs acts on the panel of the
-// globals, and the exit stops all the work they started before the globals go.
+// globals, and the exit stops all the work they started before the globals go. The
+// steps take the foreground and hook the desktop's mouse: one test at a time.
 #include <gtest/gtest.h>
 
 #include "app/config/launcher_threads.h"
