@@ -60,12 +60,11 @@ void fitSizeInto(WindowBounds& bounds, const RECT& work) {
     bounds.height = fittedExtent(bounds.height, work.bottom - work.top);
 }
 
-// The work area of the monitor nearest to the rectangle.
-RECT workAreaNear(const RECT& rect) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor);
-    return monitor.rcWork;
+RECT workAreaOf(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ::GetMonitorInfoW(monitor, &info);
+    return info.rcWork;
 }
 
 // The home place, unless its position is locked, brought inside the work area of its
@@ -74,7 +73,8 @@ WindowBounds reachableHome(const WindowBounds& home, bool positionLocked) {
     if (positionLocked) return home;
     const RECT rect{home.left, home.top, home.left + home.width, home.top + home.height};
     WindowBounds inside = home;
-    if (const std::optional<POINT> place = placeInsideWorkArea(rect, workAreaNear(rect))) {
+    const RECT work = workAreaOf(::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST));
+    if (const std::optional<POINT> place = placeInsideWorkArea(rect, work)) {
         inside.left = place->x;
         inside.top = place->y;
     }
@@ -194,9 +194,9 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     inputs.screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     inputs.screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     inputs.dpi = state.dpi;
-    // The size is fitted into the work area of the monitor at the stored place's corner.
+    // The size is fitted into the work area of the monitor nearest to the stored place's corner.
     const WindowBounds stored = initialPanelPlace(inputs).bounds;
-    inputs.workArea = workAreaNear(RECT{stored.left, stored.top, stored.left + 1, stored.top + 1});
+    inputs.workArea = workAreaOf(::MonitorFromPoint(POINT{stored.left, stored.top}, MONITOR_DEFAULTTONEAREST));
     const PanelPlace place = initialPanelPlace(inputs);
     if (place.zoomLevel) {
         settings.zoomLevel = *place.zoomLevel;
