@@ -65,9 +65,7 @@ void applySavedSetting(LauncherGlobals& globals, const std::string& key, const s
 }
 
 Reply isAllowUpdatesReply(LauncherGlobals& globals) {
-    SYSTEMTIME now{};
-    ::GetLocalTime(&now);
-    const std::string today = formatDateTime(now, "yyyyMMdd");
+    const std::string today = formatDateTime(std::nullopt, "yyyyMMdd");
     const std::string stored = globals.settingsFile->readSetting("lastCheckUpdateTime", today);
     const bool allowed = updatesAllowed(std::atoll(stored.c_str()), std::atoll(today.c_str()));
     globals.settingsFile->writeSetting("lastCheckUpdateTime", today);

@@ -188,12 +188,15 @@ public:
     }
 
     bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const override {
-        UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-        FILETIME created{};
+        // The time of the folder's entry: the file is not opened, so one that another
+        // program holds open without sharing has its time too. A wildcard would list
+        // other files.
+        if (path.find_first_of(L"*?") != std::wstring::npos) return false;
+        WIN32_FIND_DATAW entry{};
+        const UniqueFindHandle found(::FindFirstFileW(path.c_str(), &entry));
         FILETIME local{};
-        return file && ::GetFileTime(file.get(), &created, nullptr, nullptr) &&
-               ::FileTimeToLocalFileTime(&created, &local) && ::FileTimeToSystemTime(&local, &localTime);
+        return found && ::FileTimeToLocalFileTime(&entry.ftCreationTime, &local) &&
+               ::FileTimeToSystemTime(&local, &localTime);
     }
 
     UINT backupPeriodMs() const override {

@@ -95,7 +95,8 @@ public:
                                 DWORD timeoutMs) const = 0;
     // The local date and time now.
     virtual SYSTEMTIME localTime() const = 0;
-    // The file's creation time in local time; false when the file cannot be read.
+    // The file's creation time in local time, as its folder lists it (the file is not
+    // opened); false when the folder does not list it.
     virtual bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const = 0;
     // The period of the item-data backup: kBackupPeriodMs. A build configured with
     // ZORV_TEST_SETTINGS (the tests' own) takes a shorter one from the environment

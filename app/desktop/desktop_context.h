@@ -13,6 +13,7 @@
 #include "app/config/running_work.h"
 #include "app/config/settings_record.h"
 #include "app/config/system_calls.h"
+#include "app/desktop/desktop_triggers.h"
 #include "foundation/system/timer_queue.h"
 #include "foundation/text/conversions.h"
 #include "uikit/windows/tray_record.h"
@@ -57,6 +58,8 @@ struct DesktopContext {
     // Where the cursor is, as the ticks read it (a test moves a cursor of its own, since
     // tests beside it move the real one).
     BOOL(WINAPI* cursorPosition)(LPPOINT point) = &::GetCursorPos;
+    // Empties a process's working set (0: this one), as the trim timer does (a test counts).
+    bool (*trimProcess)(DWORD processId) = &zorv::trimWorkingSet;
 
     HWND panelWindow() const { return state->mainWindowHandle; }
 };

@@ -123,24 +123,6 @@ bool inPanelHotCorner(POINT cursor, const RECT& panel, const RECT& monitor) {
     return false;
 }
 
-POINT fittedPosition(const RECT& window, const RECT& workArea) {
-    // The panel's own fit: the right and bottom tests take the window's first right and
-    // bottom with the left and top that the first two steps made, so a window wider
-    // (or higher) than the area ends at work.right - (right - work.left).
-    POINT position{window.left, window.top};
-    if (position.y < workArea.top) position.y = workArea.top;
-    if (position.x < workArea.left) position.x = workArea.left;
-    if (window.right > workArea.right) position.x = workArea.right - (window.right - position.x);
-    if (window.bottom > workArea.bottom) position.y = workArea.bottom - (window.bottom - position.y);
-    return position;
-}
-
-POINT followMousePosition(POINT cursor, SIZE panelSize, const RECT& workArea) {
-    const LONG left = cursor.x - panelSize.cx / 2;
-    const LONG top = cursor.y - panelSize.cy / 2;
-    return fittedPosition(RECT{left, top, left + panelSize.cx, top + panelSize.cy}, workArea);
-}
-
 long long delayMilliseconds(int amount, int unit) {
     long long perUnit = 1;
     if (unit == 1) perUnit = 1000;

@@ -1,7 +1,8 @@
 // The geometry of the panel's desktop behaviour as pure functions over rectangles and
 // points (screen coordinates; right and bottom as GetWindowRect gives them): the side
-// a panel is docked to, the slides into and out of that side, the edge-reveal band,
-// the hot corners, and the position that follows the mouse.
+// a panel is docked to, the slides into and out of that side, the edge-reveal band
+// and the hot corners. (The panel's fit into the work area is the panel's own:
+// placeInsideWorkArea, app/windows/main_window.h.)
 #pragma once
 
 #include <windows.h>
@@ -45,12 +46,6 @@ bool inEdgeRevealBand(POINT cursor, const RECT& panel, const RECT& monitor);
 
 // True when the cursor is in a corner of the monitor that the panel sits in.
 bool inPanelHotCorner(POINT cursor, const RECT& panel, const RECT& monitor);
-
-// The window moved (its size kept) back inside the work area as the panel's fit does:
-// top and left first, then right and bottom.
-POINT fittedPosition(const RECT& window, const RECT& workArea);
-// Following the mouse: the panel centred on the cursor, then fitted into the work area.
-POINT followMousePosition(POINT cursor, SIZE panelSize, const RECT& workArea);
 
 // Milliseconds of a delay in units: 0 ms, 1 s, 2 min, 3 h (any other unit counts as ms).
 long long delayMilliseconds(int amount, int unit);

@@ -46,7 +46,9 @@ std::uint64_t lastLeftButtonUpTick = 0;
 void install(DesktopContext& context) { installedContext.store(&context); }
 
 void CALLBACK onMemoryTrimTimer(HWND, UINT, UINT_PTR, DWORD) noexcept {
-    guardedCall([] { trimWorkingSet(0); });
+    guardedCall([] {
+        if (DesktopContext* context = installedContext.load()) context->trimProcess(0);
+    });
 }
 
 void CALLBACK onPanelToggleTimer(HWND window, UINT, UINT_PTR id, DWORD) noexcept {
@@ -187,7 +189,7 @@ void updateMemoryTrimTimer(DesktopContext& context) {
     if (context.state->panelVisible == 0 && context.settings->enableActiveMemoryManagement == 1) {
         install(context);
         ::SetTimer(panel, kMemoryTrimTimerId, kTrimPeriodMs, &onMemoryTrimTimer);
-        trimWorkingSet(0);
+        context.trimProcess(0);
     } else {
         ::KillTimer(panel, kMemoryTrimTimerId);
     }

@@ -17,6 +17,15 @@ bool middleClickWakesPanel(const MouseEventFacts& event, const MouseRuleSettings
 
 }  // namespace
 
+int mouseTriggerMessage(int setting) {
+    // A left-button trigger would swallow every left click over every program, and the
+    // desktop could no longer be used: the default trigger stands for it.
+    if (setting == WM_LBUTTONDOWN || setting == WM_LBUTTONUP || setting == WM_LBUTTONDBLCLK) {
+        return kDefaultMouseTrigger;
+    }
+    return setting;
+}
+
 bool isTaskbarWindow(const std::string& windowClass, const std::string& rootOwnerClass) {
     return (windowClass == "MSTaskListWClass" || windowClass == "ReBarWindow32") && rootOwnerClass == "Shell_TrayWnd";
 }
@@ -41,7 +50,7 @@ MouseDecision decideMouseEvent(const MouseEventFacts& event, const MouseRuleSett
           settings.mouseMiddleDesktopShow == 1)) {
         return decision;
     }
-    const int trigger = settings.mouseHotKey;
+    const int trigger = mouseTriggerMessage(settings.mouseHotKey);
     const DWORD xButton = chosenXButton(trigger);
     const bool xMessage = event.message == WM_XBUTTONDOWN || event.message == WM_XBUTTONUP;
     const bool chosenX = xButton != 0 && xMessage && (event.mouseData & 0xFFFF0000u) == xButton;

@@ -11,6 +11,8 @@
 
 namespace zorv {
 
+// The mouse trigger when "mouseHotKey" names none that may be used: the middle button's press.
+inline constexpr int kDefaultMouseTrigger = WM_MBUTTONDOWN;
 // The mouse trigger values that name an X button instead of a message number.
 inline constexpr int kSecondXButtonTrigger = 523;
 inline constexpr int kFirstXButtonTrigger = 524;
@@ -23,7 +25,7 @@ struct MouseRuleSettings {
     int mouseHotKeyEnable = 0;
     int mouseMiddleTogglePanel = 0;
     int mouseMiddleDesktopShow = 0;
-    int mouseHotKey = 519;
+    int mouseHotKey = kDefaultMouseTrigger;
 };
 
 // One event as the rules see it, after the early exits of the hook (moves and wheel
@@ -40,6 +42,10 @@ struct MouseDecision {
     bool toggle = false;   // hand a toggle of the panel to the user-interface thread
     bool swallow = false;  // answer 1: no later hook and no window sees the event
 };
+
+// The mouse message of the trigger that "mouseHotKey" names (or the X-button value); a
+// message of the left button is refused for kDefaultMouseTrigger.
+int mouseTriggerMessage(int setting);
 
 // The window under the cursor is the taskbar's button list or its bar.
 bool isTaskbarWindow(const std::string& windowClass, const std::string& rootOwnerClass);

@@ -1,12 +1,12 @@
 #include "app/jobs/job_routines.h"
 
+#include <oleauto.h>
 #include <wincrypt.h>
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "app/jobs/scheduled_jobs.h"
 #include "foundation/text/ascii_case.h"
 
 namespace zorv {
@@ -65,7 +65,11 @@ std::string cryptHashHex(ByteView bytes, ALG_ID algorithm, DWORD hashLength) {
     return text;
 }
 
-std::string gbkToUtf8(std::string_view text) { return textToUtf8(text); }
+std::wstring textToUtf16(std::string_view text, unsigned codePage) { return textToWide(text, codePage); }
+
+std::string utf16ToUtf8(std::wstring_view text, unsigned codePage) { return wideToText(text, codePage); }
+
+std::string gbkToUtf8(std::string_view text) { return utf16ToUtf8(textToUtf16(text, kGbkCodePage), kUtf8CodePage); }
 
 std::string md5Hex(ByteView bytes, bool middle16, bool utf8First, bool upperCase) {
     std::string hash;
@@ -96,6 +100,17 @@ std::string formatDateTime(const SYSTEMTIME& time, const std::string& datePictur
         if (length > 0) text.append(buffer, static_cast<std::size_t>(length - 1));
     }
     return text;
+}
+
+std::string formatDateTime(std::optional<double> date, const std::string& datePicture, const std::string& timePicture,
+                           bool force24Hour) {
+    SYSTEMTIME time{};
+    if (!date) {
+        ::GetLocalTime(&time);
+    } else if (!::VariantTimeToSystemTime(*date, &time)) {
+        return {};
+    }
+    return formatDateTime(time, datePicture, timePicture, force24Hour);
 }
 
 }  // namespace zorv

@@ -8,6 +8,7 @@
 #include "app/jobs/job_routines.h"
 #include "app/jobs/job_texts.h"
 #include "app/startup/launcher_globals.h"
+#include "app/startup/start_up.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/system/whole_file.h"
@@ -53,14 +54,6 @@ Bytes fileBytes(const std::string& path) {
     return readWholeFile(textToWide(path)).value_or(Bytes());
 }
 
-void makeFolders(const std::string& folder) {
-    const std::wstring path = textToWide(folder);
-    for (std::size_t slash = path.find(L'\\', 3); slash != std::wstring::npos; slash = path.find(L'\\', slash + 1)) {
-        ::CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
-    }
-    ::CreateDirectoryW(path.c_str(), nullptr);
-}
-
 void CALLBACK onBackupTimer(HWND, UINT, UINT_PTR, DWORD) noexcept {
     guardedCall([] {
         if (JobContext* context = installedJobs.load()) backupData(*context);
@@ -91,8 +84,10 @@ std::string findBackupByAge(const SystemCalls& calls, const std::string& folder,
         if (name.front() == '.') continue;
         SYSTEMTIME created{};
         const std::string path = base + name;
-        // A file whose time cannot be read counts as made at the earliest time.
-        const std::uint64_t key = calls.fileCreationTime(textToWide(path), created) ? timeKey(created) : 0;
+        // A copy whose time is unknown is neither the newest nor the oldest, so it is
+        // never the one that the pruning removes.
+        if (!calls.fileCreationTime(textToWide(path), created)) continue;
+        const std::uint64_t key = timeKey(created);
         if (best.empty() || (newest ? key > bestKey : key < bestKey)) {
             best = path;
             bestKey = key;
@@ -110,7 +105,7 @@ void pruneBackups(const SystemCalls& calls, const std::string& folder) {
 void backupData(JobContext& context) {
     const AppState& state = *context.state;
     if (!fileExists(state.dataFilePath)) return;
-    if (!isDirectory(state.backupDir)) makeFolders(state.backupDir);
+    if (!isDirectory(state.backupDir)) ensureFolder(state.backupDir);
     pruneBackups(*context.calls, state.backupDir);
     const std::string newest = findBackupByAge(*context.calls, state.backupDir, true);
     // A hash that could not be made is "", which never counts as unchanged.

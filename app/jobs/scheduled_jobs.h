@@ -9,6 +9,7 @@
 #include "app/config/app_state.h"
 #include "app/config/settings_record.h"
 #include "app/config/system_calls.h"
+#include "app/jobs/job_routines.h"
 
 namespace zorv {
 
@@ -18,10 +19,6 @@ class LauncherGlobals;
 void updateBackupTimer(LauncherGlobals& globals);
 // The timed-shutdown tick, every second on the panel while the shutdown is on.
 void CALLBACK onTimedShutdownTick(HWND window, UINT message, UINT_PTR id, DWORD time) noexcept;
-// A time as text: datePicture ("yyyyMMdd") and timePicture ("HH:mm:ss") as the
-// system's date and time formats take them; either may be empty.
-std::string formatDateTime(const SYSTEMTIME& time, const std::string& datePicture,
-                           const std::string& timePicture = {}, bool force24Hour = false);
 
 // What the jobs work on; the launcher's comes from its globals, a test makes its own
 // (its clock, file times, system folder and boxes in the SystemCalls it hands in).
@@ -47,7 +44,8 @@ void timedShutdownTick(JobContext& context);
 // The entries matching "*.json" that are not folders.
 int countJsonFiles(const std::string& folder);
 // The full path of the newest (or oldest) backup by creation time to the second; names
-// beginning with "." are left out; the first listed wins a tie; "" when there is none.
+// beginning with "." and copies whose time is unknown are left out; the first listed
+// wins a tie; "" when there is none.
 std::string findBackupByAge(const SystemCalls& calls, const std::string& folder, bool newest);
 // Deletes the oldest backup when ten or more are there.
 void pruneBackups(const SystemCalls& calls, const std::string& folder);

@@ -33,6 +33,8 @@ std::unique_ptr<UiWindow> panelWindow;
 LauncherGlobals* panelGlobalsPointer = nullptr;
 // Set by the creation handler when the main web view could not be made.
 bool panelWebViewFailed = false;
+// True while the tray hover waits its delay.
+bool trayHoverWaiting = false;
 
 constexpr char kMainPageUrl[] = "file:///velq:/index.html";
 constexpr char kMissingSetting[] = "^_^";
@@ -46,6 +48,43 @@ std::optional<std::int32_t> storedNumber(const PanelPlaceInputs& inputs, std::st
     const std::optional<std::string> text = inputs.stored(key);
     if (!text) return std::nullopt;
     return integerValue(*text);
+}
+
+// A stored extent held to the work area's, when there is a work area.
+std::int32_t fittedExtent(std::int32_t extent, LONG workExtent) {
+    return workExtent > 0 ? std::min<std::int32_t>(extent, workExtent) : extent;
+}
+
+void fitSizeInto(WindowBounds& bounds, const RECT& work) {
+    bounds.width = fittedExtent(bounds.width, work.right - work.left);
+    bounds.height = fittedExtent(bounds.height, work.bottom - work.top);
+}
+
+RECT workAreaOf(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ::GetMonitorInfoW(monitor, &info);
+    return info.rcWork;
+}
+
+// The home place, unless its position is locked, brought inside the work area of its
+// monitor: the panel never goes off the screen, nor does the save of its move take it there.
+WindowBounds reachableHome(const WindowBounds& home, bool positionLocked) {
+    if (positionLocked) return home;
+    const RECT rect{home.left, home.top, home.left + home.width, home.top + home.height};
+    WindowBounds inside = home;
+    const RECT work = workAreaOf(::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST));
+    if (const std::optional<POINT> place = placeInsideWorkArea(rect, work)) {
+        inside.left = place->x;
+        inside.top = place->y;
+    }
+    return inside;
+}
+
+// Shown for a panel that could not be made; the program then ends.
+void reportPanelFailure(LauncherGlobals& globals) {
+    showMessage(globals.calls, *globals.appState, globals.languageTexts->localizedText("tips.creatWinFail"),
+                globals.appState->productName, MB_ICONERROR);
 }
 
 std::intptr_t onPanelCreated(HWND window, const EventValues&) {
@@ -73,12 +112,16 @@ PanelPlace initialPanelPlace(const PanelPlaceInputs& inputs) {
     // A stored extent that leaves no usable panel (0 from a damaged file, say) is replaced.
     if (bounds.height < kMinimumPanelExtent) bounds.height = inputs.currentHeight;
     if (bounds.width < kMinimumPanelExtent) bounds.width = inputs.currentWidth;
+    // One larger than the work area gets its size before it is placed, so that it lies
+    // wholly on the screen (and no view of a huge size is made).
+    fitSizeInto(bounds, inputs.workArea);
     bounds.top = storedNumber(inputs, "top").value_or(centred(inputs.screenHeight, bounds.height));
     bounds.left = storedNumber(inputs, "left").value_or(centred(inputs.screenWidth, bounds.width));
     if (inputs.dpi > 96 && !height) {
         place.zoomLevel = static_cast<int>(std::lround(inputs.dpi / 96.0 * 100.0));
         bounds.width = ::MulDiv(bounds.width, inputs.dpi, 96);
         bounds.height = ::MulDiv(bounds.height, inputs.dpi, 96);
+        fitSizeInto(bounds, inputs.workArea);
         bounds.left = std::max(0, centred(inputs.screenWidth, bounds.width));
         bounds.top = std::max(0, centred(inputs.screenHeight, bounds.height));
     }
@@ -105,7 +148,11 @@ PanelMade makeMainWindow(LauncherGlobals& globals) {
     options.exStyle = WS_EX_TOOLWINDOW;
     options.noTaskbarButton = true;
     if (!panelWindow->create(options)) return PanelMade::NoWindow;
-    return panelWebViewFailed ? PanelMade::NoWebView : PanelMade::Ready;
+    if (panelWebViewFailed) return PanelMade::NoWebView;
+    // Moves and sizes are saved from now on: not those of the creation, nor the size and
+    // move messages that the system sends once the creation handler has returned.
+    mainWindowReady = 1;
+    return PanelMade::Ready;
 }
 
 void destroyMainWindow() {
@@ -119,10 +166,7 @@ void destroyMainWindow() {
 
 int createMainWindow(LauncherGlobals& globals) {
     const PanelMade made = makeMainWindow(globals);
-    if (made == PanelMade::NoWebView) {
-        showMessage(globals.calls, *globals.appState, globals.languageTexts->localizedText("tips.creatWinFail"),
-                    globals.appState->productName, MB_ICONERROR);
-    }
+    if (made != PanelMade::Ready) reportPanelFailure(globals);
     int code = made == PanelMade::Ready ? 0 : kExitWebViewFailed;
     if (made == PanelMade::Ready) globals.application->run(*panelWindow, false);
     // Both windows' kit objects go before the globals they were made with.
@@ -150,6 +194,9 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     inputs.screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     inputs.screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     inputs.dpi = state.dpi;
+    // The size is fitted into the work area of the monitor nearest to the stored place's corner.
+    const WindowBounds stored = initialPanelPlace(inputs).bounds;
+    inputs.workArea = workAreaOf(::MonitorFromPoint(POINT{stored.left, stored.top}, MONITOR_DEFAULTTONEAREST));
     const PanelPlace place = initialPanelPlace(inputs);
     if (place.zoomLevel) {
         settings.zoomLevel = *place.zoomLevel;
@@ -200,7 +247,6 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     fitToWorkArea(window, true);
     state.panelVisible = panel.visible() ? 1 : 0;
     updateMemoryTrimTimer(globals);
-    mainWindowReady = 1;
 }
 
 void MainWindow::onShown(LauncherGlobals& globals) {
@@ -213,7 +259,7 @@ void MainWindow::onShown(LauncherGlobals& globals) {
     fitToWorkArea(window, true);
     if (settings.winFollowMouse == 1) centerOnMouseMonitor(globals);
     if (settings.edgeHide != 1 && settings.winFollowMouse != 1) {
-        const WindowBounds& home = *globals.windowBounds;
+        const WindowBounds home = reachableHome(*globals.windowBounds, settings.lockPanelPosition == 1);
         panel->move(home.left, home.top, home.width, home.height);
     }
     const DWORD foregroundThread = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
@@ -337,11 +383,17 @@ void centerOnMouseMonitor(LauncherGlobals& globals) {
 
 void showOnTrayHover(LauncherGlobals& globals) {
     const HWND window = globals.appState->mainWindowHandle;
-    if (window == nullptr || ::IsWindowVisible(window)) return;
+    // The tray reports every move over its icon: a report while the wait runs (its
+    // messages are dispatched) starts no wait of its own.
+    if (window == nullptr || ::IsWindowVisible(window) || trayHoverWaiting) return;
     POINT before{};
     ::GetCursorPos(&before);
     const int delay = globals.settings->mouseNotifyIconShowDelay;
-    if (delay > 0) pumpingDelay(delay);
+    if (delay > 0) {
+        trayHoverWaiting = true;
+        pumpingDelay(delay);
+        trayHoverWaiting = false;
+    }
     POINT after{};
     ::GetCursorPos(&after);
     if (after.x == before.x && after.y == before.y && !::IsWindowVisible(window)) togglePanel(globals, true);

@@ -46,7 +46,7 @@ UiWindow* mainWindowObject();
 // thread. Null when there is no panel.
 LauncherGlobals* panelGlobals();
 
-// 1 once the creation handler has finished (moves and sizes are saved from then on).
+// 1 once the panel has been made (moves and sizes are saved from then on).
 extern SharedWord mainWindowReady;
 // The id of the registered message "TaskbarCreated".
 extern UINT taskbarCreatedMessage;
@@ -92,6 +92,9 @@ struct PanelPlaceInputs {
     int screenWidth = 0;
     int screenHeight = 0;
     int dpi = 96;
+    // The work area that the panel's size is fitted into (the monitor's nearest to the
+    // stored place); an empty one fits nothing.
+    RECT workArea{};
 };
 struct PanelPlace {
     WindowBounds bounds;

@@ -12,7 +12,6 @@
 #include "app/desktop/panel_controller.h"
 #include "app/items/dropped_files.h"
 #include "app/startup/launcher_globals.h"
-#include "app/windows/command_id.h"
 #include "app/windows/ime_result.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window.h"
@@ -33,8 +32,6 @@ LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (previousMainWndProc == nullptr) return ::DefWindowProcA(window, message, wParam, lParam);
     return ::CallWindowProcA(previousMainWndProc, window, message, wParam, lParam);
 }
-
-void hidePanelNow(LauncherGlobals& globals) { runMainCommand(globals, static_cast<int>(CommandId::ShowHide), 0); }
 
 // The clipboard changed: the page hears of it unless the change was the launcher's own.
 void onClipboardChanged(LauncherGlobals& globals, HWND window) {
@@ -61,9 +58,9 @@ void onMouseLeave(LauncherGlobals& globals) {
     if (settings.edgeHide == 1 && isPanelDocked(globals)) {
         slideHideToEdge(globals);
     } else if (settings.deskCornerShow == 1 && isWindowInMonitorCorner(globals)) {
-        hidePanelNow(globals);
+        hidePanel(globals);
     } else if (settings.hidePanelMouseOut == 1 && settings.edgeHide != 1 && edgeAnimating != 1) {
-        hidePanelNow(globals);
+        hidePanel(globals);
     }
 }
 
@@ -93,7 +90,7 @@ std::optional<LRESULT> handle(LauncherGlobals& globals, HWND window, UINT messag
             runMainCommand(globals, LOWORD(wParam));
             return std::nullopt;
         case WM_KILLFOCUS:
-            if (settings.hidePanelKillFocus == 1 && edgeAnimating != 1) hidePanelNow(globals);
+            if (settings.hidePanelKillFocus == 1 && edgeAnimating != 1) hidePanel(globals);
             return std::nullopt;
         case WM_MOUSEMOVE:
             ::TrackMouseEvent(&*globals.mainMouseTracking);

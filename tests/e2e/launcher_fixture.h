@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
+#include "tests/support/startup_folder.h"
 #include "tools/launcher_driver/launcher_process.h"
 
 namespace zorv::testing_support {
@@ -20,6 +21,10 @@ protected:
         made = makeProgramFolder(folder(), demoSources(ZORV_SOURCE_ROOT_W, ZORV_PROGRAM_PATH_W, ZORV_ENGINE_PATH_W),
                                  &error);
     }
+
+    // The run left the user's Startup folder as it found it: no shortcut to this
+    // folder, which goes with the test.
+    void TearDown() override { expectNoStartupShortcutLeft(scratch.textPath() + "\\"); }
 
     const std::wstring& folder() const { return scratch.path(); }
     std::wstring pathOf(const std::wstring& relative) const { return scratch.pathOf(relative); }

@@ -219,7 +219,7 @@ public:
     int chosenIconIndex = 0;
     // --- Desktop triggers and scheduled jobs: the timed box answers timedBoxAnswer, the
     // clock stands at `now`, and a file's creation time is the one the test set for its
-    // path, else the file system's.
+    // path (none for the paths of unreadableCreationTimes), else the file system's.
     int timedMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
                         DWORD timeoutMs) const override {
         std::lock_guard guard(lock_);
@@ -233,6 +233,9 @@ public:
     bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const override {
         {
             std::lock_guard guard(lock_);
+            for (const std::wstring& file : unreadableCreationTimes) {
+                if (_wcsicmp(file.c_str(), path.c_str()) == 0) return false;
+            }
             for (const auto& [file, time] : creationTimes) {
                 if (_wcsicmp(file.c_str(), path.c_str()) == 0) {
                     if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
@@ -261,6 +264,8 @@ public:
     int timedBoxAnswer = IDYES;
     SYSTEMTIME now{2024, 1, 3, 31, 9, 45, 12, 0};
     std::vector<std::pair<std::wstring, SYSTEMTIME>> creationTimes;
+    // Files whose creation time cannot be read.
+    std::vector<std::wstring> unreadableCreationTimes;
 
     std::vector<std::wstring> arguments;
     LANGID languageId = 0x0804;

@@ -92,6 +92,10 @@ TEST_F(MainPageBridge, MoveRunsTheSystemsMoveLoopThenFitsThePanelIntoTheWorkArea
     MoveLoopEnder::panel = panel();
     MoveLoopEnder::ticks = 0;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &MoveLoopEnder::tick);
+    // The loop moves the panel by the cursor's distance from the point it starts at
+    // (0, 0) whenever a mouse move comes, also one the system makes up when windows of
+    // other tests come and go under the cursor: at that point, nothing moves it.
+    ASSERT_TRUE(::SetCursorPos(0, 0));
     EXPECT_EQ(callPage("sendMessage", {"resize", "move"}).kind, kTrue);
     ::KillTimer(nullptr, timer);
     EXPECT_GT(MoveLoopEnder::ticks, 0) << "the call came back from a loop that ran until the key";

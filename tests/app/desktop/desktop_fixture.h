@@ -118,14 +118,47 @@ inline std::atomic<LONG>& testCursorY() {
     static std::atomic<LONG> y{500};
     return y;
 }
+// How often the ticks have read the cursor.
+inline std::atomic<int>& testCursorReads() {
+    static std::atomic<int> reads{0};
+    return reads;
+}
+// Set: the cursor moves one pixel down right after its next read (a person moving the
+// mouse while a tick waits its delay).
+inline std::atomic<bool>& testCursorMovesAfterARead() {
+    static std::atomic<bool> moves{false};
+    return moves;
+}
 inline BOOL WINAPI testCursorPosition(LPPOINT point) {
     point->x = testCursorX();
     point->y = testCursorY();
+    ++testCursorReads();
+    if (testCursorMovesAfterARead().exchange(false)) ++testCursorY();
     return TRUE;
 }
 inline void moveTestCursor(LONG x, LONG y) {
     testCursorX() = x;
     testCursorY() = y;
+}
+
+// Ticks of a 100 ms timer-queue timer of the test's own: waiting for some of them is
+// waiting as long as the launcher's 100 ms ticks need to come that often.
+inline std::atomic<int>& referenceTicks() {
+    static std::atomic<int> ticks{0};
+    return ticks;
+}
+inline void countReferenceTick(void*, bool) { ++referenceTicks(); }
+inline bool waitForReferenceTicks(const TimerQueue& queue, int count) {
+    const int start = referenceTicks();
+    UniqueTimer timer = queue.createTimer<&countReferenceTick>(nullptr, 100, 100);
+    if (!timer) return false;
+    bool done = false;
+    for (int i = 0; i < 500 && !done; ++i) {
+        done = referenceTicks() - start >= count;
+        if (!done) ::Sleep(10);
+    }
+    queue.deleteTimer(timer, TimerDeletion::wait());
+    return done;
 }
 
 struct DesktopWorld {

@@ -140,38 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PointCase{"NoCorner", {500, 0}, {0, 0, 300, 400}, false}),
     CaseName());
 
-struct FollowCase {
-    const char* name;
-    POINT cursor;
-    RECT work;
-    POINT expected;
-};
-
-class FollowMouseTest : public testing::TestWithParam<FollowCase> {};
-
-TEST_P(FollowMouseTest, CentredOnTheCursorAndKeptInTheWorkArea) {
-    const POINT at = followMousePosition(GetParam().cursor, SIZE{590, 540}, GetParam().work);
-    EXPECT_EQ(at.x, GetParam().expected.x);
-    EXPECT_EQ(at.y, GetParam().expected.y);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cursors, FollowMouseTest,
-    testing::Values(FollowCase{"Middle", {512, 384}, {0, 0, 1024, 768}, {217, 114}},
-                    FollowCase{"NearTopLeft", {10, 10}, {0, 0, 1024, 768}, {0, 0}},
-                    FollowCase{"NearBottomRight", {1020, 760}, {0, 0, 1024, 768}, {434, 228}},
-                    FollowCase{"TaskbarAtTop", {300, 5}, {0, 40, 1024, 768}, {5, 40}},
-                    FollowCase{"SecondMonitor", {1500, 400}, {1024, 0, 2048, 768}, {1205, 130}},
-                    FollowCase{"WiderThanWorkArea", {512, 384}, {0, 0, 512, 768}, {-78, 114}}),
-    CaseName());
-
-TEST(FittedPositionTest, WindowWiderThanTheWorkArea) {
-    // Left first goes to 0, then right (1100) is past 1024: 1024 - (1100 - 0).
-    const POINT at = fittedPosition(RECT{-100, 10, 1100, 200}, RECT{0, 0, 1024, 768});
-    EXPECT_EQ(at.x, -76);
-    EXPECT_EQ(at.y, 10);
-}
-
 TEST(DelayTest, UnitsInMilliseconds) {
     EXPECT_EQ(delayMilliseconds(2, 0), 2);
     EXPECT_EQ(delayMilliseconds(2, 1), 2000);

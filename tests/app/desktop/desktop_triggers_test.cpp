@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/config/launcher_threads.h"
 #include "app/desktop/tray_icons.h"
 #include "tests/app/desktop/desktop_fixture.h"
@@ -122,11 +124,31 @@ TEST_F(MemoryTrimTest, ShowingStopsTheTimer) {
     EXPECT_FALSE(::KillTimer(panel, kMemoryTrimTimerId));
 }
 
-TEST_F(MemoryTrimTest, NoPanelNoTimer) {
-    world_.state.mainWindowHandle = nullptr;
+std::atomic<int> trims{0};
+bool countTrim(DWORD processId) {
+    if (processId == 0) ++trims;
+    return true;
+}
+
+TEST_F(MemoryTrimTest, NoPanelNoTimerAndNoTrim) {
+    context_.trimProcess = &countTrim;
     world_.settings.enableActiveMemoryManagement = 1;
-    updateMemoryTrimTimer(context_);  // nothing to do, nothing fails
-    SUCCEED();
+    trims = 0;
+    world_.state.mainWindowHandle = nullptr;
+    updateMemoryTrimTimer(context_);
+    EXPECT_EQ(trims.load(), 0);
+    // A panel that is gone is none either.
+    const HWND gone = makePanel({600, 400, 700, 500}, false);
+    panel_.reset();
+    ASSERT_FALSE(::IsWindow(gone));
+    updateMemoryTrimTimer(context_);
+    EXPECT_EQ(trims.load(), 0);
+    // A hidden panel gets its timer, and a trim at once.
+    const HWND panel = makePanel({600, 400, 700, 500}, false);
+    updateMemoryTrimTimer(context_);
+    EXPECT_EQ(trims.load(), 1);
+    EXPECT_TRUE(::KillTimer(panel, kMemoryTrimTimerId));
+    context_.trimProcess = &trimWorkingSet;
 }
 
 TEST(TrimWorkingSetTest, OwnProcessAndMissingProcess) {

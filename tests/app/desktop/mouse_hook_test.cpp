@@ -1,72 +1,140 @@
-// One real run of the low-level mouse hook: the middle button pressed over a window of
-// the test with SendInput reaches the hook thread, which hands the toggle to this
-// thread, and the press never reaches the window.
+// Real runs of the low-level mouse hook: the middle button pressed with SendInput over
+// windows of the test reaches the hook thread, which hands a toggle to this thread and
+// swallows the press, or passes both halves of the click on to the window.
 #include <gtest/gtest.h>
 
 #include <atomic>
 
+#include "app/config/launcher_threads.h"
 #include "app/desktop/desktop_triggers.h"
 #include "tests/app/desktop/desktop_fixture.h"
 
 namespace zorv {
 namespace {
 
-std::atomic<int> middlePresses{0};
-std::atomic<int> middleReleases{0};
+// What each window of the test received of the middle button.
+struct ButtonCounts {
+    std::atomic<int> presses{0};
+    std::atomic<int> releases{0};
+};
+ButtonCounts targetButtons;
+ButtonCounts panelButtons;
+ButtonCounts settingsButtons;
 
-LRESULT CALLBACK targetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_MBUTTONDOWN) ++middlePresses;
-    if (message == WM_MBUTTONUP) ++middleReleases;
+LRESULT countButtons(ButtonCounts& counts, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MBUTTONDOWN) ++counts.presses;
+    if (message == WM_MBUTTONUP) ++counts.releases;
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
-
-void sendMiddleClick() {
-    INPUT inputs[2] = {};
-    inputs[0].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN;
-    inputs[1].type = INPUT_MOUSE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_MIDDLEUP;
-    ::SendInput(2, inputs, sizeof(INPUT));
+LRESULT CALLBACK targetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return countButtons(targetButtons, window, message, wParam, lParam);
+}
+LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return countButtons(panelButtons, window, message, wParam, lParam);
+}
+LRESULT CALLBACK settingsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return countButtons(settingsButtons, window, message, wParam, lParam);
 }
 
-class MouseHookTest : public testing_support::DesktopTest {};
+constexpr RECT kTarget{100, 100, 300, 300};
+constexpr RECT kPanel{700, 500, 800, 600};
+constexpr RECT kSettings{400, 100, 600, 300};
+
+POINT centreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+// Topmost, so that no window another test shows lies under the cursor instead.
+void putOnTop(HWND window) {
+    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+class MouseHookTest : public testing_support::DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        world_.settings.mouseHotKeyEnable = 1;
+        world_.settings.mouseMiddleTogglePanel = 1;
+        world_.settings.mouseHotKey = 519;
+        panel_.emplace(kPanel, &panelProc, L"ZorvDesktopTestHookPanel");
+        world_.state.mainWindowHandle = panel_->handle();
+        target_.emplace(kTarget, &targetProc, L"ZorvDesktopTestTarget");
+        target_->show();
+        putOnTop(target_->handle());
+        putOnTop(panel_->handle());
+        startMouseHookThread(context_);
+        ASSERT_TRUE(testing_support::pumpUntil([] { return mouseHookThreadId() != 0 && mouseHookInstalled(); }));
+    }
+    void TearDown() override {
+        // The hook thread ends on WM_QUIT, as the exit's RunningWork ends it; until then
+        // it passes everything on.
+        world_.settings.mouseHotKeyEnable = 0;
+        world_.settings.fullScreenMode = 0;
+        world_.state.settingsWindowHandle = nullptr;
+        undisturbedMode = 0;
+        DesktopTest::TearDown();
+    }
+    HWND panel() const { return panel_->handle(); }
+
+    // A middle click at the point, pumped until the window there has the release.
+    void middleClickAt(POINT point, ButtonCounts& window) {
+        ASSERT_TRUE(::SetCursorPos(point.x, point.y));
+        testing_support::pumpMessages();
+        INPUT inputs[2] = {};
+        inputs[0].type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN;
+        inputs[1].type = INPUT_MOUSE;
+        inputs[1].mi.dwFlags = MOUSEEVENTF_MIDDLEUP;
+        ASSERT_EQ(::SendInput(2, inputs, sizeof(INPUT)), 2u);
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return window.releases.load() > 0; }));
+    }
+    // The hook has decided both halves of the click once the window has its release: a
+    // toggle it handed over is then a timer on the panel, or already a command.
+    void expectNothingToggled() {
+        EXPECT_FALSE(::KillTimer(panel(), kPanelToggleTimerId)) << "a toggle was handed over";
+        EXPECT_TRUE(commands().empty());
+        EXPECT_FALSE(::IsWindowVisible(panel()));
+    }
+
+    std::optional<testing_support::TestWindow> target_;
+};
 
 TEST_F(MouseHookTest, MiddleClickOverAnotherWindowTogglesThePanelOnItsThread) {
-    world_.settings.mouseHotKeyEnable = 1;
-    world_.settings.mouseMiddleTogglePanel = 1;
-    world_.settings.mouseHotKey = 519;
-    const HWND panel = makePanel({700, 500, 800, 600}, false);
-    testing_support::TestWindow target(RECT{100, 100, 300, 300}, &targetProc, L"ZorvDesktopTestTarget");
-    target.show();
-    // Topmost, so that no window another test shows lies under the cursor instead.
-    for (const HWND window : {target.handle(), panel}) {
-        ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    startMouseHookThread(context_);
-    ASSERT_TRUE(testing_support::pumpUntil([] { return mouseHookThreadId() != 0 && mouseHookInstalled(); }));
-    ASSERT_TRUE(::SetCursorPos(200, 200));
-    testing_support::pumpMessages();
-    sendMiddleClick();
-    ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
+    middleClickAt(centreOf(kTarget), targetButtons);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel()) != FALSE; }));
     const auto calls = commands();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].command, 1001);
     EXPECT_FALSE(calls[0].flag.has_value()) << "a plain toggle";
     EXPECT_EQ(calls[0].thread, ::GetCurrentThreadId());
-    testing_support::pumpUntil([] { return middleReleases.load() > 0; });
-    EXPECT_EQ(middlePresses.load(), 0) << "the trigger's press is swallowed";
-    EXPECT_EQ(middleReleases.load(), 1) << "its release passes on";
-    // Over the panel itself nothing toggles and nothing is swallowed.
-    world_.panel.clear();
-    ASSERT_TRUE(::SetCursorPos(750, 550));
-    sendMiddleClick();
-    for (int i = 0; i < 30; ++i) {
-        testing_support::pumpMessages();
-        ::Sleep(10);
-    }
+    EXPECT_EQ(targetButtons.presses.load(), 0) << "the trigger's press is swallowed";
+    EXPECT_EQ(targetButtons.releases.load(), 1) << "its release passes on";
+}
+
+TEST_F(MouseHookTest, AClickOverThePanelReachesItAndTogglesNothing) {
+    // Shown, so that the cursor finds it; shown without a command.
+    panel_->show();
+    putOnTop(panel());
+    middleClickAt(centreOf(kPanel), panelButtons);
+    EXPECT_EQ(panelButtons.presses.load(), 1) << "the press passed on";
+    EXPECT_FALSE(::KillTimer(panel(), kPanelToggleTimerId));
     EXPECT_TRUE(commands().empty());
-    // The hook thread ends on WM_QUIT, as the exit's RunningWork ends it.
-    world_.settings.mouseHotKeyEnable = 0;
+}
+
+TEST_F(MouseHookTest, AClickOverTheSettingsWindowReachesItAndTogglesNothing) {
+    testing_support::TestWindow settings(kSettings, &settingsProc, L"ZorvDesktopTestSettings");
+    settings.show();
+    putOnTop(settings.handle());
+    world_.state.settingsWindowHandle = settings.handle();
+    middleClickAt(centreOf(kSettings), settingsButtons);
+    EXPECT_EQ(settingsButtons.presses.load(), 1) << "the press passed on";
+    expectNothingToggled();
+}
+
+TEST_F(MouseHookTest, WithAFullScreenProgramInFrontNothingIsSwallowedOrToggled) {
+    world_.settings.fullScreenMode = 1;
+    undisturbedMode = 1;  // counts as a full-screen program in front
+    middleClickAt(centreOf(kTarget), targetButtons);
+    EXPECT_EQ(targetButtons.presses.load(), 1) << "the press passed on";
+    expectNothingToggled();
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ constexpr MouseRuleSettings kMiddleOnDesktop{.mouseMiddleDesktopShow = 1, .mouse
 constexpr MouseRuleSettings kFirstXButton{.mouseHotKeyEnable = 1, .mouseMiddleTogglePanel = 1, .mouseHotKey = 524};
 constexpr MouseRuleSettings kSecondXButton{.mouseHotKeyEnable = 1, .mouseMiddleTogglePanel = 1, .mouseHotKey = 523};
 constexpr MouseRuleSettings kMiddleRelease{.mouseHotKeyEnable = 1, .mouseMiddleTogglePanel = 1, .mouseHotKey = 520};
+// A left-button trigger would swallow every left click over every program: the default
+// middle button stands for it.
+constexpr MouseRuleSettings kLeftPress{.mouseHotKeyEnable = 1, .mouseMiddleTogglePanel = 1, .mouseHotKey = 513};
+constexpr MouseRuleSettings kLeftRelease{.mouseHotKeyEnable = 1, .mouseMiddleTogglePanel = 1, .mouseHotKey = 514};
+constexpr MouseRuleSettings kLeftDouble{.mouseHotKeyEnable = 1, .mouseMiddleTogglePanel = 1, .mouseHotKey = 515};
+constexpr MouseRuleSettings kLeftOnDesktop{.mouseMiddleDesktopShow = 1, .mouseHotKey = 514};
 constexpr MouseRuleSettings kHookOff{.mouseHotKeyEnable = 0, .mouseMiddleTogglePanel = 1, .mouseHotKey = 519};
 constexpr MouseRuleSettings kTaskbarDouble{
     .dblclickShowTask = 1, .mouseHotKeyEnable = 1, .mouseMiddleTogglePanel = 1, .mouseHotKey = 519};
@@ -73,9 +79,29 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"MiddleWithXTriggerPasses", kFirstXButton, WM_MBUTTONDOWN, 0, kEditor, false, false},
         RuleCase{"ReleaseTriggerSwallowsItsPress", kMiddleRelease, WM_MBUTTONDOWN, 0, kEditor, false, true},
         RuleCase{"ReleaseTriggerToggles", kMiddleRelease, WM_MBUTTONUP, 0, kEditor, true, true},
+        RuleCase{"LeftPressTriggerLeavesLeftPresses", kLeftPress, WM_LBUTTONDOWN, 0, kEditor, false, false},
+        RuleCase{"LeftPressTriggerLeavesLeftReleases", kLeftPress, WM_LBUTTONUP, 0, kEditor, false, false},
+        RuleCase{"LeftPressTriggerIsTheMiddlePress", kLeftPress, WM_MBUTTONDOWN, 0, kEditor, true, true},
+        RuleCase{"LeftReleaseTriggerLeavesLeftPresses", kLeftRelease, WM_LBUTTONDOWN, 0, kEditor, false, false},
+        RuleCase{"LeftReleaseTriggerLeavesLeftReleases", kLeftRelease, WM_LBUTTONUP, 0, kEditor, false, false},
+        RuleCase{"LeftReleaseTriggerIsTheMiddlePress", kLeftRelease, WM_MBUTTONDOWN, 0, kEditor, true, true},
+        RuleCase{"LeftDoubleTriggerLeavesLeftReleases", kLeftDouble, WM_LBUTTONUP, 0, kEditor, false, false},
+        RuleCase{"LeftDoubleTriggerLeavesDoubleClicks", kLeftDouble, WM_LBUTTONDBLCLK, 0, kEditor, false, false},
+        RuleCase{"LeftDoubleTriggerIsTheMiddlePress", kLeftDouble, WM_MBUTTONDOWN, 0, kEditor, true, true},
+        RuleCase{"LeftTriggerOverTheDesktopLeavesLeftClicks", kLeftOnDesktop, WM_LBUTTONUP, 0, kDesktopIcons, false,
+                 false},
         RuleCase{"HookOffPassesAll", kHookOff, WM_MBUTTONDOWN, 0, kEditor, false, false},
         RuleCase{"TaskbarModeIgnoresMiddle", kTaskbarDouble, WM_MBUTTONDOWN, 0, kEditor, false, false}),
     CaseName());
+
+TEST(MouseTriggerTest, LeftButtonValuesAreRefusedForTheMiddleButton) {
+    for (const int leftButton : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}) {
+        EXPECT_EQ(mouseTriggerMessage(leftButton), WM_MBUTTONDOWN) << leftButton;
+    }
+    for (const int kept : {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_RBUTTONDOWN, kFirstXButtonTrigger, kSecondXButtonTrigger}) {
+        EXPECT_EQ(mouseTriggerMessage(kept), kept);
+    }
+}
 
 struct ClickCase {
     const char* name;

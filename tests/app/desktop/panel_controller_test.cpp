@@ -9,6 +9,7 @@
 #include "app/desktop/desktop_texts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "tests/app/desktop/desktop_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace zorv {
 namespace {
@@ -162,16 +163,26 @@ TEST_F(EdgeHidingTest, RevealTickOnATimerThreadEndsInTheShowOnThisThread) {
     EXPECT_EQ(calls[0].thread, ::GetCurrentThreadId());
 }
 
+// Runs one tick on a thread of its own, as the timer queue would, until it has returned;
+// whatever it decided is then handed over (a one-shot timer on the panel) or never will be.
+template <typename Tick>
+void runTick(Tick tick) {
+    std::thread thread(tick);
+    thread.join();
+}
+
 TEST_F(EdgeHidingTest, RevealTickOutsideTheBandDoesNothing) {
     world_.settings.edgeShowDelay = 0;
-    makePanel(kLeftDocked, false);
+    const HWND panel = makePanel(kLeftDocked, false);
     for (const POINT cursor : {POINT{2, 50}, POINT{6, 250}}) {
         testing_support::moveTestCursor(cursor.x, cursor.y);
-        std::thread tick([&] { onEdgeHideTick(&context_, true); });
-        tick.join();
-        ::Sleep(5);
-        testing_support::pumpMessages();
+        runTick([&] { onEdgeHideTick(&context_, true); });
+        EXPECT_FALSE(::KillTimer(panel, kEdgeRevealTimerId)) << cursor.x << ", " << cursor.y << ": no reveal handed over";
     }
+    // The same tick in the band hands one over.
+    testing_support::moveTestCursor(2, 250);
+    runTick([&] { onEdgeHideTick(&context_, true); });
+    EXPECT_TRUE(::KillTimer(panel, kEdgeRevealTimerId));
     EXPECT_TRUE(commands().empty());
 }
 
@@ -179,26 +190,11 @@ TEST_F(EdgeHidingTest, FullScreenProgramInFrontHoldsTheRevealBack) {
     world_.settings.edgeShowDelay = 0;
     world_.settings.fullScreenMode = 1;
     undisturbedMode = 1;  // counts as a full-screen program in front
-    makePanel(kLeftDocked, false);
+    const HWND panel = makePanel(kLeftDocked, false);
     testing_support::moveTestCursor(2, 250);
-    std::thread tick([&] { onEdgeHideTick(&context_, true); });
-    tick.join();
-    ::Sleep(5);
-    testing_support::pumpMessages();
+    runTick([&] { onEdgeHideTick(&context_, true); });
     undisturbedMode = 0;
-    EXPECT_TRUE(commands().empty());
-}
-
-TEST_F(EdgeHidingTest, CursorMovingDuringTheDelayCancelsTheReveal) {
-    world_.settings.edgeShowDelay = 100;
-    makePanel(kLeftDocked, false);
-    testing_support::moveTestCursor(2, 250);
-    std::thread tick([&] { onEdgeHideTick(&context_, true); });
-    ::Sleep(30);
-    testing_support::moveTestCursor(2, 251);
-    tick.join();
-    ::Sleep(5);
-    testing_support::pumpMessages();
+    EXPECT_FALSE(::KillTimer(panel, kEdgeRevealTimerId));
     EXPECT_TRUE(commands().empty());
 }
 
@@ -217,25 +213,97 @@ TEST_F(EdgeHidingTest, HotCornerShowsTheHiddenPanelOnThisThread) {
 TEST_F(EdgeHidingTest, HotCornerOfAnotherCornerDoesNothing) {
     world_.settings.edgeHide = 0;
     world_.settings.cornerShowDelay = 0;
-    makePanel({0, 0, 200, 300}, false);
+    const HWND panel = makePanel({0, 0, 200, 300}, false);
     RECT screen{};
     ::GetWindowRect(::GetDesktopWindow(), &screen);
     testing_support::moveTestCursor(screen.right - 1, 0);
-    std::thread tick([&] { onHotCornerTick(&context_, true); });
-    tick.join();
-    ::Sleep(5);
-    testing_support::pumpMessages();
+    runTick([&] { onHotCornerTick(&context_, true); });
+    EXPECT_FALSE(::KillTimer(panel, kHotCornerShowTimerId));
+    // Its own corner hands the show over.
+    testing_support::moveTestCursor(0, 0);
+    runTick([&] { onHotCornerTick(&context_, true); });
+    EXPECT_TRUE(::KillTimer(panel, kHotCornerShowTimerId));
     EXPECT_TRUE(commands().empty());
 }
 
+// The two ticks that wait a delay before they show the panel: the edge reveal (the
+// cursor in the band of the left edge the panel is docked to) and the hot corner (the
+// cursor in the corner the panel sits in).
+struct DelayedShowCase {
+    const char* name;
+    bool corner;
+};
+
+class DelayedShowTest : public EdgeHidingTest, public testing::WithParamInterface<DelayedShowCase> {
+protected:
+    // The panel hidden where the tick shows it, the cursor there, a delay of 100 ms.
+    HWND prepare() {
+        SettingsRecord& settings = world_.settings;
+        settings.edgeHideAnimate = 0;
+        settings.edgeHide = corner() ? 0 : 1;
+        settings.edgeShowDelay = 100;
+        settings.cornerShowDelay = 100;
+        const HWND panel = makePanel(corner() ? RECT{0, 0, 200, 300} : kLeftDocked, false);
+        testing_support::moveTestCursor(corner() ? 0 : 2, corner() ? 0 : 250);
+        return panel;
+    }
+    bool corner() const { return GetParam().corner; }
+    void tick() {
+        runTick([&] { corner() ? onHotCornerTick(&context_, true) : onEdgeHideTick(&context_, true); });
+    }
+    UINT_PTR handOverTimer() const { return corner() ? kHotCornerShowTimerId : kEdgeRevealTimerId; }
+    void startTimer() {
+        world_.settings.deskCornerShow = corner() ? 1 : 0;
+        corner() ? updateHotCornerTimer(context_) : updateEdgeHideTimer(context_);
+    }
+};
+
+TEST_P(DelayedShowTest, ACursorThatRestsForTheDelayShowsThePanel) {
+    const HWND panel = prepare();
+    const int reads = testing_support::testCursorReads();
+    tick();
+    EXPECT_EQ(testing_support::testCursorReads() - reads, 2) << "read before and after the delay";
+    EXPECT_TRUE(::KillTimer(panel, handOverTimer())) << "the show was handed over";
+    // And by the tick's timer itself, to the end.
+    startTimer();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
+    ASSERT_FALSE(commands().empty());
+    EXPECT_EQ(commands()[0].flag, std::optional<int>(1));
+}
+
+TEST_P(DelayedShowTest, ACursorThatMovesDuringTheDelayShowsNothing) {
+    const HWND panel = prepare();
+    testing_support::testCursorMovesAfterARead() = true;
+    tick();
+    EXPECT_FALSE(::KillTimer(panel, handOverTimer()));
+    EXPECT_TRUE(commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, DelayedShowTest,
+                         testing::Values(DelayedShowCase{"EdgeReveal", false}, DelayedShowCase{"HotCorner", true}),
+                         testing_support::CaseName());
+
 TEST_F(EdgeHidingTest, HotCornerTimerMadeTwiceRunsOnceAndStopsWhenTurnedOff) {
+    world_.settings.edgeHide = 0;
     world_.settings.deskCornerShow = 1;
+    // A hidden panel and the cursor in no corner: each tick reads the cursor once.
+    makePanel({0, 0, 200, 300}, false);
+    testing_support::moveTestCursor(500, 500);
     updateHotCornerTimer(context_);
     updateHotCornerTimer(context_);
     EXPECT_TRUE(hotCornerTimerRunning());
+    const int before = testing_support::testCursorReads();
+    ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 3));
+    EXPECT_GT(testing_support::testCursorReads(), before) << "the corner ticks";
     world_.settings.deskCornerShow = 0;
     updateHotCornerTimer(context_);
     EXPECT_FALSE(hotCornerTimerRunning());
+    // A tick that was under way when the timer went may still read; then none reads: no
+    // timer of the first apply was left behind.
+    ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 1));
+    const int stopped = testing_support::testCursorReads();
+    ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 3));
+    EXPECT_EQ(testing_support::testCursorReads(), stopped);
     EXPECT_TRUE(world_.system.boxes().empty());
 }
 

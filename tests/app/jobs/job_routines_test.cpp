@@ -59,6 +59,15 @@ TEST(Utf8Test, SizedForUtf8NotForTheSystemCodePage) {
     EXPECT_EQ(gbkToUtf8(""), "");
 }
 
+TEST(Utf16Test, TextToUtf16AndBackInTheGivenCodePages) {
+    EXPECT_EQ(textToUtf16("\xD6\xD0\xCE\xC4", 936), L"\u4e2d\u6587");
+    EXPECT_EQ(textToUtf16("\xE4\xB8\xAD"), L"\u4e2d") << "UTF-8 unless another code page is given";
+    EXPECT_EQ(textToUtf16(""), L"");
+    EXPECT_EQ(utf16ToUtf8(L"\u4e2d\u6587", CP_UTF8), "\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(utf16ToUtf8(L"abc"), "abc") << "the system code page unless another is given";
+    EXPECT_EQ(utf16ToUtf8(L""), "");
+}
+
 TEST(CryptHashTest, OtherAlgorithmAndUnknownOne) {
     EXPECT_EQ(cryptHashHex(bytesOf("abc"), CALG_SHA1, 20), "A9993E364706816ABA3E25717850C26C9CD0D89D");
     EXPECT_EQ(cryptHashHex(bytesOf("abc"), 0x7FFF, 16), "");
@@ -93,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"ShortPicturesIgnored", kMorning, "yy", "hh", true, ""},
                     FormatCase{"DateWithSeparators", kMorning, "yyyy-MM-dd", "", false, "2024-01-31"}),
     CaseName());
+
+TEST(FormatDateTimeTest, ADateValueAndNowWithoutOne) {
+    // 31 January 2024 is day 45322 after 30 December 1899; 09:45:12 is 35112 s of the day.
+    const double morning = 45322.0 + 35112.0 / 86400.0;
+    EXPECT_EQ(formatDateTime(morning, "yyyyMMdd_", "hhmmss", true), "20240131_094512");
+    EXPECT_EQ(formatDateTime(morning, "yyyy-MM-dd"), "2024-01-31");
+    EXPECT_EQ(formatDateTime(-1.0e12, "yyyy"), "") << "no such date";
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    EXPECT_EQ(formatDateTime(std::nullopt, "yyyy"), formatDateTime(now, "yyyy"));
+    EXPECT_EQ(formatDateTime(), "") << "now, without pictures";
+}
 
 TEST(FileExistsTest, FilesFoldersAndNothing) {
     wchar_t folder[MAX_PATH] = {};

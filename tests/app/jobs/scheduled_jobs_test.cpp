@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/config/launcher_threads.h"
+#include "foundation/system/unique_handle.h"
 #include "foundation/system/whole_file.h"
 #include "tests/support/launcher_system.h"
 #include "tests/support/scratch_folder.h"
@@ -119,6 +120,42 @@ TEST_F(BackupTest, TenCopiesAndAChangeKeepTen) {
     ASSERT_EQ(names.size(), 10u);
     EXPECT_EQ(names.front(), L"JDB-20240102_120000.json");
     EXPECT_EQ(names.back(), L"JDB-20240131_094512.json");
+}
+
+// A copy that another program holds open without sharing is still known by its time,
+// which the folder's listing gives: it stays the newest, and the oldest copy goes.
+TEST_F(BackupTest, ACopyHeldOpenByAnotherProgramKeepsItsTimeAndTheOldestGoes) {
+    writeTenBackups("same");
+    // Made now (after January 2024): its time is the file system's own, not set by the test.
+    ASSERT_TRUE(scratch_.writeFile(L"program\\bak\\JDB-held.json", "same"));
+    const UniqueFileHandle held(::CreateFileW(backupFile(L"JDB-held.json").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    SYSTEMTIME created{};
+    EXPECT_TRUE(realSystemCalls().fileCreationTime(backupFile(L"JDB-held.json"), created));
+    const std::string folder = state_.backupDir;
+    EXPECT_EQ(findBackupByAge(system_, folder, true), folder + "JDB-held.json");
+    writeData("changed");
+    backupData(context_);
+    const std::vector<std::wstring> names = backups();
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"JDB-20240101_120000.json"), 0) << "the oldest went";
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"JDB-held.json"), 1);
+}
+
+// A copy whose time cannot be read is neither the newest nor the oldest: never the one removed.
+TEST_F(BackupTest, ACopyOfUnknownTimeIsNeverTheOneRemoved) {
+    writeTenBackups("same");
+    ASSERT_TRUE(scratch_.writeFile(L"program\\bak\\JDB-unknown.json", "other"));
+    system_.unreadableCreationTimes.push_back(backupFile(L"JDB-unknown.json"));
+    writeData("same");
+    const std::string folder = state_.backupDir;
+    EXPECT_EQ(findBackupByAge(system_, folder, false), folder + "JDB-20240101_120000.json");
+    EXPECT_EQ(findBackupByAge(system_, folder, true), folder + "JDB-20240110_120000.json");
+    backupData(context_);
+    const std::vector<std::wstring> names = backups();
+    ASSERT_EQ(names.size(), 10u) << "one copy went, none was made: the data is the newest known copy";
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"JDB-unknown.json"), 1);
+    EXPECT_EQ(names.front(), L"JDB-20240102_120000.json");
 }
 
 TEST_F(BackupTest, NewestAndOldestAcrossTheYearsEnd) {

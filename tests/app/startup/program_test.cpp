@@ -16,6 +16,7 @@
 #include "tests/app/support/fake_panel.h"
 #include "tests/app/support/program_run.h"
 #include "tests/support/launcher_system.h"
+#include "tests/support/startup_folder.h"
 #include "tools/pack_writer/pack_writer.h"
 
 namespace zorv {
@@ -58,6 +59,9 @@ protected:
         ::CreateDirectoryW(scratch.pathOf(L"temp").c_str(), nullptr);
         copied = ::CopyFileW(builtProgram().c_str(), scratch.pathOf(L"Zorv.exe").c_str(), FALSE) != FALSE;
     }
+    // The run left the user's Startup folder as it found it: no shortcut to this folder,
+    // which goes with the test.
+    void TearDown() override { testing_support::expectNoStartupShortcutLeft(scratch.textPath() + "\\"); }
 
     // Runs the program in the scratch folder; `whileRunning` gets its process id. The
     // exit code, or -1 when it could not be started or did not end in time.
@@ -129,8 +133,7 @@ TEST_F(ProgramTest, WithoutAPackItShowsPackFailAndEndsWithANonZeroCode) {
 }
 
 // With its pack and its engine the program runs its whole start-up (the engine started
-// with its settings block), its panel and its exit, touching only the web views' folder
-// and the settings file. A box or a hang in either would keep it from ending with 0 in
+// with its settings block), its panel and its exit, touching only the web views' folder. A box or a hang in either would keep it from ending with 0 in
 // time.
 TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
     ASSERT_TRUE(copied);
@@ -140,11 +143,10 @@ TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
     writer.addFile(L"lang\\zh-CN.min.json", ByteView(reinterpret_cast<const std::uint8_t*>(language.data()), language.size()),
                    false);
     ASSERT_TRUE(scratch.writeFile(L"app.arae", writer.build()));
+    ASSERT_TRUE(scratch.writeFile(L"cfg.ini", "[cfg]\r\nautoStart=0\r\n"));
     addedEnvironment.push_back(L"ZORV_ENGINE_LOG=" + scratch.pathOf(L"temp\\calls.log"));
     auto expected = contents();
     expected.push_back(L"temp\\miniblink");
-    // The panel keeps its place in the settings file.
-    expected.push_back(L"cfg.ini");
 
     // The panel's loop runs until the panel is closed.
     EXPECT_EQ(run([](DWORD process) { closePanelOf(process); }), 0);
@@ -158,7 +160,7 @@ TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
 // and ends with its code.
 TEST_F(ProgramTest, InDebugModeItStartsWithoutAPackAndEndsWhenThePanelGetsNoWebView) {
     ASSERT_TRUE(copied);
-    ASSERT_TRUE(scratch.writeFile(L"cfg.ini", "[cfg]\r\ndebug=1\r\n"));
+    ASSERT_TRUE(scratch.writeFile(L"cfg.ini", "[cfg]\r\ndebug=1\r\nautoStart=0\r\n"));
     bool boxShown = false;
     const long code = run([&](DWORD process) {
         for (int i = 0; i < 1500; ++i) {

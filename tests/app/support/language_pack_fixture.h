@@ -19,7 +19,7 @@ inline constexpr std::string_view kDebugGreeting = "\xB5\xF7\xCA\xD4";
 
 inline std::string baseLanguageFile() {
     return R"({"exe":{"greet":")" + std::string(kSimplifiedGreeting) +
-           R"(","only":"base","tips":{"errFNF":"no {name}"},)"
+           R"(","only":"base","tips":{"errFNF":"no {name}","creatWinFail":"no panel"},)"
            R"("menu":{"refresh":"Refresh","openDebug":"Debug","exit":"Exit","selectAll":"Select all"}},)"
            R"("main":{"title":"main-cn","n":1},)"
            R"("set":{"title":"set-cn"}})";

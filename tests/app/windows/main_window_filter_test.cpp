@@ -39,6 +39,7 @@ struct CopyDataCase {
     bool ownId;
     std::string data;  // the bytes, with no NUL added
     LRESULT result;
+    bool shows = false;  // the hidden panel is shown
 };
 class CopyData : public PanelMessages, public ::testing::WithParamInterface<CopyDataCase> {};
 
@@ -58,12 +59,14 @@ TEST_P(CopyData, IsReadOnlyWithinItsSize) {
     record.dwData = c.ownId ? globals.appState->instanceId : globals.appState->instanceId + 1;
     record.cbData = static_cast<DWORD>(c.data.size());
     record.lpData = bytes;
+    ::ShowWindow(panel(), SW_HIDE);
     EXPECT_EQ(send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record)), c.result);
+    EXPECT_EQ(::IsWindowVisible(panel()) != FALSE, c.shows);
     ::VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CopyData, ::testing::Values(
-    CopyDataCase{"ShowCommand", true, "@Velq-IPC:WinShow", 1},
+    CopyDataCase{"ShowCommand", true, "@Velq-IPC:WinShow", 1, true},
     CopyDataCase{"OtherLetterCase", true, "@Velq-IPC:winshow", 1},
     CopyDataCase{"PrefixOnly", true, "@Velq-IPC:", 1},
     CopyDataCase{"OneByte", true, "@", 1},

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "app/startup/start_up.h"
 #include "app/windows/main_window_filter.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
@@ -24,6 +25,7 @@ struct PlaceCase {
     int dpi;
     WindowBounds expected;  // top, left, height, width
     std::optional<int> zoomLevel;
+    RECT workArea = {0, 0, 1024, 768};
 };
 
 class FirstPlace : public ::testing::TestWithParam<PlaceCase> {};
@@ -39,6 +41,7 @@ TEST_P(FirstPlace, FollowsCfgIniAndTheScreen) {
     inputs.screenWidth = 1024;
     inputs.screenHeight = 768;
     inputs.dpi = c.dpi;
+    inputs.workArea = c.workArea;
     const PanelPlace place = initialPanelPlace(inputs);
     EXPECT_EQ(place.bounds.top, c.expected.top);
     EXPECT_EQ(place.bounds.left, c.expected.left);
@@ -49,8 +52,10 @@ TEST_P(FirstPlace, FollowsCfgIniAndTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstPlace, ::testing::Values(
     PlaceCase{"FirstStartAt96", {}, 96, {114, 217, 540, 590}, std::nullopt},
-    // 885 x 810 centred: left 512 - 442.5 truncated, top 384 - 405 raised to 0.
-    PlaceCase{"FirstStartAt144", {}, 144, {0, 69, 810, 885}, 150},
+    // 885 x 810 centred: left 512 - 442.5 truncated, top 384 - 405 raised to 0, in a work
+    // area that holds 810 pixels; one of 768 holds it to 768.
+    PlaceCase{"FirstStartAt144", {}, 144, {0, 69, 810, 885}, 150, {0, 0, 1024, 810}},
+    PlaceCase{"FirstStartAt144OnA768PixelScreen", {}, 144, {0, 69, 768, 885}, 150},
     PlaceCase{"FirstStartAt120", {}, 120, {46, 143, 675, 738}, 125},
     PlaceCase{"Stored", {{"top", "80"}, {"left", "100"}, {"height", "500"}, {"width", "600"}}, 144,
               {80, 100, 500, 600}, std::nullopt},
@@ -59,7 +64,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstPlace, ::testing::Values(
     PlaceCase{"ZeroExtentsUseTheDefault", {{"height", "0"}, {"width", "0"}}, 96, {114, 217, 540, 590}, std::nullopt},
     PlaceCase{"TinyExtentsUseTheDefault", {{"height", "3"}, {"width", "49"}}, 96, {114, 217, 540, 590}, std::nullopt},
     PlaceCase{"SmallButUsableKept", {{"height", "50"}, {"width", "50"}}, 96, {359, 487, 50, 50}, std::nullopt},
-    PlaceCase{"MalformedReadsAsZero", {{"height", "tall"}}, 96, {114, 217, 540, 590}, std::nullopt}),
+    PlaceCase{"MalformedReadsAsZero", {{"height", "tall"}}, 96, {114, 217, 540, 590}, std::nullopt},
+    // A panel larger than the work area gets the work area's size before it is placed.
+    PlaceCase{"WiderThanTheScreenIsFitted", {{"width", "1500"}}, 96, {114, 0, 540, 1024}, std::nullopt},
+    PlaceCase{"LargestExtentsAreFitted", {{"width", "2147483647"}, {"height", "2147483647"}}, 96, {0, 0, 768, 1024},
+              std::nullopt},
+    PlaceCase{"HigherThanTheWorkAreaAboveTheTaskbar", {{"height", "800"}}, 96, {15, 217, 738, 590}, std::nullopt,
+              {0, 0, 1024, 738}},
+    PlaceCase{"ScaledAt144BeyondTheScreenIsFitted", {{"width", "1000"}}, 144, {0, 0, 768, 1024}, 150},
+    PlaceCase{"StoredPlaceKeptWithAFittedSize", {{"left", "-476"}, {"width", "1500"}}, 96, {114, -476, 540, 1024},
+              std::nullopt}),
     testing_support::CaseName());
 
 struct FitCase {
@@ -90,10 +104,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsideWorkArea, ::testing::Values(
 
 // ---- The panel made ----
 
+// The work area of the panel's monitor.
+RECT workAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+
 class Panel : public PanelFixture {};
 
 TEST_F(Panel, HasItsClassTitleStylesAndThePlaceOfCfgIni) {
-    writeCfg("top=80\r\nleft=100\r\nheight=500\r\nwidth=600\r\n");
+    // Leading zeros: a save of the place would write "80" and "100".
+    writeCfg("top=080\r\nleft=0100\r\nheight=500\r\nwidth=600\r\n");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     wchar_t text[64] = {};
     ::GetClassNameW(panel(), text, 64);
@@ -108,7 +132,8 @@ TEST_F(Panel, HasItsClassTitleStylesAndThePlaceOfCfgIni) {
     EXPECT_EQ(globals.appState->mainWebViewReady, 1);
     EXPECT_EQ(mainWindowReady, 1);
     // Nothing was saved by the moves of the creation.
-    EXPECT_EQ(setting("top"), "80");
+    EXPECT_EQ(setting("top"), "080");
+    EXPECT_EQ(setting("left"), "0100");
 }
 
 TEST_F(Panel, TheFirstShowKeepsTheStoredPlaceWhenNothingIsInCfgIni) {
@@ -128,7 +153,8 @@ TEST_F(Panel, AFirstStartAt144DpiWritesTheZoomAndScalesThePanel) {
     EXPECT_EQ(setting("zoomLevel"), "150");
     const WindowPlace place = getWindowBounds(panel());
     EXPECT_EQ(place.width, 885);
-    EXPECT_EQ(place.height, 810);
+    // 810 high, or as high as the work area when that is less.
+    EXPECT_EQ(place.height, std::min<int>(810, workAreaOf(panel()).bottom - workAreaOf(panel()).top));
     EXPECT_FLOAT_EQ(globals.mainWebView->zoomFactor(), 1.5f);
 }
 
@@ -167,6 +193,38 @@ TEST_F(Panel, WithoutAWebViewItIsReportedAndTheProgramEndsWithItsCode) {
     writeCfg("");
     control.stubFailNextCreateView();
     EXPECT_EQ(makePanel(), PanelMade::NoWebView);
+    control.stubFailNextCreateView();
+    EXPECT_EQ(createMainWindow(globals), kExitWebViewFailed);
+    const auto boxes = system.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"no panel");
+    EXPECT_EQ(boxes[0].caption, L"Zorv");
+    EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_ICONERROR | MB_TOPMOST));
+}
+
+// Refuses the creation of the panel's window on this thread.
+LRESULT CALLBACK refusePanelWindow(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        wchar_t name[64] = {};
+        ::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64);
+        if (std::wstring_view(name) == L"ZorvLauncher") return 1;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Panel, WithoutItsWindowItIsReportedAndTheProgramEndsWithItsCode) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    destroyMainWindow();
+    const HHOOK hook = ::SetWindowsHookExW(WH_CBT, &refusePanelWindow, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const int code = createMainWindow(globals);
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(code, kExitWebViewFailed);
+    const auto boxes = system.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"no panel");
+    EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_ICONERROR | MB_TOPMOST));
 }
 
 struct ZoomCase {
@@ -221,6 +279,18 @@ TEST_F(Panel, ShowAndHideTellThePage) {
                                                             "javascript:Fn.winEvent.show();"}));
 }
 
+// The tops of the places the spied window is moved to, in order.
+HWND spiedWindow = nullptr;
+std::vector<int> spiedTops;
+LRESULT CALLBACK recordMoves(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == spiedWindow && sent->message == WM_WINDOWPOSCHANGED) {
+        const auto* place = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
+        if ((place->flags & SWP_NOMOVE) == 0) spiedTops.push_back(place->y);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 TEST_F(Panel, EachShowReturnsToTheHomePlaceAfterFittingIt) {
     writeCfg("top=-50\r\nleft=100\r\nheight=500\r\nwidth=600\r\nlockPanelPosition=1\r\n");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
@@ -228,6 +298,132 @@ TEST_F(Panel, EachShowReturnsToTheHomePlaceAfterFittingIt) {
     ::ShowWindow(panel(), SW_SHOW);
     EXPECT_EQ(getWindowBounds(panel()).top, -50);
     EXPECT_EQ(setting("top"), "-50");
+    // The next show first fits the panel into the work area, then returns it home.
+    spiedWindow = panel();
+    spiedTops.clear();
+    const HHOOK spy = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &recordMoves, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(spy, nullptr);
+    ::ShowWindow(panel(), SW_HIDE);
+    ::ShowWindow(panel(), SW_SHOW);
+    ::UnhookWindowsHookEx(spy);
+    EXPECT_EQ(spiedTops, (std::vector<int>{0, -50}));
+    EXPECT_EQ(setting("top"), "-50");
+    // Unlocked, the fit's move is saved and becomes the home place.
+    globals.settings->lockPanelPosition = 0;
+    ::ShowWindow(panel(), SW_HIDE);
+    ::ShowWindow(panel(), SW_SHOW);
+    EXPECT_EQ(getWindowBounds(panel()).top, 0);
+    EXPECT_EQ(setting("top"), "0");
+}
+
+bool liesIn(const RECT& area, const WindowPlace& place) {
+    return place.left >= area.left && place.top >= area.top && place.left + place.width <= area.right &&
+           place.top + place.height <= area.bottom;
+}
+
+// The panel made from the settings lies in the work area, and again after the next show.
+void expectOnTheScreenMadeAndShownAgain(HWND panel) {
+    const RECT work = workAreaOf(panel);
+    EXPECT_TRUE(liesIn(work, getWindowBounds(panel))) << "made";
+    ::ShowWindow(panel, SW_HIDE);
+    ::ShowWindow(panel, SW_SHOW);
+    EXPECT_TRUE(liesIn(work, getWindowBounds(panel))) << "shown again";
+}
+
+TEST_F(Panel, LargerThanTheScreenItIsFittedAndNoPlaceOffTheScreenIsSaved) {
+    writeCfg("width=1500\r\nheight=2147483647\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    expectOnTheScreenMadeAndShownAgain(panel());
+    for (const char* key : {"left", "top"}) {
+        const std::string saved = setting(key);
+        if (saved != "^_^") {
+            EXPECT_GE(std::atoi(saved.c_str()), 0) << key << " saved off the screen";
+        }
+    }
+}
+
+TEST_F(Panel, APlaceOffTheScreenInCfgIniIsBroughtBackOnEveryShow) {
+    writeCfg("left=-476\r\ntop=40\r\nwidth=600\r\nheight=500\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    // Shown again, the panel goes to its home place, itself brought inside.
+    expectOnTheScreenMadeAndShownAgain(panel());
+}
+
+// ---- Following the mouse and the tray hover: they move the real cursor, one at a time ----
+
+// A place given from the work area's left and top (from its right and bottom when negative).
+struct Offset {
+    int x, y;
+};
+POINT inWorkArea(const RECT& work, Offset offset) {
+    return {offset.x < 0 ? work.right + offset.x : work.left + offset.x,
+            offset.y < 0 ? work.bottom + offset.y : work.top + offset.y};
+}
+
+struct FollowCase {
+    const char* name;
+    Offset cursor;
+    Offset panel;  // from the work area's left and top to the panel's
+    bool fromRightAndBottom = false;  // instead: from the panel's right and bottom to the work area's
+};
+class PanelAtTheCursor : public PanelFixture, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(PanelAtTheCursor, IsCentredOnItAndKeptInTheWorkArea) {
+    writeCfg("winFollowMouse=1\r\nhidePanelStart=1\r\nwidth=590\r\nheight=540\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const RECT work = workAreaOf(panel());
+    const POINT cursor = inWorkArea(work, GetParam().cursor);
+    ASSERT_TRUE(::SetCursorPos(cursor.x, cursor.y));
+    ::ShowWindow(panel(), SW_SHOW);
+    const WindowPlace place = getWindowBounds(panel());
+    const Offset wanted = GetParam().panel;
+    if (GetParam().fromRightAndBottom) {
+        EXPECT_EQ(work.right - (place.left + place.width), wanted.x);
+        EXPECT_EQ(work.bottom - (place.top + place.height), wanted.y);
+    } else {
+        EXPECT_EQ(place.left - work.left, wanted.x);
+        EXPECT_EQ(place.top - work.top, wanted.y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cursors, PanelAtTheCursor, ::testing::Values(
+    FollowCase{"Inside", {400, 300}, {105, 30}},
+    FollowCase{"NearTheTopLeft", {10, 10}, {0, 0}},
+    FollowCase{"NearTheBottomRight", {-5, -5}, {0, 0}, true}),
+    testing_support::CaseName());
+
+// A helper window whose WM_APP moves the cursor, so that the move comes while the panel waits.
+constexpr POINT kHoverPlace{300, 300};
+LRESULT CALLBACK moveCursorOnApp(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP) ::SetCursorPos(kHoverPlace.x + 10, kHoverPlace.y);
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+class PanelTrayHover : public PanelFixture {
+protected:
+    void SetUp() override {
+        writeCfg("hidePanelStart=1\r\nmouseNotifyIconShow=1\r\nmouseNotifyIconShowDelay=250\r\n");
+        ASSERT_EQ(makePanel(), PanelMade::Ready);
+        ASSERT_TRUE(::SetCursorPos(kHoverPlace.x, kHoverPlace.y));
+    }
+    void hover() { ::SendMessageW(panel(), kPanelTrayMessage, 0, WM_MOUSEMOVE); }
+};
+
+TEST_F(PanelTrayHover, ACursorThatRestsForTheDelayShowsThePanel) {
+    hover();
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+}
+
+TEST_F(PanelTrayHover, OneWaitAtATimeAndAMoveDuringItCancelsIt) {
+    const HWND helper = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(helper, nullptr);
+    ::SetWindowLongPtrW(helper, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&moveCursorOnApp));
+    // Dispatched by the wait: the cursor moves, and the tray reports the move.
+    ::PostMessageW(helper, WM_APP, 0, 0);
+    ::PostMessageW(panel(), kPanelTrayMessage, 0, WM_MOUSEMOVE);
+    hover();
+    EXPECT_FALSE(::IsWindowVisible(panel())) << "the report during the wait started no wait of its own";
+    ::DestroyWindow(helper);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tests/app/support/program_run.h"
 #include "tests/support/engine/standin_fixture.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/startup_folder.h"
 
 namespace zorv {
 namespace {
@@ -46,6 +47,9 @@ protected:
                  ::CopyFileW(engine.c_str(), scratch.pathOf(L"program\\mb.dll").c_str(), FALSE);
         testing_support::writeLanguagePacks(scratch, L"program");
     }
+    // The run left the user's Startup folder as it found it: no shortcut to this folder,
+    // which goes with the test.
+    void TearDown() override { testing_support::expectNoStartupShortcutLeft(scratch.textPathOf(L"program") + "\\"); }
 
     // Runs the program; `whileRunning` gets its process id and must make it end. The
     // exit code, or -1 when it could not be started or did not end in time.
@@ -75,7 +79,7 @@ protected:
 
 TEST_F(PanelProgram, MakesThePanelFromCfgIniLoadsTheMainPageAndEndsWhenItCloses) {
     ASSERT_TRUE(copied);
-    ASSERT_TRUE(scratch.writeFile(L"program\\cfg.ini", "[cfg]\r\ntop=40\r\nleft=60\r\nheight=500\r\nwidth=600\r\n"));
+    ASSERT_TRUE(scratch.writeFile(L"program\\cfg.ini", "[cfg]\r\ntop=40\r\nleft=60\r\nheight=500\r\nwidth=600\r\nautoStart=0\r\n"));
     wchar_t title[64] = {};
     RECT rect{};
     bool visible = false;
