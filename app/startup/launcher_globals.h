@@ -49,6 +49,41 @@ private:
     std::optional<T> value_;
 };
 
+// The state of one part of the launcher above the start-up (the desktop triggers, the
+// launch threads, ...): the part makes it in its start-up step and names its type here
+// only by a forward declaration, so this header includes nothing of the parts above it.
+// The part hands its own deleter in with the object; the exit destroys it.
+template <typename T>
+class PartState {
+public:
+    PartState() = default;
+    ~PartState() { destroy(); }
+    PartState(const PartState&) = delete;
+    PartState& operator=(const PartState&) = delete;
+
+    // Called only where T is complete (the part's own source file).
+    template <typename... Args>
+    T& make(Args&&... args) {
+        destroy();
+        value_ = new T(std::forward<Args>(args)...);
+        delete_ = [](T* value) { delete value; };
+        return *value_;
+    }
+    void destroy() {
+        if (value_ != nullptr) delete_(value_);
+        value_ = nullptr;
+        delete_ = nullptr;
+    }
+    bool exists() const { return value_ != nullptr; }
+    T* get() const { return value_; }
+    T& operator*() const { return *value_; }
+    T* operator->() const { return value_; }
+
+private:
+    T* value_ = nullptr;
+    void (*delete_)(T*) = nullptr;
+};
+
 class LauncherGlobals {
 public:
     // constructGlobals: every object below, in this order.
