@@ -20,6 +20,7 @@ using testing_support::PanelFixture;
 struct TabPress {
     const testing_support::StandInEngine* standIn = nullptr;
     std::string view;
+    HWND window = nullptr;
     int ticks = 0;
     bool pressed = false;
 };
@@ -32,10 +33,27 @@ bool engineHadTheKeyUp() {
     return false;
 }
 
-// Presses Tab on the first tick; ends the loop once the engine has had the key-up (or,
-// should it never come, after about five seconds).
+bool engineHadAKeyDown() {
+    for (const auto& call : tabPress.standIn->callsOf("wkeFireKeyDownEvent")) {
+        if (call.arguments.at(0) == tabPress.view) return true;
+    }
+    return false;
+}
+
+// Presses Tab once the window has the keyboard; ends the loop once the engine has had the
+// key-up (or, should it never come, after about five seconds). Other tests' windows come
+// and go on the same desktop and may take the foreground: a press that went to one of
+// them (the engine had nothing, and the window is no longer in front) is made again.
 void CALLBACK tabPressTick(HWND, UINT, UINT_PTR, DWORD) noexcept {
+    if (tabPress.pressed && !engineHadAKeyDown() && ::GetForegroundWindow() != tabPress.window) {
+        tabPress.pressed = false;
+    }
     if (!tabPress.pressed) {
+        if (::GetForegroundWindow() != tabPress.window) {
+            ::SetForegroundWindow(tabPress.window);
+            ::SetFocus(tabPress.window);
+            return;
+        }
         tabPress.pressed = true;
         INPUT keys[2] = {};
         keys[0].type = keys[1].type = INPUT_KEYBOARD;
@@ -57,7 +75,7 @@ protected:
         EXPECT_EQ(::GetFocus(), window);
         pumpMessages();
         control.stubClearCallLog();
-        tabPress = {&standIn, testing_support::StandInEngine::handleText(view)};
+        tabPress = {&standIn, testing_support::StandInEngine::handleText(view), window};
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &tabPressTick);
         globals.application->run(*mainWindowObject(), false);
         ::KillTimer(nullptr, timer);
