@@ -633,9 +633,11 @@ extern "C" engine::ScriptValue ZORV_ENGINE_CALL jsUndefined() {
 }
 
 extern "C" engine::ScriptValue ZORV_ENGINE_CALL jsStringW(ScriptState scriptState, const wchar_t* text) {
+    const std::int64_t entered = performanceCount();
     return exported([&] {
         EngineState& state = engineState();
         const EngineState::Lock held = state.lock();
+        state.lastStringCall = entered;
         record("jsStringW", scriptState, text);
         state.useState("jsStringW", scriptState);
         if (text == nullptr) state.journal().violation("jsStringW: no text");

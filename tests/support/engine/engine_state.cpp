@@ -23,6 +23,7 @@ void EngineState::reset() {
     jobs.clear();
     scriptRuns.clear();
     servedLoads.clear();
+    lastStringCall = 0;
     eventResults.clear();
     scriptResults.clear();
     journal_.clear();

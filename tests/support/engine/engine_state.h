@@ -173,6 +173,10 @@ public:
     std::vector<ScriptRun> scriptRuns;
     std::vector<ServedLoad> servedLoads;
 
+    // The performance counter when jsStringW was last entered (before it did anything),
+    // so that a bound call's time up to the string of its reply can be reported.
+    std::int64_t lastStringCall = 0;
+
     std::map<std::string, engine::BoolResult> eventResults;  // by function; 0 unless set
     std::map<std::string, ScriptContent> scriptResults;       // by script text (UTF-8)
 
@@ -186,5 +190,13 @@ private:
 };
 
 EngineState& engineState();
+
+// The performance counter now: one clock for every stamp the stand-in reports, and the
+// one a program outside reads with QueryPerformanceCounter too.
+inline std::int64_t performanceCount() {
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
 
 }  // namespace zorv::engine_standin

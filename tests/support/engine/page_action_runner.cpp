@@ -21,7 +21,7 @@ std::wstring environment(const wchar_t* name) {
 // first characters and given with its length: a report line costs little next to the call.
 constexpr std::size_t kReportedReplyLimit = 4096;
 
-std::string replyText(const std::optional<ScriptContent>& reply) {
+std::string replyText(const std::optional<ScriptContent>& reply, std::size_t length) {
     if (!reply) return "(no script value)";
     switch (reply->kind) {
     case ScriptKind::Undefined: return "undefined";
@@ -30,17 +30,26 @@ std::string replyText(const std::optional<ScriptContent>& reply) {
     case ScriptKind::False: return "false";
     case ScriptKind::String: break;
     }
-    const std::wstring_view whole(reply->text);
-    const bool cut = whole.size() > kReportedReplyLimit;
+    // The reply holds no more than the limit's units (callBound copied only those).
+    const bool cut = length > kReportedReplyLimit;
     std::string text = "\"";
-    for (const char c : wideToUtf8(cut ? whole.substr(0, kReportedReplyLimit) : whole)) {
+    for (const char c : wideToUtf8(std::wstring_view(reply->text).substr(0, kReportedReplyLimit))) {
         if (c == '"' || c == '\\') text += '\\';
         if (c == '\n') text += "\\n";
         else if (c == '\r') text += "\\r";
         else text += c;
     }
-    if (cut) return text + "...\" (" + std::to_string(whole.size()) + " characters)";
+    if (cut) return text + "...\" (" + std::to_string(length) + " characters)";
     return text + '"';
+}
+
+// The "time" line of a timed call.
+std::string timesText(const std::string& line, const BoundCallOutcome& outcome) {
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    const std::string string = outcome.stringCalled != 0 ? std::to_string(outcome.stringCalled) : "none";
+    return "time " + line + " called " + std::to_string(outcome.called) + " string " + string + " returned " +
+           std::to_string(outcome.returned) + " per-second " + std::to_string(frequency.QuadPart);
 }
 
 }  // namespace
@@ -167,12 +176,13 @@ bool PageActionRunner::step(const PageAction& action) {
         return false;
     }
     if (action.kind == ActionKind::Call) {
-        const BoundCallOutcome outcome = callBound(action.text, view, action.arguments);
+        const BoundCallOutcome outcome = callBound(action.text, view, action.arguments, kReportedReplyLimit);
         if (!outcome.bound) {
             finish("fail " + line + " no function named " + action.text + " is bound");
             return false;
         }
-        report("ok " + line + " call " + action.text + " -> " + replyText(outcome.reply));
+        report("ok " + line + " call " + action.text + " -> " + replyText(outcome.reply, outcome.replyLength));
+        if (action.timed) report(timesText(line, outcome));
         return true;
     }
     const RequestOutcome outcome = requestUrl(view, action.text);

@@ -6,6 +6,12 @@
 //   ok <line> <what happened>        an action finished ("-> <reply>" for a call, a
 //                                    string cut after 4,096 characters with its length,
 //                                    "-> answered|not answered, N bytes" for a request)
+//   time <line> called <count> string <count|none> returned <count> per-second <count>
+//                                    after a timed call's "ok": the performance counter
+//                                    when the bound routine was called, when it last
+//                                    entered jsStringW (the reply's string, taken on
+//                                    entry) and when it returned, and the counter's
+//                                    frequency; a program outside reads the same clock
 //   fail <line> <why>                an action failed; nothing after it runs
 //   error <line N: why>              a line that is no action; nothing runs
 //   violation <text>                 a rule of the engine that the program broke

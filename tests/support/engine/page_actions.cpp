@@ -75,7 +75,8 @@ std::optional<PageAction> parseLine(std::string_view line, std::string& error) {
         }
         return action;
     }
-    const bool needsText = word == "wait-loaded" || word == "request" || word == "expect-script" || word == "call";
+    const bool call = word == "call" || word == "timed-call";
+    const bool needsText = word == "wait-loaded" || word == "request" || word == "expect-script" || call;
     if (needsText && rest.empty()) {
         error = std::string(word) + " needs a text";
         return std::nullopt;
@@ -84,8 +85,9 @@ std::optional<PageAction> parseLine(std::string_view line, std::string& error) {
     if (word == "wait-loaded") action.kind = ActionKind::WaitLoaded;
     else if (word == "request") action.kind = ActionKind::Request;
     else if (word == "expect-script") action.kind = ActionKind::ExpectScript;
-    else if (word == "call") {
+    else if (call) {
         action.kind = ActionKind::Call;
+        action.timed = word == "timed-call";
         auto [name, arguments] = splitWord(rest);
         action.text = name;
         while (!arguments.empty()) {

@@ -10,6 +10,9 @@
 //   call <name> <arg>...      the current page calls the bound function; each argument
 //                             is "text" (with \" \\ \n \t escapes), null, undefined,
 //                             true or false
+//   timed-call <name> <arg>...
+//                             a call whose report is followed by the times of its
+//                             steps (page_action_runner.h)
 //   request <address>         the current page asks for the address (rest of the line)
 //   expect-script <text>      until a script holding the text (rest of the line) has been
 //                             run in any view; each expect takes a later script than the
@@ -33,6 +36,7 @@ struct PageAction {
     ActionKind kind = ActionKind::Timeout;
     std::string text;  // the address part, the function's name, the script text (UTF-8)
     std::vector<ScriptContent> arguments;
+    bool timed = false;  // a call whose steps' times are reported
     unsigned milliseconds = 0;
 };
 

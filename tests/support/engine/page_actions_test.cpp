@@ -50,6 +50,18 @@ TEST(PageActionsTest, TextArgumentsKeepBlanksEscapesAndEmptiness) {
     EXPECT_EQ(script.actions.at(0).arguments, expected);
 }
 
+TEST(PageActionsTest, ATimedCallIsACallThatAsksForItsTimes) {
+    const ActionScript script = parsePageActions("timed-call sendMessage \"JDB\" \"load\"\ncall sendMessage \"JDB\"");
+    ASSERT_TRUE(script.errors.empty()) << script.errors.front();
+    ASSERT_EQ(script.actions.size(), 2u);
+    EXPECT_EQ(script.actions[0].kind, ActionKind::Call);
+    EXPECT_EQ(script.actions[0].text, "sendMessage");
+    EXPECT_EQ(script.actions[0].arguments,
+              (std::vector<ScriptContent>{{ScriptKind::String, L"JDB"}, {ScriptKind::String, L"load"}}));
+    EXPECT_TRUE(script.actions[0].timed);
+    EXPECT_FALSE(script.actions[1].timed);
+}
+
 TEST(PageActionsTest, CallWithoutArguments) {
     const ActionScript script = parsePageActions("call Debug");
     ASSERT_TRUE(script.errors.empty());
@@ -80,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"TimeoutWithTrailingText", "timeout 5s", "timeout needs a number of milliseconds"},
                       ErrorCase{"WaitWithoutText", "wait-loaded", "wait-loaded needs a text"},
                       ErrorCase{"CallWithoutName", "call", "call needs a text"},
+                      ErrorCase{"TimedCallWithoutName", "timed-call", "timed-call needs a text"},
                       ErrorCase{"UnclosedText", "call f \"open", "a text argument is not closed"},
                       ErrorCase{"UnknownEscape", "call f \"a\\qb\"", "unknown escape \\q"},
                       ErrorCase{"BareWordArgument", "call f open",

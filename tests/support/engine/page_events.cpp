@@ -225,7 +225,8 @@ int firePrompt(std::uintptr_t handle, const std::wstring& message, const std::ws
     return answered ? 1 : 0;
 }
 
-BoundCallOutcome callBound(const std::string& name, std::uintptr_t view, const std::vector<ScriptContent>& arguments) {
+BoundCallOutcome callBound(const std::string& name, std::uintptr_t view, const std::vector<ScriptContent>& arguments,
+                           std::size_t keptUnits) {
     EngineState& state = engineState();
     BoundCallOutcome outcome;
     Binding binding;
@@ -241,14 +242,19 @@ BoundCallOutcome callBound(const std::string& name, std::uintptr_t view, const s
         for (const ScriptContent& argument : arguments) call.arguments.push_back(state.values.make(argument));
         frame = state.newHandle();
         state.frames[frame] = std::move(call);
+        state.lastStringCall = 0;
     }
     outcome.bound = true;
+    outcome.called = performanceCount();
     const ScriptWord result =
         binding.routine != nullptr
             ? binding.routine(reinterpret_cast<engine::ScriptState>(frame), binding.param)
             : ScriptValues::constant(ScriptKind::Undefined);
+    outcome.returned = performanceCount();
     const EngineState::Lock held = state.lock();
-    outcome.reply = state.values.read(result);
+    outcome.stringCalled = state.lastStringCall;
+    outcome.reply = state.values.read(result, keptUnits);
+    outcome.replyLength = state.values.length(result);
     state.frames.erase(frame);
     state.values.releaseSince(mark);  // the arguments and whatever the call made
     return outcome;

@@ -23,7 +23,7 @@ ScriptWord ScriptValues::make(const ScriptContent& value) {
     return value.kind == ScriptKind::String ? makeString(value.text) : constant(value.kind);
 }
 
-std::optional<ScriptContent> ScriptValues::read(ScriptWord value) const {
+std::optional<ScriptContent> ScriptValues::read(ScriptWord value, std::size_t keptUnits) const {
     const ScriptKind kind = kindOf(value);
     switch (kind) {
     case ScriptKind::Undefined:
@@ -35,10 +35,16 @@ std::optional<ScriptContent> ScriptValues::read(ScriptWord value) const {
     case ScriptKind::String: {
         const auto found = strings_.find(keyOf(value));
         if (found == strings_.end()) return std::nullopt;
-        return ScriptContent{kind, found->second};
+        return ScriptContent{kind, found->second.substr(0, keptUnits)};
     }
     }
     return std::nullopt;
+}
+
+std::size_t ScriptValues::length(ScriptWord value) const {
+    if (kindOf(value) != ScriptKind::String) return 0;
+    const auto found = strings_.find(keyOf(value));
+    return found != strings_.end() ? found->second.size() : 0;
 }
 
 const wchar_t* ScriptValues::stringForm(ScriptWord value) const {

@@ -4,6 +4,7 @@
 // engine state's lock guards it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -33,8 +34,12 @@ public:
     // The word of the value: a constant, or a new string.
     ScriptWord make(const ScriptContent& value);
 
-    // What the word holds; nothing for a word the table never made or has let go.
-    std::optional<ScriptContent> read(ScriptWord word) const;
+    // What the word holds, a string's text no longer than `keptUnits` (a caller that
+    // shows only the start of a long string copies only that); nothing for a word the
+    // table never made or has let go.
+    std::optional<ScriptContent> read(ScriptWord word, std::size_t keptUnits = std::wstring::npos) const;
+    // A string's whole length in UTF-16 units; 0 for any other word.
+    std::size_t length(ScriptWord word) const;
     // The string form ("undefined", "null", "true", "false" or the string itself),
     // owned by the table while the value lives; null for a word it does not know.
     const wchar_t* stringForm(ScriptWord word) const;

@@ -1,7 +1,11 @@
 // Loads and requests through the load-URL-begin callback, and the page-actions runner.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "foundation/system/whole_file.h"
 #include "tests/support/engine/standin_fixture.h"
@@ -206,6 +210,62 @@ TEST_F(PageActionsRunTest, ALongReplyIsReportedCutWithItsLength) {
     EXPECT_EQ(report, (std::vector<std::string>{"ok 1 call sendMessage -> \"" + whole + "\"",
                                                 "ok 2 call sendMessage -> \"" + whole + "...\" (4098 characters)",
                                                 "done"}));
+}
+
+// The numbers of a "time" line: called, string (-1 for none), returned, per-second.
+std::optional<std::array<long long, 4>> timesOf(const std::string& line, const std::string& prefix) {
+    std::array<long long, 4> times{};
+    char string[32] = {};
+    if (!line.starts_with(prefix) ||
+        std::sscanf(line.c_str() + prefix.size(), " called %lld string %31s returned %lld per-second %lld", &times[0],
+                    string, &times[2], &times[3]) != 4) {
+        return std::nullopt;
+    }
+    times[1] = std::string(string) == "none" ? -1 : std::atoll(string);
+    return times;
+}
+
+long long performanceNow() {
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+// A bound routine that answers its first argument without making a string.
+engine::ScriptValue ZORV_ENGINE_CALL answerArgument(engine::ScriptState state, void*) {
+    return engineApi().jsArg(state, 0);
+}
+
+// The stamps are the performance counter this process reads, in the order of the call's
+// steps, and the string's is taken when the reply's string call is entered.
+TEST_F(PageActionsRunTest, ATimedCallReportsItsStepsInTheCallersClock) {
+    api.wkeJsBindFunction("sendMessage", &runLoadCfg, view_, 6);
+    api.wkeJsBindFunction("echo", &answerArgument, nullptr, 1);
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    const long long before = performanceNow();
+    const std::vector<std::string> report =
+        runActions("timed-call sendMessage \"a\"\ncall sendMessage \"b\"\ntimed-call echo \"c\"\n");
+    const long long after = performanceNow();
+    ASSERT_EQ(report.size(), 6u) << (report.empty() ? "" : report.back());
+    EXPECT_EQ(report[0], "ok 1 call sendMessage -> \"a\"");
+    EXPECT_EQ(report[2], "ok 2 call sendMessage -> \"b\"");  // an ordinary call has no times
+    EXPECT_EQ(report[3], "ok 3 call echo -> \"c\"");
+    EXPECT_EQ(report[5], "done");
+
+    const auto timed = timesOf(report[1], "time 1");
+    ASSERT_TRUE(timed) << report[1];
+    EXPECT_LE(before, (*timed)[0]);
+    EXPECT_LE((*timed)[0], (*timed)[1]);
+    EXPECT_LE((*timed)[1], (*timed)[2]);
+    EXPECT_LE((*timed)[2], after);
+    EXPECT_EQ((*timed)[3], frequency.QuadPart);
+
+    const auto noString = timesOf(report[4], "time 3");
+    ASSERT_TRUE(noString) << report[4];
+    EXPECT_EQ((*noString)[1], -1);  // the routine made no string
+    EXPECT_LE((*timed)[2], (*noString)[0]);
+    EXPECT_LE((*noString)[0], (*noString)[2]);
 }
 
 TEST_F(PageActionsRunTest, EachExpectTakesALaterScriptThanTheStart) {
