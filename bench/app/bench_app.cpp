@@ -1,37 +1,49 @@
 // tools/bench app: the real launcher (Zorv.exe with the stand-in engine, driven from
-// outside) against a bare Win32 program of our own (bare_window.cpp) that registers a
-// class, creates a 590 x 540 window and runs a message loop:
+// outside) against bare Win32 programs of our own (bare_program.h): the bare window
+// (bare_window.cpp) registers a class, creates a hidden 590 x 540 window and runs a
+// message loop; the bare panel (bare_panel.cpp) also shows its layered window and
+// paints it once. Each figure is printed with its goal and whether it is met:
 //   start-up     process start to a ready panel (its page served, so its bindings are
-//                made) against process start to the bare window; goal within 1.5x
+//                made) against process start to the bare window (goal within 1.5x) and
+//                to the bare panel painted (goal within 1.25x); 11 runs of each,
+//                interleaved (launcher, bare window, bare panel, launcher, ...), medians
 //   show         Alt+Space to the panel visible against Alt+Space to the bare window
 //                visible (one ShowWindow); goal within one frame (16 ms) more
 //   working set  while hidden, after the launcher's own trim (10 s hidden), against the
-//                bare program's after a trim; goal within 2x
-//   JDB.json     5,000 items loaded by the page ("JDB"/"load") and handed to it as a
-//                script string, against reading the file; goal within 2x
+//                bare window's after a trim; goal within 1.3x
+//   hand-off     JDB.json of 5,000 items loaded by the page ("JDB"/"load") and handed to
+//                it as a script string, against reading the file: the launcher's own
+//                share, from the page's call entering the launcher to the engine's string
+//                call being entered (the stand-in's stamps of a timed call, in this
+//                program's performance-counter clock), goal within 0.5x; and the whole
+//                figure per load, the stand-in's string copy and report included, goal
+//                within 2.5x
 // Under Wine on a virtual display without a window manager, showing a window that was
 // hidden before waits for the display (about 1.8 s, measured with a posted WM_HOTKEY as
 // well), on both sides alike: the show figure to read is the difference.
 // Times of the page's steps are when the stand-in engine's report file grew by their
-// line (polled every millisecond); figures are medians of several runs.
+// line (polled every millisecond). The figures mean something only on a quiet machine.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/windows/command_id.h"
+#include "bench/app/bare_program.h"
 #include "foundation/system/whole_file.h"
 #include "tools/launcher_driver/launcher_process.h"
 
 namespace zorv {
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 11;
 constexpr int kShows = 5;
 constexpr int kJdbItems = 5000;
 constexpr int kJdbLoads = 10;
@@ -52,6 +64,12 @@ double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (const double value : values) sum += value;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
 }
 
 bool writeText(const std::wstring& path, const std::string& text) {
@@ -154,10 +172,11 @@ double trimmedWorkingSetKb(HANDLE process) {
     return workingSetKb(process);
 }
 
-// The bare program, started and running its window.
+// A bare program, started and running its window: ready once its window of the class
+// (and of the title, when one is given) exists.
 class BareProgram {
 public:
-    explicit BareProgram(const std::wstring& program) {
+    BareProgram(const std::wstring& program, const wchar_t* className, const wchar_t* readyTitle = nullptr) {
         std::wstring commandLine = L"\"" + program + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -169,14 +188,17 @@ public:
         }
         ::CloseHandle(process.hThread);
         process_.reset(process.hProcess);
-        waitUntil([&] { return (window_ = findProcessWindow(process.dwProcessId, L"ZorvBenchBare")) != nullptr; },
-                  10000, 0);
+        ready_ = waitUntil(
+            [&] { return (window_ = findProcessWindow(process.dwProcessId, className, readyTitle)) != nullptr; }, 10000,
+            0);
         startMs_ = nowMs() - start;
+        if (!ready_) window_ = findProcessWindow(process.dwProcessId, className);  // still ended through its window
     }
     ~BareProgram() {
         if (window_ != nullptr) ::PostMessageW(window_, WM_CLOSE, 0, 0);
         if (process_ && ::WaitForSingleObject(process_.get(), 5000) != WAIT_OBJECT_0) ::TerminateProcess(process_.get(), 1);
     }
+    bool ready() const { return ready_; }
     HWND window() const { return window_; }
     HANDLE handle() const { return process_.get(); }
     double startMs() const { return startMs_; }
@@ -184,6 +206,7 @@ public:
 private:
     UniqueKernelHandle process_;
     HWND window_ = nullptr;
+    bool ready_ = false;
     double startMs_ = 0;
 };
 
@@ -214,6 +237,7 @@ public:
     HWND panel() const { return panel_; }
     HANDLE handle() const { return launcher_.handle(); }
     std::optional<double> timeOf(const std::string& line) const { return watch_.timeOf(line); }
+    std::vector<std::string> reportLines() const { return readLines(report_); }
 
 private:
     std::wstring report_;
@@ -237,90 +261,142 @@ std::string manyItems(int count) {
     return json + "]}]}";
 }
 
-void ratioLine(const char* what, double ours, double theirs, const char* unit, double goal) {
+// "<ratio>x (goal within <goal>x: met|missed)"
+std::string ratioText(double ours, double theirs, double goal) {
     const double ratio = theirs > 0 ? ours / theirs : 0;
-    std::printf("%s: launcher %.1f %s, bare %.1f %s: %.2fx (goal within %.1fx: %s)\n", what, ours, unit, theirs, unit,
-                ratio, goal, ratio <= goal ? "met" : "missed");
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2fx (goal within %gx: %s)", ratio, goal,
+                  theirs > 0 && ratio <= goal ? "met" : "missed");
+    return text;
 }
 
-int runBench() {
-    const std::wstring root = textToWide(ZORV_SOURCE_ROOT, CP_UTF8);
-    const std::wstring program = windowsPathOf(textToWide(ZORV_PROGRAM_PATH, CP_UTF8));
-    const std::wstring engine = windowsPathOf(textToWide(ZORV_ENGINE_PATH, CP_UTF8));
-    const std::wstring bare = windowsPathOf(textToWide(ZORV_BARE_PATH, CP_UTF8));
-    wchar_t here[MAX_PATH] = {};
-    ::GetCurrentDirectoryW(MAX_PATH, here);
-    const std::wstring folder = std::wstring(here) + L"\\launcher";
-    std::wstring error;
-    if (!makeProgramFolder(folder, demoSources(root, program, engine), &error)) {
-        std::printf("cannot make the program folder: %s\n", wideToText(error, CP_UTF8).c_str());
-        return 1;
-    }
+// The paths of the programs, as Wine's own.
+struct BenchPrograms {
+    std::wstring root;
+    std::wstring launcher;
+    std::wstring engine;
+    std::wstring bareWindow;
+    std::wstring barePanel;
+};
 
-    // Start-up.
-    std::vector<double> bareStarts, launcherStarts;
+// Start-up, in runs interleaved so that a change in the machine's load falls on all alike.
+void measureStartUp(const BenchPrograms& programs, const std::wstring& folder) {
+    std::vector<double> launcherStarts, windowStarts, panelStarts;
     for (int i = 0; i < kRuns; ++i) {
         {
-            BareProgram bareRun(bare);
-            if (bareRun.window() != nullptr) bareStarts.push_back(bareRun.startMs());
+            LauncherRun run(folder, kReadyScript, 30000);
+            if (const auto ready = run.timeOf("ok 2 "); run.ready() && ready) launcherStarts.push_back(*ready);
         }
-        LauncherRun run(folder, kReadyScript, 30000);
-        if (const auto ready = run.timeOf("ok 2 "); run.ready() && ready) launcherStarts.push_back(*ready);
+        {
+            BareProgram bareRun(programs.bareWindow, bench::kBareWindowClass);
+            if (bareRun.ready()) windowStarts.push_back(bareRun.startMs());
+        }
+        {
+            BareProgram bareRun(programs.barePanel, bench::kBarePanelClass, bench::kBarePanelPaintedTitle);
+            if (bareRun.ready()) panelStarts.push_back(bareRun.startMs());
+        }
     }
-    if (launcherStarts.empty() || bareStarts.empty()) {
-        std::printf("start-up to a ready panel (goal within 1.5x): not measured: %s never became ready "
-                    "(bare window: %.1f ms)\n",
-                    launcherStarts.empty() ? "the launcher's panel" : "the bare window", median(bareStarts));
-    } else {
-        ratioLine("start-up to a ready panel", median(launcherStarts), median(bareStarts), "ms", 1.5);
+    const char* missing = launcherStarts.empty() ? "the launcher's panel"
+                          : windowStarts.empty() ? "the bare window"
+                          : panelStarts.empty()  ? "the bare panel"
+                                                 : nullptr;
+    if (missing != nullptr) {
+        std::printf("start-up to a ready panel (goals within 1.5x of the bare window, 1.25x of the bare panel): not "
+                    "measured: %s never became ready\n",
+                    missing);
+        return;
     }
+    const double launcher = median(launcherStarts);
+    std::printf("start-up to a ready panel, medians of %d interleaved runs: launcher %.1f ms (%zu runs ready)\n", kRuns,
+                launcher, launcherStarts.size());
+    std::printf("  against the bare window %.1f ms: %s\n", median(windowStarts),
+                ratioText(launcher, median(windowStarts), 1.5).c_str());
+    std::printf("  against the bare panel (shown and painted once) %.1f ms: %s\n", median(panelStarts),
+                ratioText(launcher, median(panelStarts), 1.25).c_str());
+}
 
-    // Show on the hot key, and the working set while hidden.
+void measureShowAndWorkingSet(const BenchPrograms& programs, const std::wstring& folder) {
     std::optional<double> bareShow;
     double bareSet = 0;
     {
-        BareProgram bareRun(bare);
-        if (bareRun.window() != nullptr) {
+        BareProgram bareRun(programs.bareWindow, bench::kBareWindowClass);
+        if (bareRun.ready()) {
             bareShow = showOnHotKey(bareRun.window());
             bareSet = trimmedWorkingSetKb(bareRun.handle());
         }
     }
-    {
-        LauncherRun run(folder, kReadyScript, 30000);
-        const std::optional<double> show = run.ready() ? showOnHotKey(run.panel()) : std::nullopt;
-        if (show && bareShow) {
-            std::printf("show on the hot key: launcher %.1f ms, bare ShowWindow %.1f ms: %.1f ms more "
-                        "(goal within 16 ms more: %s)\n",
-                        *show, *bareShow, *show - *bareShow, *show - *bareShow <= 16 ? "met" : "missed");
-        } else {
-            std::printf("show on the hot key (goal within 16 ms more): not measured: the hot key did not show %s "
-                        "(bare ShowWindow: %.1f ms)\n",
-                        show ? "the bare window" : "the panel", bareShow.value_or(-1));
-        }
-        if (run.ready() && bareSet > 0 && !::IsWindowVisible(run.panel())) {
-            ::Sleep(kOwnTrimWaitMs);
-            const double own = workingSetKb(run.handle());
-            const double trimmed = trimmedWorkingSetKb(run.handle());
-            ratioLine("working set while hidden, after trimming", own, bareSet, "KB", 2.0);
-            std::printf("  (the launcher after its own trim; %.0f KB once trimmed from outside as the bare one was)\n",
-                        trimmed);
-        } else {
-            std::printf("working set while hidden (goal within 2x): not measured: no hidden panel (bare: %.0f KB)\n",
-                        bareSet);
-        }
+    LauncherRun run(folder, kReadyScript, 30000);
+    const std::optional<double> show = run.ready() ? showOnHotKey(run.panel()) : std::nullopt;
+    if (show && bareShow) {
+        std::printf("show on the hot key: launcher %.1f ms, bare ShowWindow %.1f ms: %.1f ms more "
+                    "(goal within 16 ms more: %s)\n",
+                    *show, *bareShow, *show - *bareShow, *show - *bareShow <= 16 ? "met" : "missed");
+    } else {
+        std::printf("show on the hot key (goal within 16 ms more): not measured: the hot key did not show %s "
+                    "(bare ShowWindow: %.1f ms)\n",
+                    show ? "the bare window" : "the panel", bareShow.value_or(-1));
     }
+    if (run.ready() && bareSet > 0 && !::IsWindowVisible(run.panel())) {
+        ::Sleep(kOwnTrimWaitMs);
+        const double own = workingSetKb(run.handle());
+        const double trimmed = trimmedWorkingSetKb(run.handle());
+        std::printf("working set while hidden, after trimming: launcher %.0f KB, bare window %.0f KB: %s\n", own,
+                    bareSet, ratioText(own, bareSet, 1.3).c_str());
+        std::printf("  (the launcher after its own trim; %.0f KB once trimmed from outside as the bare one was)\n",
+                    trimmed);
+    } else {
+        std::printf("working set while hidden (goal within 1.3x): not measured: no hidden panel (bare: %.0f KB)\n",
+                    bareSet);
+    }
+}
 
-    // JDB.json of 5,000 items.
+// One timed call's steps, from the stand-in's "time" line: the page's call entering the
+// launcher to the engine's string call entered, and from there to the call's return; in
+// ms. Nothing when the line is not one or the call made no string.
+struct TimedCall {
+    double toString = 0;
+    double stringToReturn = 0;
+};
+
+std::optional<TimedCall> timedCallOf(const std::string& line) {
+    long long called = 0, returned = 0, perSecond = 0;
+    char string[32] = {};
+    if (std::sscanf(line.c_str(), "time %*d called %lld string %31s returned %lld per-second %lld", &called, string,
+                    &returned, &perSecond) != 4 ||
+        perSecond <= 0 || std::string(string) == "none") {
+        return std::nullopt;
+    }
+    const double stringCalled = static_cast<double>(std::atoll(string));
+    const double msPerCount = 1000.0 / static_cast<double>(perSecond);
+    return TimedCall{(stringCalled - static_cast<double>(called)) * msPerCount,
+                     (static_cast<double>(returned) - stringCalled) * msPerCount};
+}
+
+// JDB.json of 5,000 items loaded by the page again and again, against reading the file.
+void measureHandOff(const BenchPrograms& programs, const std::wstring& folder) {
     const std::string items = manyItems(kJdbItems);
-    if (!writeText(folder + L"\\JDB.json", items)) return 1;
+    if (!writeText(folder + L"\\JDB.json", items)) {
+        std::printf("hand-off: not measured: JDB.json cannot be written\n");
+        return;
+    }
     std::string script = kReadyScript;
-    for (int i = 0; i < kJdbLoads; ++i) script += "call sendMessage \"JDB\" \"load\"\n";
-    double perLoad = 0;
+    for (int i = 0; i < kJdbLoads; ++i) script += "timed-call sendMessage \"JDB\" \"load\"\n";
+    // The whole figure per load (the page ready to its last load reported, over the loads:
+    // the report is polled, so one interval alone is coarse), and of each call the
+    // launcher's share and the rest of the call after the string call.
+    double whole = 0;
+    std::vector<double> shares, afterStrings;
     {
         LauncherRun run(folder, script, 60000);
         const auto ready = run.timeOf("ok 2 ");
         const auto last = run.timeOf("ok " + std::to_string(2 + kJdbLoads) + " ");
-        if (run.ready() && ready && last) perLoad = (*last - *ready) / kJdbLoads;
+        if (run.ready() && ready && last) whole = (*last - *ready) / kJdbLoads;
+        for (const std::string& line : run.reportLines()) {
+            if (const std::optional<TimedCall> call = timedCallOf(line)) {
+                shares.push_back(call->toString);
+                afterStrings.push_back(call->stringToReturn);
+            }
+        }
     }
     std::vector<double> reads;
     for (int round = 0; round < 3; ++round) {
@@ -329,17 +405,46 @@ int runBench() {
         reads.push_back((nowMs() - start) / kJdbLoads);
     }
     // Restore the demo's own items for the next run.
-    (void)makeProgramFolder(folder, demoSources(root, program, engine));
-    if (perLoad > 0) {
-        std::printf("JDB.json of %d items (%zu bytes) loaded and handed to the page: ", kJdbItems, items.size());
-        ratioLine("per load", perLoad, *std::min_element(reads.begin(), reads.end()), "ms", 2.0);
-        std::printf("  (the bare figure is reading the file; the launcher's includes the stand-in engine's own "
-                    "work on each call: its journal and its report line)\n");
-    } else {
-        std::printf("JDB.json of %d items loaded and handed to the page (goal within 2x): not measured: the page's "
-                    "loads did not finish\n",
-                    kJdbItems);
+    (void)makeProgramFolder(folder, demoSources(programs.root, programs.launcher, programs.engine));
+    if (whole <= 0 || shares.size() != static_cast<std::size_t>(kJdbLoads)) {
+        std::printf("hand-off of JDB.json (goals within 0.5x and 2.5x of reading the file): not measured: the page's "
+                    "%d loads %s, %zu with the engine's string call\n",
+                    kJdbLoads, whole > 0 ? "finished" : "did not finish", shares.size());
+        return;
     }
+    const double read = *std::min_element(reads.begin(), reads.end());
+    std::printf("hand-off of JDB.json, %d items (%zu bytes), per load: reading the file %.2f ms (best of 3 rounds "
+                "of %d reads)\n",
+                kJdbItems, items.size(), read, kJdbLoads);
+    std::printf("  the launcher's own share (the page's call to the engine's string call), median of %d: %.2f ms: %s\n",
+                kJdbLoads, median(shares), ratioText(median(shares), read, 0.5).c_str());
+    std::printf("  the whole figure (with the engine's string copy and the stand-in's report), mean of %d: %.2f ms: "
+                "%s\n",
+                kJdbLoads, whole, ratioText(whole, read, 2.5).c_str());
+    const double share = mean(shares);
+    const double afterString = mean(afterStrings);
+    std::printf("  (means: the launcher's share %.2f ms, from the string call to the call's return %.2f ms, the "
+                "stand-in around the call (the arguments, its report, the next step) %.2f ms)\n",
+                share, afterString, whole - share - afterString);
+}
+
+int runBench() {
+    const BenchPrograms programs{textToWide(ZORV_SOURCE_ROOT, CP_UTF8),
+                                 windowsPathOf(textToWide(ZORV_PROGRAM_PATH, CP_UTF8)),
+                                 windowsPathOf(textToWide(ZORV_ENGINE_PATH, CP_UTF8)),
+                                 windowsPathOf(textToWide(ZORV_BARE_WINDOW_PATH, CP_UTF8)),
+                                 windowsPathOf(textToWide(ZORV_BARE_PANEL_PATH, CP_UTF8))};
+    wchar_t here[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, here);
+    const std::wstring folder = std::wstring(here) + L"\\launcher";
+    std::wstring error;
+    if (!makeProgramFolder(folder, demoSources(programs.root, programs.launcher, programs.engine), &error)) {
+        std::printf("cannot make the program folder: %s\n", wideToText(error, CP_UTF8).c_str());
+        return 1;
+    }
+    measureStartUp(programs, folder);
+    measureShowAndWorkingSet(programs, folder);
+    measureHandOff(programs, folder);
     return 0;
 }
 
