@@ -16,13 +16,15 @@
 //                share, from the page's call entering the launcher to the engine's string
 //                call being entered (the stand-in's stamps of a timed call, in this
 //                program's performance-counter clock), goal within 0.5x; and the whole
-//                figure per load, the stand-in's string copy and report included, goal
-//                within 2.5x
+//                figure per load, from one call's entry to the next's in the same clock
+//                (the engine's string copy and the stand-in's report included), goal
+//                within 2.5x; medians of the loads
 // Under Wine on a virtual display without a window manager, showing a window that was
 // hidden before waits for the display (about 1.8 s, measured with a posted WM_HOTKEY as
 // well), on both sides alike: the show figure to read is the difference.
-// Times of the page's steps are when the stand-in engine's report file grew by their
-// line (polled every millisecond). The figures mean something only on a quiet machine.
+// The launcher's start-up ends when the stand-in engine's report file grew by the line
+// of the served page (polled every millisecond). The figures mean something only on a
+// quiet machine: on a loaded one the polling itself is late.
 #include <windows.h>
 #include <psapi.h>
 
@@ -46,7 +48,7 @@ namespace {
 constexpr int kRuns = 11;
 constexpr int kShows = 5;
 constexpr int kJdbItems = 5000;
-constexpr int kJdbLoads = 10;
+constexpr int kJdbLoads = 11;  // the whole figure is one call to the next: 10 of them
 constexpr DWORD kOwnTrimWaitMs = 11000;  // the launcher trims every 10 s while hidden
 
 double nowMs() {
@@ -350,10 +352,12 @@ void measureShowAndWorkingSet(const BenchPrograms& programs, const std::wstring&
     }
 }
 
-// One timed call's steps, from the stand-in's "time" line: the page's call entering the
-// launcher to the engine's string call entered, and from there to the call's return; in
-// ms. Nothing when the line is not one or the call made no string.
+// One timed call's steps, from the stand-in's "time" line, in ms of the performance
+// counter: when the page's call entered the launcher, from there to the engine's string
+// call being entered, and from there to the call's return. Nothing when the line is not
+// one or the call made no string.
 struct TimedCall {
+    double called = 0;
     double toString = 0;
     double stringToReturn = 0;
 };
@@ -366,10 +370,10 @@ std::optional<TimedCall> timedCallOf(const std::string& line) {
         perSecond <= 0 || std::string(string) == "none") {
         return std::nullopt;
     }
-    const double stringCalled = static_cast<double>(std::atoll(string));
     const double msPerCount = 1000.0 / static_cast<double>(perSecond);
-    return TimedCall{(stringCalled - static_cast<double>(called)) * msPerCount,
-                     (static_cast<double>(returned) - stringCalled) * msPerCount};
+    const double stringCalled = static_cast<double>(std::atoll(string)) * msPerCount;
+    const double calledMs = static_cast<double>(called) * msPerCount;
+    return TimedCall{calledMs, stringCalled - calledMs, static_cast<double>(returned) * msPerCount - stringCalled};
 }
 
 // JDB.json of 5,000 items loaded by the page again and again, against reading the file.
@@ -381,20 +385,12 @@ void measureHandOff(const BenchPrograms& programs, const std::wstring& folder) {
     }
     std::string script = kReadyScript;
     for (int i = 0; i < kJdbLoads; ++i) script += "timed-call sendMessage \"JDB\" \"load\"\n";
-    // The whole figure per load (the page ready to its last load reported, over the loads:
-    // the report is polled, so one interval alone is coarse), and of each call the
-    // launcher's share and the rest of the call after the string call.
-    double whole = 0;
-    std::vector<double> shares, afterStrings;
+    std::vector<TimedCall> calls;
     {
         LauncherRun run(folder, script, 60000);
-        const auto ready = run.timeOf("ok 2 ");
-        const auto last = run.timeOf("ok " + std::to_string(2 + kJdbLoads) + " ");
-        if (run.ready() && ready && last) whole = (*last - *ready) / kJdbLoads;
-        for (const std::string& line : run.reportLines()) {
-            if (const std::optional<TimedCall> call = timedCallOf(line)) {
-                shares.push_back(call->toString);
-                afterStrings.push_back(call->stringToReturn);
+        if (run.ready()) {
+            for (const std::string& line : run.reportLines()) {
+                if (const std::optional<TimedCall> call = timedCallOf(line)) calls.push_back(*call);
             }
         }
     }
@@ -406,26 +402,33 @@ void measureHandOff(const BenchPrograms& programs, const std::wstring& folder) {
     }
     // Restore the demo's own items for the next run.
     (void)makeProgramFolder(folder, demoSources(programs.root, programs.launcher, programs.engine));
-    if (whole <= 0 || shares.size() != static_cast<std::size_t>(kJdbLoads)) {
-        std::printf("hand-off of JDB.json (goals within 0.5x and 2.5x of reading the file): not measured: the page's "
-                    "%d loads %s, %zu with the engine's string call\n",
-                    kJdbLoads, whole > 0 ? "finished" : "did not finish", shares.size());
+    if (calls.size() != static_cast<std::size_t>(kJdbLoads)) {
+        std::printf("hand-off of JDB.json (goals within 0.5x and 2.5x of reading the file): not measured: %zu of the "
+                    "page's %d loads finished with the engine's string call\n",
+                    calls.size(), kJdbLoads);
         return;
     }
+    // Each load but the last: the whole figure (one call's entry to the next's: the
+    // launcher's work, the engine's string copy, the stand-in's report and next step),
+    // and its parts.
+    std::vector<double> wholes, shares, afterStrings;
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+        wholes.push_back(calls[i + 1].called - calls[i].called);
+        shares.push_back(calls[i].toString);
+        afterStrings.push_back(calls[i].stringToReturn);
+    }
     const double read = *std::min_element(reads.begin(), reads.end());
-    std::printf("hand-off of JDB.json, %d items (%zu bytes), per load: reading the file %.2f ms (best of 3 rounds "
-                "of %d reads)\n",
-                kJdbItems, items.size(), read, kJdbLoads);
-    std::printf("  the launcher's own share (the page's call to the engine's string call), median of %d: %.2f ms: %s\n",
-                kJdbLoads, median(shares), ratioText(median(shares), read, 0.5).c_str());
-    std::printf("  the whole figure (with the engine's string copy and the stand-in's report), mean of %d: %.2f ms: "
-                "%s\n",
-                kJdbLoads, whole, ratioText(whole, read, 2.5).c_str());
-    const double share = mean(shares);
-    const double afterString = mean(afterStrings);
+    std::printf("hand-off of JDB.json, %d items (%zu bytes), per load, medians of %zu loads: reading the file %.2f ms "
+                "(best of 3 rounds of %d reads)\n",
+                kJdbItems, items.size(), wholes.size(), read, kJdbLoads);
+    std::printf("  the launcher's own share (the page's call to the engine's string call) %.2f ms: %s\n",
+                median(shares), ratioText(median(shares), read, 0.5).c_str());
+    std::printf("  the whole figure (one call to the next: with the engine's string copy and the stand-in's report) "
+                "%.2f ms: %s\n",
+                median(wholes), ratioText(median(wholes), read, 2.5).c_str());
     std::printf("  (means: the launcher's share %.2f ms, from the string call to the call's return %.2f ms, the "
-                "stand-in around the call (the arguments, its report, the next step) %.2f ms)\n",
-                share, afterString, whole - share - afterString);
+                "stand-in between calls (its report, the next step, the arguments) %.2f ms)\n",
+                mean(shares), mean(afterStrings), mean(wholes) - mean(shares) - mean(afterStrings));
 }
 
 int runBench() {
