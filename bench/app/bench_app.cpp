@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 #include "bench/app/bare_program.h"
 #include "foundation/system/whole_file.h"
 #include "tools/launcher_driver/launcher_process.h"

@@ -1,6 +1,7 @@
 // Icon specifications, path macros and extensions as tables of cases.
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"
+#include "app/items/item_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,21 @@ TEST(ExpandItemPathGlobals, UsesTheLaunchersProgramFolder) {
     const std::string folder = launcher.appDir().substr(0, launcher.appDir().size() - 1);
     EXPECT_EQ(expandItemPath(launcher.globals, "%mp%\\a.exe"), folder + "\\a.exe");
     EXPECT_EQ(expandItemPath(launcher.globals, "%mr%"), folder.substr(0, 2));
+}
+
+TEST(ExpandItemPathGlobals, TheGlobalPathMacrosAreFilledOnFirstUseAndKept) {
+    testing_support::IconLauncher launcher;
+    const std::string folder = launcher.appDir().substr(0, launcher.appDir().size() - 1);
+    ASSERT_TRUE(launcher.globals.pathMacros.exists());
+    EXPECT_FALSE(launcher.globals.pathMacros->made);
+    EXPECT_EQ(expandItemPath(launcher.globals, "%mp%"), folder);
+    EXPECT_TRUE(launcher.globals.pathMacros->made);
+    EXPECT_EQ(launcher.globals.pathMacros->programFolder, folder);
+    EXPECT_EQ(launcher.globals.pathMacros->drive, folder.substr(0, 2));
+    // Made once: the item paths and their program-relative forms keep the folder of the first use.
+    launcher.globals.appState->appDir = "Q:\\Elsewhere\\";
+    EXPECT_EQ(expandItemPath(launcher.globals, "%mp%\\a.exe"), folder + "\\a.exe");
+    EXPECT_EQ(toEnvironmentPath(launcher.globals, folder + "\\a.exe"), "%mp%\\a.exe");
 }
 
 struct ExtensionCase {
