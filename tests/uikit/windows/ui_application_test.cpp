@@ -8,11 +8,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "foundation/system/unique_handle.h"
 #include "tests/support/case_name.h"
 #include "tests/uikit/windows/kit_fixture.h"
+#include "uikit/windows/accelerator_table.h"
 #include "uikit/windows/dialog_keys.h"
 #include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
@@ -165,6 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"OtherKeysArrive", 'A', 0, {kA}, 0}),
     testing_support::CaseName());
 
+// The nested loop hands each queued key on as the program's loop does.
+TEST_P(LoopKeyTest, TheNestedLoopHandlesThemAsTheProgramsLoopDoes) {
+    const KeyCase& c = GetParam();
+    children_[0].setKitStyle(c.kitStyle);
+    ::PostMessageW(children_[0].handle(), WM_KEYDOWN, c.key, 1);
+    EXPECT_EQ(UiApplication::runNestedLoop(nullptr, 0), WaitEnd::Deadline);
+    EXPECT_EQ(outcome(), c.outcome);
+    EXPECT_TRUE(children_[c.focusedChild].hasFocus());
+}
+
 // A window marked "kxOCX" answers the forwarded input with `ocxAnswer`.
 std::intptr_t ocxAnswer = 0;
 std::vector<UINT> forwarded;
@@ -207,6 +221,90 @@ TEST_F(MessageLoopTest, TheLoopEndsWithTheQuitCodeOrWhenItsWindowIsGone) {
     EXPECT_EQ(application_.form().nativeObject(), form_.nativeObject()) << "the application keeps the window";
     UiForm windowless;
     EXPECT_EQ(application_.run(windowless), 1);
+}
+
+// ---- the nested loop ----
+
+constexpr UINT kSetEventWith = WM_APP + 4;
+HANDLE eventToSet = nullptr;
+std::intptr_t setEventOnRequest(HWND, const EventValues& values) {
+    if (MessageEvent(values).message() == kSetEventWith) ::SetEvent(eventToSet);
+    return 0;
+}
+
+enum class WaitSetUp { HandleSet, NothingComes, QuitPosted, PostedDuringTheWait, TimeZero };
+
+struct NestedCase {
+    const char* name;
+    WaitSetUp setUp;
+    WaitEnd end;
+    std::optional<WPARAM> quitLeft;  // the code of the quit queued after the loop
+};
+
+class NestedLoopTest : public MessageLoopTest, public testing::WithParamInterface<NestedCase> {
+protected:
+    void TearDown() override {
+        if (poster_.joinable()) poster_.join();
+        MessageLoopTest::TearDown();
+    }
+    std::thread poster_;
+};
+
+TEST_P(NestedLoopTest, EndsAsItsHandleItsTimeOrAQuitSays) {
+    const NestedCase& c = GetParam();
+    const UniqueKernelHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(event);
+    eventToSet = event.get();
+    form_.setOnWndMsg(&setEventOnRequest);
+    DWORD timeoutMs = 10000;  // what a case that should not reach it would wait
+    switch (c.setUp) {
+    case WaitSetUp::HandleSet: ::SetEvent(event.get()); break;
+    case WaitSetUp::NothingComes: timeoutMs = 30; break;
+    case WaitSetUp::QuitPosted: ::PostQuitMessage(8); break;
+    case WaitSetUp::PostedDuringTheWait:
+        // Only a dispatch of the message sets the handle.
+        poster_ = std::thread([window = hwnd_] { ::PostMessageW(window, kSetEventWith, 0, 0); });
+        break;
+    case WaitSetUp::TimeZero:
+        ::PostMessageW(hwnd_, kSetEventWith, 0, 0);
+        timeoutMs = 0;
+        break;
+    }
+    EXPECT_EQ(UiApplication::runNestedLoop(event.get(), timeoutMs), c.end);
+    MSG quit{};
+    const bool quitWaiting = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+    EXPECT_EQ(quitWaiting, c.quitLeft.has_value()) << "a quit that came is posted again, and only that";
+    if (quitWaiting && c.quitLeft) {
+        EXPECT_EQ(quit.wParam, *c.quitLeft);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, NestedLoopTest,
+    testing::Values(NestedCase{"TheHandleIsSignalled", WaitSetUp::HandleSet, WaitEnd::Signalled, std::nullopt},
+                    NestedCase{"TheTimeRunsOut", WaitSetUp::NothingComes, WaitEnd::Deadline, std::nullopt},
+                    NestedCase{"AQuitIsHandedBackWithItsCode", WaitSetUp::QuitPosted, WaitEnd::Quit, WPARAM{8}},
+                    NestedCase{"AMessagePostedDuringTheWaitIsDispatched", WaitSetUp::PostedDuringTheWait,
+                               WaitEnd::Signalled, std::nullopt},
+                    NestedCase{"WithNoTimeWhatIsQueuedIsDispatched", WaitSetUp::TimeZero, WaitEnd::Signalled,
+                               std::nullopt}),
+    testing_support::CaseName());
+
+constexpr ACCEL kF6{FVIRTKEY, VK_F6, 1206};
+
+TEST_F(MessageLoopTest, TheNestedLoopTranslatesTheTopWindowsAccelerators) {
+    form_.setOnMenuItemClick(&recordingHandler<event::kOnMenuItemClick>);
+    AcceleratorTable table;
+    ASSERT_TRUE(table.create({&kF6, 1}));
+    form_.setAccelerators(table);
+    ::PostMessageW(children_[1].handle(), WM_KEYDOWN, VK_F6, 0);
+    EXPECT_EQ(UiApplication::runNestedLoop(nullptr, 0), WaitEnd::Deadline);
+    std::vector<std::string> seen;
+    for (const auto& call : handlerCalls()) {
+        if (call.event == event::kOnMenuItemClick) seen.push_back("command " + std::to_string(call.values[0]));
+        if (call.event == event::kOnKeyDown) seen.push_back("key " + std::to_string(call.values[0]));
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"command 1206"}) << "translated, not dispatched";
 }
 
 TEST_F(MessageLoopTest, RunWithoutShowingLeavesAHiddenWindowHidden) {
