@@ -10,6 +10,16 @@ DWORD remainingMs(ULONGLONG start, DWORD timeoutMs) {
     return elapsed >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - elapsed);
 }
 
+// The handle's state now, for a wait whose time is over.
+WaitEnd handleNow(HANDLE handle) {
+    if (handle == nullptr) return WaitEnd::Deadline;
+    switch (::WaitForSingleObject(handle, 0)) {
+    case WAIT_OBJECT_0: return WaitEnd::Signalled;
+    case WAIT_TIMEOUT: return WaitEnd::Deadline;
+    default: return WaitEnd::Failed;
+    }
+}
+
 }  // namespace
 
 bool dispatchPlainMessage(MSG& message) {
@@ -38,10 +48,7 @@ WaitEnd waitDispatchingWith(MessageDispatch dispatch, HANDLE handle, DWORD timeo
             dispatch(message);
         }
         // Past the deadline, what was queued has been dispatched: one last look at the handle.
-        if (remaining == 0) {
-            return count == 1 && ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0 ? WaitEnd::Signalled
-                                                                                   : WaitEnd::Deadline;
-        }
+        if (remaining == 0) return handleNow(handle);
     }
 }
 

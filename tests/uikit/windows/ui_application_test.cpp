@@ -8,13 +8,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "foundation/system/unique_handle.h"
 #include "tests/support/case_name.h"
+#include "tests/support/message_wait_cases.h"
 #include "tests/uikit/windows/kit_fixture.h"
 #include "uikit/windows/accelerator_table.h"
 #include "uikit/windows/dialog_keys.h"
@@ -225,70 +223,14 @@ TEST_F(MessageLoopTest, TheLoopEndsWithTheQuitCodeOrWhenItsWindowIsGone) {
 
 // ---- the nested loop ----
 
-constexpr UINT kSetEventWith = WM_APP + 4;
-HANDLE eventToSet = nullptr;
-std::intptr_t setEventOnRequest(HWND, const EventValues& values) {
-    if (MessageEvent(values).message() == kSetEventWith) ::SetEvent(eventToSet);
-    return 0;
-}
-
-enum class WaitSetUp { HandleSet, NothingComes, QuitPosted, PostedDuringTheWait, TimeZero };
-
-struct NestedCase {
-    const char* name;
-    WaitSetUp setUp;
-    WaitEnd end;
-    std::optional<WPARAM> quitLeft;  // the code of the quit queued after the loop
-};
-
-class NestedLoopTest : public MessageLoopTest, public testing::WithParamInterface<NestedCase> {
-protected:
-    void TearDown() override {
-        if (poster_.joinable()) poster_.join();
-        MessageLoopTest::TearDown();
-    }
-    std::thread poster_;
-};
+// Among the kit's windows, the nested loop answers the table of every wait with messages.
+class NestedLoopTest : public MessageLoopTest, public testing::WithParamInterface<testing_support::WaitCase> {};
 
 TEST_P(NestedLoopTest, EndsAsItsHandleItsTimeOrAQuitSays) {
-    const NestedCase& c = GetParam();
-    const UniqueKernelHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    ASSERT_TRUE(event);
-    eventToSet = event.get();
-    form_.setOnWndMsg(&setEventOnRequest);
-    DWORD timeoutMs = 10000;  // what a case that should not reach it would wait
-    switch (c.setUp) {
-    case WaitSetUp::HandleSet: ::SetEvent(event.get()); break;
-    case WaitSetUp::NothingComes: timeoutMs = 30; break;
-    case WaitSetUp::QuitPosted: ::PostQuitMessage(8); break;
-    case WaitSetUp::PostedDuringTheWait:
-        // Only a dispatch of the message sets the handle.
-        poster_ = std::thread([window = hwnd_] { ::PostMessageW(window, kSetEventWith, 0, 0); });
-        break;
-    case WaitSetUp::TimeZero:
-        ::PostMessageW(hwnd_, kSetEventWith, 0, 0);
-        timeoutMs = 0;
-        break;
-    }
-    EXPECT_EQ(UiApplication::runNestedLoop(event.get(), timeoutMs), c.end);
-    MSG quit{};
-    const bool quitWaiting = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-    EXPECT_EQ(quitWaiting, c.quitLeft.has_value()) << "a quit that came is posted again, and only that";
-    if (quitWaiting && c.quitLeft) {
-        EXPECT_EQ(quit.wParam, *c.quitLeft);
-    }
+    testing_support::expectWaitCase(&UiApplication::runNestedLoop, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, NestedLoopTest,
-    testing::Values(NestedCase{"TheHandleIsSignalled", WaitSetUp::HandleSet, WaitEnd::Signalled, std::nullopt},
-                    NestedCase{"TheTimeRunsOut", WaitSetUp::NothingComes, WaitEnd::Deadline, std::nullopt},
-                    NestedCase{"AQuitIsHandedBackWithItsCode", WaitSetUp::QuitPosted, WaitEnd::Quit, WPARAM{8}},
-                    NestedCase{"AMessagePostedDuringTheWaitIsDispatched", WaitSetUp::PostedDuringTheWait,
-                               WaitEnd::Signalled, std::nullopt},
-                    NestedCase{"WithNoTimeWhatIsQueuedIsDispatched", WaitSetUp::TimeZero, WaitEnd::Signalled,
-                               std::nullopt}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Ends, NestedLoopTest, testing_support::kMessageWaitCases, testing_support::CaseName());
 
 constexpr ACCEL kF6{FVIRTKEY, VK_F6, 1206};
 
