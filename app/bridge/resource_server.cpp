@@ -13,7 +13,6 @@
 #include "app/items/icon_spec.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/c_boundary.h"
-#include "foundation/system/com_scope.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/memory.h"
@@ -225,62 +224,6 @@ bool ZORV_ROUTINE_CALL serveRequest(engine::View, void* globals, const char* utf
 
 bool isSafeThemeName(const std::string& theme) { return !theme.empty() && isSafeCacheName(theme); }
 
-std::optional<std::wstring> quotedCommandLine(const std::vector<std::wstring>& arguments) {
-    std::wstring line;
-    for (const std::wstring& argument : arguments) {
-        if (argument.find(L'"') != std::wstring::npos) return std::nullopt;
-        if (!line.empty()) line.push_back(L' ');
-        line.push_back(L'"');
-        line.append(argument);
-        // Backslashes before the closing quote would escape it: doubled, they stay.
-        const std::size_t last = argument.find_last_not_of(L'\\');
-        const std::size_t trailing = argument.size() - (last == std::wstring::npos ? 0 : last + 1);
-        line.append(trailing, L'\\');
-        line.push_back(L'"');
-    }
-    return line;
-}
-
-std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wstring& folder,
-                                     const std::vector<std::wstring>& arguments, DWORD timeoutMs) {
-    const std::optional<std::wstring> parameters = quotedCommandLine(arguments);
-    if (!parameters) return std::nullopt;
-    SHELLEXECUTEINFOW execute{};
-    execute.cbSize = sizeof execute;
-    execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    execute.lpVerb = L"open";
-    execute.lpFile = program.c_str();
-    execute.lpParameters = parameters->c_str();
-    execute.lpDirectory = folder.c_str();
-    execute.nShow = SW_HIDE;
-    {
-        const ComScope com(COINIT_MULTITHREADED);
-        if (!::ShellExecuteExW(&execute) || execute.hProcess == nullptr) return std::nullopt;
-    }
-    const UniqueKernelHandle process(execute.hProcess);
-    // The thread's windows stay answered while the child runs, so that a child that
-    // sends them something cannot hang on us, nor we on it.
-    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-    for (;;) {
-        const ULONGLONG now = ::GetTickCount64();
-        if (now >= deadline) break;
-        const DWORD waited =
-            ::MsgWaitForMultipleObjects(1, &execute.hProcess, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-        if (waited == WAIT_OBJECT_0) {
-            DWORD code = 0;
-            if (!::GetExitCodeProcess(process.get(), &code)) return std::nullopt;
-            return code;
-        }
-        if (waited != WAIT_OBJECT_0 + 1) break;
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-    ::TerminateProcess(process.get(), 1);
-    ::WaitForSingleObject(process.get(), 5000);
-    return std::nullopt;
 }
 
 void saveMemoryCache(LauncherGlobals& globals) {

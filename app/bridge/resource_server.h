@@ -36,14 +36,5 @@ std::string copyCString(const char* text);
 std::string urlToLocalText(const char* utf8Url);
 // A theme that names a file directly inside the skin folder (not empty, no device).
 bool isSafeThemeName(const std::string& theme);
-// The arguments joined into one command line as CommandLineToArgvW splits it back: each
-// quoted, backslashes before a quote and at the end doubled. None when an argument holds
-// a double quote, which could not come back as the same argument from every parser.
-std::optional<std::wstring> quotedCommandLine(const std::vector<std::wstring>& arguments);
-// Starts `program` with the arguments, hidden, and waits for it while dispatching this
-// thread's messages; ends it after `timeoutMs`. Its exit code; none when it could not be
-// started or did not end in time.
-std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wstring& folder,
-                                     const std::vector<std::wstring>& arguments, DWORD timeoutMs);
 
 }  // namespace zorv

@@ -11,6 +11,7 @@
 #include "app/desktop/desktop_triggers.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/unique_handle.h"
+#include "uikit/windows/ui_application.h"
 #include "uikit/windows/ui_picture_box.h"
 #include "uikit/windows/ui_window.h"
 
@@ -167,22 +168,8 @@ bool pumpingDelay(int amount, int unit) {
     LARGE_INTEGER due{};
     due.QuadPart = -(milliseconds * 10000);
     ::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE);
-    HANDLE handles[] = {timer.get()};
-    std::optional<WPARAM> quit;
-    // MWMO_INPUTAVAILABLE: messages that were already waiting wake the wait too.
-    while (::MsgWaitForMultipleObjectsEx(1, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0 + 1) {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            // The loop that asked to end still gets its WM_QUIT, once the wait is over.
-            if (message.message == WM_QUIT) {
-                quit = message.wParam;
-                continue;
-            }
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-    if (quit) ::PostQuitMessage(static_cast<int>(*quit));
+    // A quit ends the wait early: the program is ending, and its loop has the quit again.
+    UiApplication::runNestedLoop(timer.get(), INFINITE);
     return true;
 }
 

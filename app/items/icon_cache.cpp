@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-// runChildAndWait: its declaration moves down to the system library; until then the
-// icon cache reads it from the resource server's header.
-#include "app/bridge/resource_server.h"
 #include "app/config/device_names.h"
 #include "app/config/double_byte_text.h"
 #include "app/config/replaced_file.h"
 #include "app/items/icon_spec.h"
 #include "app/startup/launcher_globals.h"
+#include "foundation/system/child_process.h"
 #include "foundation/system/folders.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/memory.h"
+#include "uikit/windows/ui_application.h"
 
 namespace zorv {
 
@@ -55,7 +54,8 @@ bool extractIconToPng(LauncherGlobals& globals, const std::string& source, const
         return replaceFileFromWriter(outputPath, [&](const std::string& temporary) {
             const std::optional<DWORD> code =
                 runChildAndWait(program, textToWide(appDir),
-                                {L"createCacheIcon", textToWide(source), textToWide(temporary)}, kChildExportTimeoutMs);
+                                {L"createCacheIcon", textToWide(source), textToWide(temporary)}, kChildExportTimeoutMs,
+                                &UiApplication::runNestedLoop);
             return code && *code == 0;
         });
     }

@@ -9,9 +9,12 @@
 #include "app/startup/launcher_globals.h"
 #include "foundation/json/json_document.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/child_process.h"
+#include "foundation/system/thread_wait.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/text/ascii_case.h"
+#include "uikit/windows/ui_application.h"
 #include "xml/xml_document.h"
 
 namespace zorv {
@@ -275,115 +278,11 @@ std::string getStoreAppsWith(LauncherGlobals& globals, StoreAppScanner& scanner)
     how.parameter = &request;
     how.wait = true;
     how.processMessages = true;
+    how.messageWait = &UiApplication::runNestedLoop;
     DWORD exitCode = 0;
     how.exitCode = &exitCode;
     if (!runThreadAndWait(&storeAppThread, how)) return {};
     return request.result;
-}
-
-bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode) {
-    SECURITY_ATTRIBUTES attributes{};
-    attributes.nLength = sizeof(attributes);
-    attributes.bInheritHandle = TRUE;
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &attributes, 0)) return false;
-    UniqueKernelHandle reader(readEnd);
-    UniqueKernelHandle writer(writeEnd);
-    // Only the write end goes to the child: a child holding the read end too keeps the
-    // pipe from ending.
-    ::SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    ::GetStartupInfoW(&startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-    startup.wShowWindow = SW_HIDE;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = writer.get();
-    startup.hStdError = writer.get();
-    PROCESS_INFORMATION process{};
-    std::wstring line = commandLine;
-    const std::wstring folder = textToWide(currentDirectory());
-    const bool started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                          folder.empty() ? nullptr : folder.c_str(), &startup, &process) != FALSE;
-    writer.reset();
-    if (!started) return false;
-    UniqueKernelHandle processHandle(process.hProcess);
-    UniqueKernelHandle threadHandle(process.hThread);
-
-    std::string collected;
-    char chunk[1024];
-    DWORD read = 0;
-    while (::ReadFile(reader.get(), chunk, sizeof(chunk), &read, nullptr) && read > 0) {
-        collected.append(chunk, std::find(chunk, chunk + read, '\0'));
-    }
-    ::WaitForSingleObject(processHandle.get(), INFINITE);
-    exitCode = 1;
-    ::GetExitCodeProcess(processHandle.get(), &exitCode);
-    (exitCode == 0 ? output : error) = std::move(collected);
-    return exitCode == 0;
-}
-
-void processPendingEvents() {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // The quit belongs to the message loop further out.
-            ::PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
-bool runThreadAndWait(LPTHREAD_START_ROUTINE routine, const ThreadWait& how) {
-    SIZE_T stack = 0;
-    DWORD flags = 0;
-    if (how.stackSize != 0) {
-        stack = how.stackSize < 8192 ? 8192 : how.stackSize / 4096 * 4096;
-        flags |= STACK_SIZE_PARAM_IS_A_RESERVATION;
-    }
-    if (how.suspended) flags |= CREATE_SUSPENDED;
-    DWORD id = 0;
-    const HANDLE thread = ::CreateThread(nullptr, stack, routine, how.parameter, flags, &id);
-    if (how.threadId != nullptr) *how.threadId = id;
-    if (thread == nullptr) {
-        if (how.handle != nullptr) *how.handle = nullptr;
-        return false;
-    }
-    DWORD waited = WAIT_TIMEOUT;
-    if (how.wait && !how.suspended) {
-        if (!how.processMessages) {
-            waited = ::WaitForSingleObject(thread, how.timeoutMs);
-        } else if (how.timeoutMs == INFINITE) {
-            while ((waited = ::WaitForSingleObject(thread, 15)) == WAIT_TIMEOUT) processPendingEvents();
-        } else {
-            waited = ::WaitForSingleObject(thread, how.timeoutMs % 15);
-            for (DWORD step = 0; waited == WAIT_TIMEOUT && step < how.timeoutMs / 15; ++step) {
-                processPendingEvents();
-                waited = ::WaitForSingleObject(thread, 15);
-            }
-        }
-    }
-    if (waited == WAIT_OBJECT_0) {
-        if (how.exitCode != nullptr) ::GetExitCodeThread(thread, how.exitCode);
-        ::CloseHandle(thread);
-        if (how.handle != nullptr) *how.handle = nullptr;
-        return true;
-    }
-    if (waited != WAIT_TIMEOUT) {
-        ::CloseHandle(thread);
-        if (how.handle != nullptr) *how.handle = nullptr;
-        return false;
-    }
-    if (how.handle != nullptr) {
-        *how.handle = thread;
-    } else {
-        ::CloseHandle(thread);
-    }
-    return true;
 }
 
 }  // namespace zorv

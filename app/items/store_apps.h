@@ -65,26 +65,4 @@ private:
 // waits, dispatching its window messages.
 std::string getStoreAppsWith(LauncherGlobals& globals, StoreAppScanner& scanner);
 
-// Runs a console program hidden and collects its standard output and error; true with
-// the output when its exit code is 0, false with the text as error otherwise.
-bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode);
-// Dispatches every window message waiting for the calling thread.
-void processPendingEvents();
-
-// How runThreadAndWait starts and waits.
-struct ThreadWait {
-    void* parameter = nullptr;
-    bool suspended = false;
-    bool wait = false;
-    DWORD timeoutMs = INFINITE;
-    bool processMessages = false;
-    std::uint32_t stackSize = 0;
-    HANDLE* handle = nullptr;  // given: receives the handle of a thread still running (the caller closes it)
-    DWORD* exitCode = nullptr;
-    DWORD* threadId = nullptr;
-};
-// Creates the thread and, when asked, waits for it; false when it could not be made or
-// the wait failed.
-bool runThreadAndWait(LPTHREAD_START_ROUTINE routine, const ThreadWait& how);
-
 }  // namespace zorv

@@ -14,6 +14,7 @@
 #include "app/windows/popup_menus.h"
 #include "app/windows/view_commands.h"
 #include "foundation/system/c_boundary.h"
+#include "uikit/windows/ui_application.h"
 #include "uikit/windows/ui_window.h"
 
 namespace zorv {
@@ -98,11 +99,8 @@ void destroySettingsWindow() {
 }
 
 void pumpPendingMessages() {
-    MSG message;
-    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
-    }
+    // A quit among them stays queued for the program's loop.
+    UiApplication::runNestedLoop(nullptr, 0);
 }
 
 void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool zoom) {

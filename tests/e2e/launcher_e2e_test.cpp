@@ -86,6 +86,18 @@ TEST_F(LauncherEndToEnd, ServesThePackShowsAndHidesOnTheHotKeyHasATrayIconAndExi
     EXPECT_TRUE(fileExists(pathOf(L"cache\\MemoryCache.dat")));
 }
 
+// The page asks for the exit and, in the same turn, for the settings: the settings
+// window's opening dispatches what is queued and must leave the exit for the program's loop.
+TEST_F(LauncherEndToEnd, AnExitAskedForJustBeforeTheSettingsOpenEndsTheLauncherWithZero) {
+    ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
+    ASSERT_TRUE(start({"wait-loaded index.html", "call sendMessage \"button-menu\" \"exit\"",
+                       "call sendMessage \"button-menu\" \"setting\""}));
+    ASSERT_NE(launcher.waitForPanel(20000), nullptr);
+    const auto report = pageReport();
+    ASSERT_EQ(report.back(), "done");
+    EXPECT_EQ(launcher.waitForExit(15000), std::optional<DWORD>(0));
+}
+
 TEST_F(LauncherEndToEnd, ASecondStartFromTheSameFolderShowsTheFirstPanelAndEnds) {
     ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
     const HWND panel = readyPanel();

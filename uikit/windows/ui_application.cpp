@@ -157,25 +157,33 @@ bool UiApplication::startLoop(const UiForm& window, bool show) {
     return true;
 }
 
+bool dispatchKitMessage(MSG& message) {
+    const TopWindow top = topWindowOf(message);
+    if (translateAccelerators(top, message)) return false;
+    UiNativeObject* target = registeredNative(message.hwnd);
+    const std::optional<LRESULT> offered = offerToOcxWindow(message);
+    if ((!offered || *offered == 0) && isKeyboardMessage(message.message) &&
+        !handleDialogKeys(top.window, target, message)) {
+        return false;
+    }
+    if (offered && *offered != 0) return false;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+    return true;
+}
+
 int UiApplication::run(const UiForm& window, bool show) {
     if (!startLoop(window, show)) return 1;
     MSG message{};
     // A retrieval error (-1) goes through the loop like a message.
     while (::GetMessageW(&message, nullptr, 0, 0) != 0) {
-        const TopWindow top = topWindowOf(message);
-        if (translateAccelerators(top, message)) continue;
-        UiNativeObject* target = registeredNative(message.hwnd);
-        const std::optional<LRESULT> offered = offerToOcxWindow(message);
-        if ((!offered || *offered == 0) && isKeyboardMessage(message.message) &&
-            !handleDialogKeys(top.window, target, message)) {
-            continue;
-        }
-        if (offered && *offered != 0) continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-        if (!form_.isWindow()) break;
+        if (dispatchKitMessage(message) && !form_.isWindow()) break;
     }
     return static_cast<int>(message.wParam);
+}
+
+WaitEnd UiApplication::runNestedLoop(HANDLE handle, DWORD timeoutMs) {
+    return waitDispatchingWith(&dispatchKitMessage, handle, timeoutMs);
 }
 
 int UiApplication::runDialogLoop(const UiForm& window, bool show) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/system/message_wait.h"
 #include "foundation/system/module_path.h"
 #include "uikit/windows/ui_form.h"
 
@@ -20,6 +21,11 @@ namespace zorv {
 std::wstring folderOfPath(const std::wstring& path);
 // The name after the path's last backslash.
 std::wstring fileNameOfPath(const std::wstring& path);
+
+// Hands one message on as the program's loop does: the MDI client's and the top-level
+// window's accelerators, input offered to a "kxOCX" window, the kit's keys, then
+// TranslateMessage and DispatchMessageW. False when one of them used it up first.
+bool dispatchKitMessage(MSG& message);
 
 // How the init starts the common control classes (InitCommonControlsEx).
 using CommonControlsStart = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX* request);
@@ -62,6 +68,12 @@ public:
     // The same with dialog navigation (IsDialogMessageW) for what the window's kit
     // style bits do not keep.
     int runDialogLoop(const UiForm& window, bool show = true);
+    // The one nested loop, for a wait inside a message handler: waits until `handle`
+    // (null: none) is signalled or `timeoutMs` (INFINITE: no limit; 0: only what is
+    // queued now) has passed, handing every message of the thread on as the program's
+    // loop does (dispatchKitMessage). A WM_QUIT ends it and is posted again, with its
+    // code, so that the loop outside ends too. Why it ended. It is a MessageWait.
+    static WaitEnd runNestedLoop(HANDLE handle, DWORD timeoutMs);
     // PostQuitMessage(0).
     static void quit();
 

@@ -12,6 +12,7 @@
 
 #include "app/bridge/resource_images.h"
 #include "app/startup/pack_key.h"
+#include "foundation/system/child_process.h"
 #include "foundation/system/whole_file.h"
 #include "tests/app/items/icon_launcher_fixture.h"
 #include "tests/support/case_name.h"
@@ -474,40 +475,6 @@ TEST_F(ResourceServerTest, WithoutGlobalsNothingIsAnswered) {
 }
 
 // ---- The child that converts large sources.
-
-struct QuotingCase {
-    const char* name;
-    std::vector<std::wstring> arguments;
-    std::wstring line;
-};
-
-class QuotedCommandLine : public ::testing::TestWithParam<QuotingCase> {};
-
-TEST_P(QuotedCommandLine, SplitsBackIntoTheSameArguments) {
-    const std::optional<std::wstring> line = quotedCommandLine(GetParam().arguments);
-    ASSERT_TRUE(line);
-    EXPECT_EQ(*line, GetParam().line);
-    int count = 0;
-    LPWSTR* split = ::CommandLineToArgvW((L"program.exe " + *line).c_str(), &count);
-    ASSERT_NE(split, nullptr);
-    const std::vector<std::wstring> back(split + 1, split + count);
-    ::LocalFree(split);
-    EXPECT_EQ(back, GetParam().arguments);
-}
-
-INSTANTIATE_TEST_SUITE_P(Arguments, QuotedCommandLine, ::testing::Values(
-    QuotingCase{"Plain", {L"createCacheIcon", L"C:\\a.exe", L"C:\\o.png"},
-                L"\"createCacheIcon\" \"C:\\a.exe\" \"C:\\o.png\""},
-    QuotingCase{"Blanks", {L"C:\\My Apps\\a b.exe,2"}, L"\"C:\\My Apps\\a b.exe,2\""},
-    QuotingCase{"FolderWithItsBackslash", {L"C:\\Folder\\", L"x"}, L"\"C:\\Folder\\\\\" \"x\""},
-    QuotingCase{"TwoBackslashesAtTheEnd", {L"\\\\server\\share\\\\"}, L"\"\\\\server\\share\\\\\\\\\""},
-    QuotingCase{"BackslashesInside", {L"a\\\\b"}, L"\"a\\\\b\""},
-    QuotingCase{"Empty", {L""}, L"\"\""}),
-    testing_support::CaseName());
-
-TEST(QuotedCommandLineRefusal, ASourceHoldingAQuoteIsRefused) {
-    EXPECT_EQ(quotedCommandLine({L"createCacheIcon", L"C:\\a.exe\" \"C:\\other.png", L"out.png"}), std::nullopt);
-}
 
 struct SizeCase {
     const char* name;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/bridge/resource_server.h"
+#include "foundation/system/child_process.h"
 #include "app/startup/start_up.h"
 #include "tests/app/items/icon_launcher_fixture.h"
 

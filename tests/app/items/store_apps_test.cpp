@@ -363,47 +363,5 @@ TEST_F(StoreScanTest, TwoScansAtOnceEachGetTheirOwnList) {
     EXPECT_EQ(powerShellRuns().size(), 2u);  // the second took the first's result
 }
 
-HANDLE release = nullptr;
-
-DWORD WINAPI waitForRelease(void*) {
-    ::WaitForSingleObject(release, 10000);
-    return 7;
-}
-
-TEST(RunThreadAndWaitTest, ATimedOutWaitHandsTheRunningThreadOut) {
-    release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE thread = nullptr;
-    ThreadWait how;
-    how.wait = true;
-    how.processMessages = true;
-    how.timeoutMs = 100;
-    how.handle = &thread;
-    ASSERT_TRUE(runThreadAndWait(waitForRelease, how));
-    ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(::WaitForSingleObject(thread, 0), WAIT_TIMEOUT);  // still running
-    ::SetEvent(release);
-    EXPECT_EQ(::WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-    ::CloseHandle(thread);
-
-    DWORD exitCode = 0;
-    ThreadWait whole;
-    whole.wait = true;
-    whole.processMessages = true;
-    whole.exitCode = &exitCode;
-    whole.handle = &thread;
-    ASSERT_TRUE(runThreadAndWait(waitForRelease, whole));
-    EXPECT_EQ(exitCode, 7u);
-    EXPECT_EQ(thread, nullptr);
-    ::CloseHandle(release);
-}
-
-TEST(ProcessPendingEventsTest, KeepsAQuitForTheLoopOutside) {
-    ::PostQuitMessage(3);
-    processPendingEvents();
-    MSG message;
-    ASSERT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(message.wParam, 3u);
-}
-
 }  // namespace
 }  // namespace zorv

@@ -4,7 +4,10 @@
 // environment it inherits says, to show how the server judges a child:
 // - ZORV_ICON_CHILD_OUTPUT: the text it writes to <output> (the file is made even when the
 //   text is empty); without it, no file is written;
-// - ZORV_ICON_CHILD_EXIT: its exit code (decimal), 0 without it.
+// - ZORV_ICON_CHILD_EXIT: its exit code (decimal), 0 without it;
+// - ZORV_ICON_CHILD_STARTED and ZORV_ICON_CHILD_HOLD: names of two events of the test's
+//   own; the child sets the first once it runs and then holds until the second is set
+//   (at most a minute), so that a test can act while the server waits for it.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -31,9 +34,25 @@ void writeOutput(const wchar_t* path, const std::wstring& text) {
     ::CloseHandle(file);
 }
 
+// Tells the test that the child runs and holds until the test lets it go on.
+void holdWhenTold() {
+    std::wstring started;
+    std::wstring hold;
+    if (!environmentText(L"ZORV_ICON_CHILD_STARTED", started) || !environmentText(L"ZORV_ICON_CHILD_HOLD", hold)) {
+        return;
+    }
+    const HANDLE startedEvent = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, started.c_str());
+    const HANDLE holdEvent = ::OpenEventW(SYNCHRONIZE, FALSE, hold.c_str());
+    if (startedEvent != nullptr) ::SetEvent(startedEvent);
+    if (holdEvent != nullptr) ::WaitForSingleObject(holdEvent, 60000);
+    if (startedEvent != nullptr) ::CloseHandle(startedEvent);
+    if (holdEvent != nullptr) ::CloseHandle(holdEvent);
+}
+
 }  // namespace
 
 int main() {
+    holdWhenTold();
     int count = 0;
     LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::wstring output;

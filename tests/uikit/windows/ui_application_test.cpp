@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/support/message_wait_cases.h"
 #include "tests/uikit/windows/kit_fixture.h"
+#include "uikit/windows/accelerator_table.h"
 #include "uikit/windows/dialog_keys.h"
 #include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
@@ -165,6 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"OtherKeysArrive", 'A', 0, {kA}, 0}),
     testing_support::CaseName());
 
+// The nested loop hands each queued key on as the program's loop does.
+TEST_P(LoopKeyTest, TheNestedLoopHandlesThemAsTheProgramsLoopDoes) {
+    const KeyCase& c = GetParam();
+    children_[0].setKitStyle(c.kitStyle);
+    ::PostMessageW(children_[0].handle(), WM_KEYDOWN, c.key, 1);
+    EXPECT_EQ(UiApplication::runNestedLoop(nullptr, 0), WaitEnd::Deadline);
+    EXPECT_EQ(outcome(), c.outcome);
+    EXPECT_TRUE(children_[c.focusedChild].hasFocus());
+}
+
 // A window marked "kxOCX" answers the forwarded input with `ocxAnswer`.
 std::intptr_t ocxAnswer = 0;
 std::vector<UINT> forwarded;
@@ -207,6 +219,34 @@ TEST_F(MessageLoopTest, TheLoopEndsWithTheQuitCodeOrWhenItsWindowIsGone) {
     EXPECT_EQ(application_.form().nativeObject(), form_.nativeObject()) << "the application keeps the window";
     UiForm windowless;
     EXPECT_EQ(application_.run(windowless), 1);
+}
+
+// ---- the nested loop ----
+
+// Among the kit's windows, the nested loop answers the table of every wait with messages.
+class NestedLoopTest : public MessageLoopTest, public testing::WithParamInterface<testing_support::WaitCase> {};
+
+TEST_P(NestedLoopTest, EndsAsItsHandleItsTimeOrAQuitSays) {
+    testing_support::expectWaitCase(&UiApplication::runNestedLoop, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, NestedLoopTest, testing_support::kMessageWaitCases, testing_support::CaseName());
+
+constexpr ACCEL kF6{FVIRTKEY, VK_F6, 1206};
+
+TEST_F(MessageLoopTest, TheNestedLoopTranslatesTheTopWindowsAccelerators) {
+    form_.setOnMenuItemClick(&recordingHandler<event::kOnMenuItemClick>);
+    AcceleratorTable table;
+    ASSERT_TRUE(table.create({&kF6, 1}));
+    form_.setAccelerators(table);
+    ::PostMessageW(children_[1].handle(), WM_KEYDOWN, VK_F6, 0);
+    EXPECT_EQ(UiApplication::runNestedLoop(nullptr, 0), WaitEnd::Deadline);
+    std::vector<std::string> seen;
+    for (const auto& call : handlerCalls()) {
+        if (call.event == event::kOnMenuItemClick) seen.push_back("command " + std::to_string(call.values[0]));
+        if (call.event == event::kOnKeyDown) seen.push_back("key " + std::to_string(call.values[0]));
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"command 1206"}) << "translated, not dispatched";
 }
 
 TEST_F(MessageLoopTest, RunWithoutShowingLeavesAHiddenWindowHidden) {

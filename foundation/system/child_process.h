@@ -1,0 +1,33 @@
+// Programs that this process starts and waits for: one started hidden with quoted
+// arguments while the calling thread's messages go on being dispatched, and a console
+// program whose output is collected.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/system/message_wait.h"
+
+namespace zorv {
+
+// The arguments joined into one command line as CommandLineToArgvW splits it back: each
+// quoted, backslashes before a quote and at the end doubled. None when an argument holds
+// a double quote, which could not come back as the same argument from every parser.
+std::optional<std::wstring> quotedCommandLine(const std::vector<std::wstring>& arguments);
+// Starts `program` with the arguments, hidden, in `folder`, and waits for it through
+// `wait`, which dispatches this thread's messages; ends it after `timeoutMs`, or when the
+// wait ended on a quit (the program is ending). Its exit code; none when it could not be
+// started or did not end by itself.
+std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wstring& folder,
+                                     const std::vector<std::wstring>& arguments, DWORD timeoutMs,
+                                     MessageWait wait = &waitDispatchingMessages);
+
+// Runs a console program hidden, in this process's current folder, and collects its
+// standard output and error; true with the output when its exit code is 0, false with
+// the text as error otherwise (and false, the texts untouched, when it did not start).
+bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode);
+
+}  // namespace zorv

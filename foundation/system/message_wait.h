@@ -1,0 +1,37 @@
+// Waits that keep the calling thread's windows answered: a wait on one handle (or on
+// none) until a deadline, handing every message that arrives meanwhile on. A WM_QUIT
+// taken off the queue ends the wait and is posted again with its exit code, so that
+// the message loop further out ends as it was asked to.
+#pragma once
+
+#include <windows.h>
+
+namespace zorv {
+
+// Why a wait ended.
+enum class WaitEnd {
+    Signalled,  // the handle was signalled
+    Deadline,   // the time ran out (or there was no handle and no time to wait)
+    Quit,       // a WM_QUIT came; it is queued again for the loop outside
+    Failed,     // the system could not wait on the handle
+};
+
+// Hands one message on; false when it was used up before a dispatch.
+using MessageDispatch = bool (*)(MSG& message);
+// How a routine that waits for something waits: on the handle (null: none) for at most
+// the time (INFINITE: no limit), dispatching the thread's messages meanwhile.
+using MessageWait = WaitEnd (*)(HANDLE handle, DWORD timeoutMs);
+
+// TranslateMessage and DispatchMessageW; true.
+bool dispatchPlainMessage(MSG& message);
+
+// The wait with each message handed to `dispatch`. A time of 0 dispatches what is
+// queued now and ends (Deadline, or Quit); without a handle and without a limit it
+// ends only at a quit.
+WaitEnd waitDispatchingWith(MessageDispatch dispatch, HANDLE handle, DWORD timeoutMs);
+
+// The plain wait: each message translated and dispatched (dispatchPlainMessage). A
+// thread with kit windows uses the kit's loop instead (UiApplication::runNestedLoop).
+WaitEnd waitDispatchingMessages(HANDLE handle, DWORD timeoutMs);
+
+}  // namespace zorv

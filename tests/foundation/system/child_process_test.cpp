@@ -1,0 +1,111 @@
+// Programs started and waited for: the command line they get, and the icon-export
+// child of our own, told through the environment it inherits what to end with and when.
+#include "foundation/system/child_process.h"
+
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "foundation/system/unique_handle.h"
+#include "foundation/text/conversions.h"
+#include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
+
+namespace zorv {
+namespace {
+
+struct QuotingCase {
+    const char* name;
+    std::vector<std::wstring> arguments;
+    std::wstring line;
+};
+
+class QuotedCommandLine : public ::testing::TestWithParam<QuotingCase> {};
+
+TEST_P(QuotedCommandLine, SplitsBackIntoTheSameArguments) {
+    const std::optional<std::wstring> line = quotedCommandLine(GetParam().arguments);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(*line, GetParam().line);
+    int count = 0;
+    LPWSTR* split = ::CommandLineToArgvW((L"program.exe " + *line).c_str(), &count);
+    ASSERT_NE(split, nullptr);
+    const std::vector<std::wstring> back(split + 1, split + count);
+    ::LocalFree(split);
+    EXPECT_EQ(back, GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, QuotedCommandLine, ::testing::Values(
+    QuotingCase{"Plain", {L"createCacheIcon", L"C:\\a.exe", L"C:\\o.png"},
+                L"\"createCacheIcon\" \"C:\\a.exe\" \"C:\\o.png\""},
+    QuotingCase{"Blanks", {L"C:\\My Apps\\a b.exe,2"}, L"\"C:\\My Apps\\a b.exe,2\""},
+    QuotingCase{"FolderWithItsBackslash", {L"C:\\Folder\\", L"x"}, L"\"C:\\Folder\\\\\" \"x\""},
+    QuotingCase{"TwoBackslashesAtTheEnd", {L"\\\\server\\share\\\\"}, L"\"\\\\server\\share\\\\\\\\\""},
+    QuotingCase{"BackslashesInside", {L"a\\\\b"}, L"\"a\\\\b\""},
+    QuotingCase{"Empty", {L""}, L"\"\""}),
+    testing_support::CaseName());
+
+TEST(QuotedCommandLineRefusal, ASourceHoldingAQuoteIsRefused) {
+    EXPECT_EQ(quotedCommandLine({L"createCacheIcon", L"C:\\a.exe\" \"C:\\other.png", L"out.png"}), std::nullopt);
+}
+
+std::wstring childProgram() {
+    std::wstring path = L"Z:" + textToWide(ZORV_ICON_CHILD_PATH, CP_UTF8);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+class ChildRun : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ::SetEvent(hold_.get());
+        if (asker_.joinable()) asker_.join();
+        for (const wchar_t* name : {L"ZORV_ICON_CHILD_EXIT", L"ZORV_ICON_CHILD_STARTED", L"ZORV_ICON_CHILD_HOLD"}) {
+            ::SetEnvironmentVariableW(name, nullptr);
+        }
+    }
+    std::optional<DWORD> runChild(DWORD timeoutMs) const {
+        return runChildAndWait(childProgram(), scratch_.path(), {L"createCacheIcon", L"in", scratch_.pathOf(L"out")},
+                               timeoutMs);
+    }
+    // The child, once it runs, holds until the test lets it go.
+    void holdTheChild() {
+        const std::wstring suffix = std::to_wstring(::GetCurrentProcessId());
+        const std::wstring started = L"ZorvChildRunStarted" + suffix;
+        const std::wstring hold = L"ZorvChildRunHold" + suffix;
+        started_.reset(::CreateEventW(nullptr, FALSE, FALSE, started.c_str()));
+        hold_.reset(::CreateEventW(nullptr, TRUE, FALSE, hold.c_str()));
+        ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_STARTED", started.c_str());
+        ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_HOLD", hold.c_str());
+    }
+
+    testing_support::ScratchFolder scratch_{L"child"};
+    UniqueKernelHandle started_;
+    UniqueKernelHandle hold_;
+    std::thread asker_;
+};
+
+TEST_F(ChildRun, GivesTheExitCodeOfAChildThatEnded) {
+    ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_EXIT", L"5");
+    EXPECT_EQ(runChild(30000), std::optional<DWORD>(5));
+}
+
+// The program is asked to end while it waits for the child: the child is ended and the
+// quit stays queued for the loop further out.
+TEST_F(ChildRun, AQuitDuringTheWaitEndsTheChildAndStaysForTheLoopOutside) {
+    holdTheChild();
+    asker_ = std::thread([this, thread = ::GetCurrentThreadId()] {
+        if (::WaitForSingleObject(started_.get(), 30000) == WAIT_OBJECT_0) {
+            ::PostThreadMessageW(thread, WM_QUIT, 7, 0);
+        }
+    });
+    EXPECT_EQ(runChild(30000), std::nullopt);
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 7u);
+}
+
+}  // namespace
+}  // namespace zorv
