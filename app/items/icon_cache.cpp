@@ -10,6 +10,7 @@
 #include "foundation/system/child_process.h"
 #include "foundation/system/folders.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/conversions.h"
 #include "foundation/text/memory.h"
 #include "uikit/windows/ui_application.h"
 
