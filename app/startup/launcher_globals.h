@@ -84,6 +84,9 @@ private:
     void (*delete_)(T*) = nullptr;
 };
 
+class LaunchJobState;
+class ScheduledJobs;
+
 class LauncherGlobals {
 public:
     // constructGlobals: every object below, in this order.
@@ -124,6 +127,9 @@ public:
     Global<SettingsFile> settingsFile;
     Global<SettingsApplier> settingsApplier;
     Global<RunningWork> runningWork;
+    // The parts' own state, each made by its part's start-up step, in this order.
+    PartState<LaunchJobState> launchJobState;
+    PartState<ScheduledJobs> scheduledJobs;
 
     // The single-instance event, held until the process ends.
     UniqueKernelHandle instanceEvent;

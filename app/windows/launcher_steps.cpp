@@ -4,13 +4,12 @@
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/icon_spec.h"
+#include "app/items/item_launcher.h"
 #include "app/jobs/scheduled_jobs.h"
 #include "app/startup/launcher_globals.h"
 #include "app/windows/main_window.h"
 
 namespace zorv {
-
-TIMERPROC LauncherApplySteps::timedShutdownTick() { return &onTimedShutdownTick; }
 
 void LauncherApplySteps::setPanelTopmost(bool on) {
     if (globals_ != nullptr) setTopmost(globals_->appState->mainWindowHandle, on);
@@ -71,6 +70,9 @@ void LauncherStartupSteps::loadSpecialIcons(LauncherGlobals& globals) {
 
 void LauncherStartupSteps::initKit(LauncherGlobals& globals) {
     applySteps_.attach(globals);
+    // The parts' own state, before the panel whose settings apply and timers use it.
+    startLaunchJobs(globals);
+    startScheduledJobs(globals);
     globals.application->init();
 }
 
