@@ -56,7 +56,7 @@ void applySavedSetting(LauncherGlobals& globals, const std::string& key, const s
     } else if (key == "timeShutdownEnable") {
         settings.timeShutdownEnable = value == "1" ? 1 : 0;
         if (settings.timeShutdownEnable == 1) {
-            ::SetTimer(panel, kShutdownTimerId, kShutdownTickPeriod, &onTimedShutdownTick);
+            ::SetTimer(panel, kShutdownTimerId, kShutdownTickPeriod, nullptr);
         } else {
             ::KillTimer(panel, kShutdownTimerId);
         }
@@ -175,7 +175,7 @@ std::optional<Reply> cmdReply(LauncherGlobals& globals, const BridgeRequest& req
     if (sub == "enEnvironmentPath") return Reply::string(toEnvironmentPath(globals, a2));
     if (sub == "deEnvironmentPath") return Reply::string(expandItemPath(globals, a2));
     if (sub == "open") {
-        shellRun(globals, std::string(), a2, std::string(), std::string(), SW_SHOWDEFAULT, false, false);
+        shellRun(globals, std::string(), a2);
         return Reply::nothing();
     }
     if (sub == "copy") {

@@ -55,7 +55,7 @@ BridgeReply handleSettingsPageRequest(LauncherGlobals& globals, const BridgeRequ
         return Reply::nothing();
     }
     if (name == "cmd" && sub == "open") {
-        shellRun(globals, std::string(), a2, std::string(), std::string(), SW_SHOWDEFAULT, false, false);
+        shellRun(globals, std::string(), a2);
         return Reply::nothing();
     }
     if (name == "cmd" && sub == "keyCapture") {

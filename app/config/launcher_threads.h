@@ -16,11 +16,15 @@
 //   system timer-queue threads      hot-corner and edge-reveal checks (100 ms) PostMessage to the panel
 //   mouse-hook thread (one)         the low-level mouse hook and its loop      kPanelToggleTimerId on the panel
 //   launch threads (one per job)    launching an item when "ThreadRun" is on   message boxes only
-//   scan threads                    Store-app list, opening an item's folder   the waiting UI thread
+//   open-folder thread              opening an item's folder                   nothing
+//   scan threads                    Store-app list                             the waiting UI thread
 //
 // EXIT. Before the global objects go, RunningWork stops what still runs: timer-queue
 // timers are deleted waiting for a running callback (never from inside one), the
-// mouse hook is removed and its thread ended; only then are the globals destroyed.
+// mouse hook is removed and its thread ended, the launch and open-folder threads
+// (LaunchThreads, app/items/launch_threads.h) are waited for while they use the
+// globals (a message box of theirs gets WM_QUIT) and, in a shell call, left to end
+// without touching them; only then are the globals destroyed.
 #pragma once
 
 #include <windows.h>

@@ -52,7 +52,7 @@ void SettingsApplier::applyOnce() {
     texts_->loadLanguagePacks(*pack_, s.language, s.debug != 0, state_->userDefaultLanguage);
     if (HWND panel = state_->mainWindowHandle) {
         if (s.timeShutdownEnable != 0) {
-            ::SetTimer(panel, kShutdownTimerId, kShutdownTickPeriod, steps.timedShutdownTick());
+            ::SetTimer(panel, kShutdownTimerId, kShutdownTickPeriod, nullptr);  // the panel's handler runs it
         } else {
             ::KillTimer(panel, kShutdownTimerId);
         }

@@ -25,8 +25,6 @@ namespace zorv {
 class SettingsApplySteps {
 public:
     virtual ~SettingsApplySteps() = default;
-    // The routine the timed-shutdown timer calls every second on the panel.
-    virtual TIMERPROC timedShutdownTick() = 0;
     // The panel topmost or not ("winTop").
     virtual void setPanelTopmost(bool on) = 0;
     virtual void registerPanelHotKey() = 0;

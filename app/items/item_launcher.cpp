@@ -9,23 +9,31 @@
 #include <utility>
 
 #include "app/config/message_box.h"
+#include "app/config/system_calls.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
-#include "foundation/system/c_boundary.h"
 #include "foundation/system/com_scope.h"
+#include "foundation/system/unique_handle.h"
 
 namespace zorv {
+
+// The launch jobs' own state, held by the globals from the part's start-up step.
+class LaunchJobState {
+public:
+    // The launch-job store is the one structure that the user-interface thread (storing)
+    // and the launch threads (taking) share: every access holds this lock.
+    std::mutex storeLock;
+    // Job numbers, from 1 for the life of the process; changed on the user-interface thread only.
+    std::int32_t jobCounter = 0;
+    // The launch threads and the open-folder thread.
+    LaunchThreads threads;
+};
+
 namespace {
 
 // "：", the full-width colon of the launch error box.
 constexpr std::string_view kFullWidthColon = "\xA3\xBA";
-
-// The launch-job store is the one structure that the user-interface thread (storing)
-// and the launch threads (taking) share: every access holds this lock.
-std::mutex launchJobsLock;
-// Job numbers, from 1 for the life of the process; changed on the user-interface thread only.
-std::int32_t launchJobCounter = 0;
 
 struct LaunchJob {
     std::string mode;
@@ -34,10 +42,12 @@ struct LaunchJob {
     std::string directory;
 };
 
+LaunchJobState& launchState(LauncherGlobals& globals) { return *globals.launchJobState; }
+
 // Takes the job out of the store; false when it is not there (taken already).
 bool takeLaunchJob(LauncherGlobals& globals, int number, LaunchJob& job) {
     const std::string name = decimalText(number);
-    std::lock_guard guard(launchJobsLock);
+    std::lock_guard guard(launchState(globals).storeLock);
     JsonDocument& jobs = *globals.launchJobs;
     if (!jobs.exists(name)) return false;
     job.mode = jobs.asText(name + ".mode");
@@ -50,7 +60,7 @@ bool takeLaunchJob(LauncherGlobals& globals, int number, LaunchJob& job) {
 
 void storeLaunchJob(LauncherGlobals& globals, int number, const LaunchJob& job) {
     const std::string name = decimalText(number);
-    std::lock_guard guard(launchJobsLock);
+    std::lock_guard guard(launchState(globals).storeLock);
     JsonDocument& jobs = *globals.launchJobs;
     if (!jobs.isValid()) jobs.load();
     jobs.setString(name + ".mode", job.mode);
@@ -60,27 +70,8 @@ void storeLaunchJob(LauncherGlobals& globals, int number, const LaunchJob& job) 
 }
 
 void dropLaunchJob(LauncherGlobals& globals, int number) {
-    std::lock_guard guard(launchJobsLock);
+    std::lock_guard guard(launchState(globals).storeLock);
     globals.launchJobs->removeMember({}, decimalText(number));
-}
-
-struct LaunchThreadStart {
-    LauncherGlobals* globals;
-    int job;
-};
-
-DWORD WINAPI launchThread(void* parameter) noexcept {
-    std::unique_ptr<LaunchThreadStart> start(static_cast<LaunchThreadStart*>(parameter));
-    return guardedCall(
-        [&] {
-            runLaunchJob(*start->globals, start->job);
-            return DWORD{0};
-        },
-        [] { return DWORD{1}; });
-}
-
-HANDLE createLaunchThread(LPTHREAD_START_ROUTINE routine, void* parameter) {
-    return ::CreateThread(nullptr, 0, routine, parameter, 0, nullptr);
 }
 
 // A system program, quoted, as the first word of a command line.
@@ -141,18 +132,46 @@ std::string launchFolder(const LauncherGlobals& globals, std::string folder, con
     return folder.empty() ? directoryOf(path) : folder;
 }
 
+// The shell execute with WOW64 redirection off and COM on for the call; only the
+// helper and the calls it is given, so that it may run outside a thread's use of the
+// globals.
+bool shellExecuteNative(const SystemHelper& helper, const SystemCalls& calls, SHELLEXECUTEINFOW& info) {
+    void* redirection = nullptr;
+    const bool redirected = helper.disableFsRedirection(redirection);
+    bool done = false;
+    {
+        ComScope com(COINIT_MULTITHREADED);
+        done = calls.shellExecute(info);
+    }
+    if (redirected) helper.revertFsRedirection(redirection);
+    return done;
+}
+
+void runLaunchJobOn(LauncherGlobals& globals, int number, GlobalsUse* use);
+
 }  // namespace
+
+void startLaunchJobs(LauncherGlobals& globals) {
+    if (globals.launchJobState.exists()) return;
+    globals.launchJobState.make();
+    // The exit stops the launch threads before the globals they use go.
+    globals.runningWork->add([&globals] {
+        if (globals.launchJobState.exists()) globals.launchJobState->threads.stop();
+    });
+}
+
+LaunchThreads& launchThreads(LauncherGlobals& globals) { return launchState(globals).threads; }
 
 std::string stripUrlPrefix(const std::string& text) { return text.rfind("URL:", 0) == 0 ? text.substr(4) : text; }
 
 int launchItem(LauncherGlobals& globals, const std::string& mode, const std::string& path,
                const std::string& parameter, const std::string& workingFolder) {
-    return launchItemWith(globals, &createLaunchThread, mode, path, parameter, workingFolder);
+    return launchItemWith(globals, nullptr, mode, path, parameter, workingFolder);
 }
 
 int launchItemWith(LauncherGlobals& globals, LaunchThreadStarter starter, const std::string& mode,
                    const std::string& path, const std::string& parameter, const std::string& workingFolder) {
-    const int number = ++launchJobCounter;
+    const int number = ++launchState(globals).jobCounter;
     storeLaunchJob(globals, number, {mode, path, parameter, workingFolder});
     if (!path.empty() && (path[0] == '@' || path[0] == '$')) {
         runLaunchJob(globals, number);
@@ -162,24 +181,27 @@ int launchItemWith(LauncherGlobals& globals, LaunchThreadStarter starter, const 
         runLaunchJob(globals, number);
         return 1;
     }
-    auto start = std::make_unique<LaunchThreadStart>(LaunchThreadStart{&globals, number});
-    const HANDLE thread = starter(&launchThread, start.get());
-    if (thread == nullptr) {
+    const bool started = launchThreads(globals).start(
+        [&globals, number](GlobalsUse& use) { runLaunchJobOn(globals, number, &use); }, starter);
+    if (!started) {
         // A job whose thread never starts would never be taken.
         dropLaunchJob(globals, number);
         return 0;
     }
-    start.release();  // the thread owns it now
-    ::CloseHandle(thread);
     return 1;
 }
 
 int pendingLaunchJobs(LauncherGlobals& globals) {
-    std::lock_guard guard(launchJobsLock);
+    std::lock_guard guard(launchState(globals).storeLock);
     return globals.launchJobs->countAt();
 }
 
-void runLaunchJob(LauncherGlobals& globals, int number) {
+void runLaunchJob(LauncherGlobals& globals, int number) { runLaunchJobOn(globals, number, nullptr); }
+
+namespace {
+
+// The job on the user-interface thread (no use) or on a launch thread (its use).
+void runLaunchJobOn(LauncherGlobals& globals, int number, GlobalsUse* use) {
     LaunchJob job;
     if (!takeLaunchJob(globals, number, job)) return;
     std::string parameter = expandItemPath(globals, job.parameter);
@@ -195,23 +217,29 @@ void runLaunchJob(LauncherGlobals& globals, int number) {
         runSystemCommand(globals, path);
         return;
     }
-    const std::string directory = launchFolder(globals, folder, path);
+    ShellRunOptions launch;
+    launch.workingFolder = launchFolder(globals, folder, path);
+    launch.use = use;
     std::string verb;
-    int show = SW_SHOWDEFAULT;
     if (findTextNoCase(job.mode, "null") > 0) {
     } else if (findTextNoCase(job.mode, "admin") > 0) {
         verb = "runas";
     } else if (findTextNoCase(job.mode, "mini") > 0) {
-        show = SW_SHOWMINIMIZED;
+        launch.showMode = SW_SHOWMINIMIZED;
     } else if (findTextNoCase(job.mode, "free") > 0) {
-        shellRun(globals, {}, wideToText(globals.calls.systemProgramPath(SystemProgram::Rundll32)),
-                 "shell32,OpenAs_RunDLL " + path, directory, SW_SHOWDEFAULT);
+        ShellRunOptions openWith = launch;
+        openWith.parameters = "shell32,OpenAs_RunDLL " + path;
+        shellRun(globals, {}, wideToText(globals.calls.systemProgramPath(SystemProgram::Rundll32)), openWith);
         return;
     } else {
         return;
     }
-    applyPriorityFromMode(shellRun(globals, verb, path, parameter, directory, show), job.mode);
+    launch.parameters = parameter;
+    // After the shell call nothing here uses the globals.
+    applyPriorityFromMode(shellRun(globals, verb, path, launch), job.mode);
 }
+
+}  // namespace
 
 void runSystemCommand(LauncherGlobals& globals, const std::string& command) {
     const auto shutdown = [&](const wchar_t* arguments) {
@@ -321,8 +349,9 @@ std::string launchErrorText(DWORD code, const std::string& info, const std::stri
 }
 
 DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::string& file,
-               const std::string& parameters, const std::string& workingFolder, int showMode, bool wait,
-               bool silent) {
+               const ShellRunOptions& options) {
+    const std::string& parameters = options.parameters;
+    const std::string& workingFolder = options.workingFolder;
     std::wstring wideVerb = textToWide(verb);
     std::wstring wideFile = textToWide(file);
     const std::wstring wideParameters = textToWide(parameters);
@@ -330,7 +359,7 @@ DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::str
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    info.nShow = showMode;
+    info.nShow = options.showMode;
     info.lpParameters = parameters.empty() ? nullptr : wideParameters.c_str();
     info.lpDirectory = workingFolder.empty() ? nullptr : wideFolder.c_str();
     UniqueIdList location;
@@ -345,18 +374,19 @@ DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::str
     info.lpVerb = wideVerb.empty() ? nullptr : wideVerb.c_str();
     info.lpFile = wideFile.c_str();
 
-    void* redirection = nullptr;
-    const bool redirected = globals.systemHelper->disableFsRedirection(redirection);
+    // The call may wait for long (a consent prompt, a slow network path): on a launch
+    // thread it runs outside the thread's use of the globals, on copies of its own.
+    const SystemHelper helper = *globals.systemHelper;
+    const SystemCalls& calls = globals.calls;
     bool done = false;
-    {
-        ComScope com(COINIT_MULTITHREADED);
-        done = globals.calls.shellExecute(info);
-    }
-    if (redirected) globals.systemHelper->revertFsRedirection(redirection);
+    const bool globalsThere = callOutside(options.use, [&] { done = shellExecuteNative(helper, calls, info); });
     location.reset();
+    const UniqueKernelHandle process(info.hProcess);
+    // The exit came meanwhile: nothing more of the globals is touched.
+    if (!globalsThere) return 0;
 
     const auto code = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(info.hInstApp));
-    if (code <= 32 && !silent) {
+    if (code <= 32 && !options.silent) {
         const std::string_view key = shellErrorKey(code);
         const std::string text = key.empty() ? std::string() : globals.languageTexts->localizedText(key);
         if (!text.empty()) {
@@ -365,40 +395,15 @@ DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::str
         }
     }
     DWORD processId = 0;
-    if (info.hProcess != nullptr) {
-        if (wait) ::WaitForSingleObject(info.hProcess, INFINITE);
-        processId = ::GetProcessId(info.hProcess);
-        ::CloseHandle(info.hProcess);
+    if (process) {
+        if (options.wait) ::WaitForSingleObject(process.get(), INFINITE);
+        processId = ::GetProcessId(process.get());
     }
     return done ? processId : 0;
 }
 
-namespace {
-
-struct TextThreadStart {
-    LauncherGlobals* globals;
-    TextThreadRoutine routine;
-    std::string text;
-};
-
-DWORD WINAPI textThread(void* parameter) noexcept {
-    std::unique_ptr<TextThreadStart> start(static_cast<TextThreadStart*>(parameter));
-    return guardedCall(
-        [&] {
-            start->routine(*start->globals, start->text);
-            return DWORD{0};
-        },
-        [] { return DWORD{1}; });
-}
-
-}  // namespace
-
 void startThreadWithText(LauncherGlobals& globals, TextThreadRoutine routine, const std::string& text) {
-    auto start = std::make_unique<TextThreadStart>(TextThreadStart{&globals, routine, text});
-    const HANDLE thread = ::CreateThread(nullptr, 0, &textThread, start.get(), 0, nullptr);
-    if (thread == nullptr) return;
-    start.release();  // the thread owns it now
-    ::CloseHandle(thread);
+    launchThreads(globals).start([&globals, routine, text](GlobalsUse& use) { routine(globals, use, text); });
 }
 
 }  // namespace zorv

@@ -8,28 +8,44 @@
 #include <string>
 #include <string_view>
 
+#include "app/items/launch_threads.h"
+
 namespace zorv {
 
 class LauncherGlobals;
 
+// The launch jobs' start-up step: makes their state (the store's lock, the job counter,
+// the launch threads) and adds the stop of the threads to the running work. Once.
+void startLaunchJobs(LauncherGlobals& globals);
 // 1 when the job ran or its thread started, 0 when its thread could not be made.
 int launchItem(LauncherGlobals& globals, const std::string& mode, const std::string& path,
                const std::string& parameter, const std::string& workingFolder);
 // The text without a leading "URL:".
 std::string stripUrlPrefix(const std::string& text);
-// Shell execute of a file, folder or link; the started process's id, or 0.
+// How shellRun launches, besides the verb and the file.
+struct ShellRunOptions {
+    std::string parameters;
+    std::string workingFolder;
+    int showMode = SW_SHOWDEFAULT;
+    // Waits until the started process has ended.
+    bool wait = false;
+    // Shows no box when the shell refuses.
+    bool silent = false;
+    // On a launch thread: its use of the globals, given up while the shell has the call.
+    GlobalsUse* use = nullptr;
+};
+// Shell execute of a file, folder or link; the started process's id, or 0 (also when the
+// exit came while a launch thread's call was with the shell).
 DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::string& file,
-               const std::string& parameters = {}, const std::string& workingFolder = {},
-               int showMode = SW_SHOWDEFAULT, bool wait = false, bool silent = false);
-// A routine run on a new thread with its own copy of a text.
-using TextThreadRoutine = void (*)(LauncherGlobals& globals, const std::string& text);
-// Starts the routine on a new thread and does not wait for it.
+               const ShellRunOptions& options = {});
+// A routine run on a thread of the launch threads with its own copy of a text; it gives
+// its use of the globals up around a call that may wait for long.
+using TextThreadRoutine = void (*)(LauncherGlobals& globals, GlobalsUse& use, const std::string& text);
+// Starts the routine on a new launch thread and does not wait for it.
 void startThreadWithText(LauncherGlobals& globals, TextThreadRoutine routine, const std::string& text);
 
 // --- The launcher's own steps ---
 
-// Starts a launch thread: CreateThread's answer for the routine and its parameter.
-using LaunchThreadStarter = HANDLE (*)(LPTHREAD_START_ROUTINE routine, void* parameter);
 // launchItem with the thread start given (a test's that fails, say).
 int launchItemWith(LauncherGlobals& globals, LaunchThreadStarter starter, const std::string& mode,
                    const std::string& path, const std::string& parameter, const std::string& workingFolder);
@@ -37,6 +53,8 @@ int launchItemWith(LauncherGlobals& globals, LaunchThreadStarter starter, const 
 void runLaunchJob(LauncherGlobals& globals, int job);
 // The number of jobs stored and not yet taken.
 int pendingLaunchJobs(LauncherGlobals& globals);
+// The launch threads of the globals (made by startLaunchJobs).
+LaunchThreads& launchThreads(LauncherGlobals& globals);
 // One "$$" system command; any other text does nothing.
 void runSystemCommand(LauncherGlobals& globals, const std::string& command);
 // The priority class that each "|pc-k" of the mode asks for, k from 1 to 5 in turn.

@@ -13,6 +13,7 @@
 #include "app/items/icon_cache.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"
+#include "app/items/launch_threads.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/json/json_document.h"
 #include "foundation/system/com_scope.h"
@@ -296,20 +297,41 @@ std::string expandEnvironment(const std::string& text) {
     return wideToText(buffer);
 }
 
+namespace {
+
+bool showInFolderWith(const SystemHelper& helper, const SystemCalls& calls, const std::string& path, bool edit) {
+    if (!helper.fileExistsNative(path)) return false;
+    return calls.showInFolder(textToWide(path), edit);
+}
+
+// Only the helper and the calls it is given, so that it may run outside a thread's use
+// of the globals.
+void openLocationWith(const SystemHelper& helper, const SystemCalls& calls, const std::string& text) {
+    void* redirection = nullptr;
+    const bool redirected = helper.disableFsRedirection(redirection);
+    {
+        ComScope com(COINIT_MULTITHREADED);
+        showInFolderWith(helper, calls, expandEnvironment(text), false);
+    }
+    if (redirected) helper.revertFsRedirection(redirection);
+}
+
+}  // namespace
+
 bool showInFolder(LauncherGlobals& globals, const std::string& path, bool edit) {
-    if (!globals.systemHelper->fileExistsNative(path)) return false;
-    return globals.calls.showInFolder(textToWide(path), edit);
+    return showInFolderWith(*globals.systemHelper, globals.calls, path, edit);
 }
 
 void openFileLocation(LauncherGlobals& globals, const std::string& text) {
-    void* redirection = nullptr;
-    const bool redirected = globals.systemHelper->disableFsRedirection(redirection);
-    {
-        ComScope com(COINIT_MULTITHREADED);
-        const std::string path = expandEnvironment(text);
-        if (globals.systemHelper->fileExistsNative(path)) showInFolder(globals, path, false);
-    }
-    if (redirected) globals.systemHelper->revertFsRedirection(redirection);
+    openLocationWith(*globals.systemHelper, globals.calls, text);
+}
+
+void openFileLocation(LauncherGlobals& globals, GlobalsUse& use, const std::string& text) {
+    // The shell may take long to open the folder (a slow network path): the thread does
+    // it on copies of its own, outside its use of the globals, so the exit need not wait.
+    const SystemHelper helper = *globals.systemHelper;
+    const SystemCalls& calls = globals.calls;
+    use.outside([&] { openLocationWith(helper, calls, text); });
 }
 
 }  // namespace zorv

@@ -6,6 +6,7 @@
 
 namespace zorv {
 
+class GlobalsUse;
 class LauncherGlobals;
 
 enum class ShortcutKind : int { ShellLink = 0, InternetShortcut = 1 };
@@ -24,8 +25,10 @@ std::string pickIconLocation(LauncherGlobals& globals, const std::string& specif
 void registerItemHotKeys(LauncherGlobals& globals, const std::string& json);
 // The path with the program folder as "%mp%" and its drive as "%mr%".
 std::string toEnvironmentPath(LauncherGlobals& globals, const std::string& path);
-// Opens the folder of a path with the item selected (a thread routine).
+// Opens the folder of a path with the item selected.
 void openFileLocation(LauncherGlobals& globals, const std::string& path);
+// The same as a launch thread's routine (startThreadWithText).
+void openFileLocation(LauncherGlobals& globals, GlobalsUse& use, const std::string& path);
 
 // --- The tools' own steps ---
 

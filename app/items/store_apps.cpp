@@ -64,7 +64,12 @@ bool lineValue(const std::string& line, std::string& value) {
 // could not run or wrote nothing.
 std::map<std::string, std::string> readStartMenuNames(LauncherGlobals& globals, const std::wstring& powerShell) {
     const std::string file = globals.appState->appDir + "cache\\" + randomText({}) + ".txt";
-    shellRun(globals, {}, wideToText(powerShell), startMenuParameter(file), {}, SW_HIDE, true, true);
+    ShellRunOptions hidden;
+    hidden.parameters = startMenuParameter(file);
+    hidden.showMode = SW_HIDE;
+    hidden.wait = true;
+    hidden.silent = true;
+    shellRun(globals, {}, wideToText(powerShell), hidden);
     const Bytes bytes = readWholeFile(textToWide(file)).value_or(Bytes{});
     deleteFile(file);
     return parseStartMenuList(wideBytesToText(bytes));

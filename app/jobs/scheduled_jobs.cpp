@@ -1,6 +1,5 @@
 #include "app/jobs/scheduled_jobs.h"
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -20,11 +19,6 @@ constexpr int kMostBackups = 10;
 constexpr DWORD kShutdownQuestionMs = 30000;
 // What the timed box answers when its time ran out.
 constexpr int kTimedOut = 32000;
-
-// The context the timer routines work on (user-interface thread).
-std::atomic<JobContext*> installedJobs{nullptr};
-// Set while the current minute has been asked about (user-interface thread).
-bool shutdownAsked = false;
 
 std::string withBackslash(std::string folder) {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
@@ -54,25 +48,32 @@ Bytes fileBytes(const std::string& path) {
     return readWholeFile(textToWide(path)).value_or(Bytes());
 }
 
-void CALLBACK onBackupTimer(HWND, UINT, UINT_PTR, DWORD) noexcept {
-    guardedCall([] {
-        if (JobContext* context = installedJobs.load()) backupData(*context);
-    });
+// The jobs' context over the launcher's globals.
+JobContext contextOf(LauncherGlobals& globals) {
+    return JobContext{.calls = &globals.calls, .state = &*globals.appState, .settings = &*globals.settings};
 }
 
 }  // namespace
 
-JobContext& launcherJobContext(LauncherGlobals& globals) {
-    static JobContext context;
-    static LauncherGlobals* boundTo = nullptr;
-    if (boundTo != &globals) {
-        boundTo = &globals;
-        context = JobContext{.calls = &globals.calls, .state = &*globals.appState, .settings = &*globals.settings};
-    }
-    return context;
+void startScheduledJobs(LauncherGlobals& globals) {
+    if (!globals.scheduledJobs.exists()) globals.scheduledJobs.make(contextOf(globals));
 }
 
-void installJobContext(JobContext& context) { installedJobs.store(&context); }
+bool handleJobTimer(LauncherGlobals& globals, UINT_PTR timerId) {
+    return globals.scheduledJobs.exists() && globals.scheduledJobs->handleTimer(timerId);
+}
+
+bool ScheduledJobs::handleTimer(UINT_PTR timerId) {
+    if (timerId == kBackupTimerId) {
+        backupData(context_);
+        return true;
+    }
+    if (timerId == kShutdownTimerId) {
+        timedShutdownTick();
+        return true;
+    }
+    return false;
+}
 
 int countJsonFiles(const std::string& folder) { return static_cast<int>(jsonFiles(folder).size()); }
 
@@ -102,7 +103,7 @@ void pruneBackups(const SystemCalls& calls, const std::string& folder) {
     if (!oldest.empty()) ::DeleteFileW(textToWide(oldest).c_str());
 }
 
-void backupData(JobContext& context) {
+void backupData(const JobContext& context) {
     const AppState& state = *context.state;
     if (!fileExists(state.dataFilePath)) return;
     if (!isDirectory(state.backupDir)) ensureFolder(state.backupDir);
@@ -116,18 +117,17 @@ void backupData(JobContext& context) {
     ::CopyFileW(textToWide(state.dataFilePath).c_str(), textToWide(copy).c_str(), FALSE);
 }
 
-void updateBackupTimer(JobContext& context) {
-    installJobContext(context);
+void updateBackupTimer(const JobContext& context) {
     const HWND panel = context.state->mainWindowHandle;
     if (panel == nullptr) return;
     if (context.settings->autoBack == 1) {
-        ::SetTimer(panel, kBackupTimerId, context.calls->backupPeriodMs(), &onBackupTimer);
+        ::SetTimer(panel, kBackupTimerId, context.calls->backupPeriodMs(), nullptr);
     } else {
         ::KillTimer(panel, kBackupTimerId);
     }
 }
 
-void updateBackupTimer(LauncherGlobals& globals) { updateBackupTimer(launcherJobContext(globals)); }
+void updateBackupTimer(LauncherGlobals& globals) { updateBackupTimer(contextOf(globals)); }
 
 ToolCommand shutdownCommand(const SystemCalls& calls) {
     const std::wstring program = calls.systemProgramPath(SystemProgram::Shutdown);
@@ -135,26 +135,20 @@ ToolCommand shutdownCommand(const SystemCalls& calls) {
     return {program, L"\"" + program + L"\" -s -t 0"};
 }
 
-void timedShutdownTick(JobContext& context) {
-    const std::string now = formatDateTime(context.calls->localTime(), {}, "hh:mm", true);
-    const std::string& wanted = context.settings->timeShutdown;
-    if (shutdownAsked && wanted == now) return;
-    shutdownAsked = false;
+void ScheduledJobs::timedShutdownTick() {
+    const SystemCalls& calls = *context_.calls;
+    const std::string now = formatDateTime(calls.localTime(), {}, "hh:mm", true);
+    const std::string& wanted = context_.settings->timeShutdown;
+    if (shutdownAsked_ && wanted == now) return;
+    shutdownAsked_ = false;
     if (wanted != now) return;
-    shutdownAsked = true;
-    const int answer =
-        context.calls->timedMessageBox(context.state->mainWindowHandle, textToWide(kTimedShutdownQuestion),
-                                       textToWide(context.settings->winName), MB_YESNO | MB_ICONQUESTION,
-                                       kShutdownQuestionMs);
+    shutdownAsked_ = true;
+    const int answer = calls.timedMessageBox(context_.state->mainWindowHandle, textToWide(kTimedShutdownQuestion),
+                                             textToWide(context_.settings->winName), MB_YESNO | MB_ICONQUESTION,
+                                             kShutdownQuestionMs);
     if (answer != IDYES && answer != kTimedOut) return;
-    const ToolCommand command = shutdownCommand(*context.calls);
-    if (!command.program.empty()) context.calls->startProgram(command.program, command.commandLine, SW_HIDE);
-}
-
-void CALLBACK onTimedShutdownTick(HWND, UINT, UINT_PTR, DWORD) noexcept {
-    guardedCall([] {
-        if (JobContext* context = installedJobs.load()) timedShutdownTick(*context);
-    });
+    const ToolCommand command = shutdownCommand(calls);
+    if (!command.program.empty()) calls.startProgram(command.program, command.commandLine, SW_HIDE);
 }
 
 }  // namespace zorv

@@ -18,10 +18,13 @@ namespace zorv {
 
 class LauncherGlobals;
 
-// Starts ("autoBack" "1") or stops the backup timer.
+// The jobs' start-up step: makes their state, held by the globals. Once.
+void startScheduledJobs(LauncherGlobals& globals);
+// Starts ("autoBack" "1") or stops the backup timer on the panel.
 void updateBackupTimer(LauncherGlobals& globals);
-// The timed-shutdown tick, every second on the panel while the shutdown is on.
-void CALLBACK onTimedShutdownTick(HWND window, UINT message, UINT_PTR id, DWORD time) noexcept;
+// The panel's WM_TIMER: runs the job of kBackupTimerId or kShutdownTimerId; false for
+// any other timer (and before the jobs' start-up step).
+bool handleJobTimer(LauncherGlobals& globals, UINT_PTR timerId);
 
 // What the jobs work on; the launcher's comes from its globals, a test makes its own
 // (its clock, file times, system folder and boxes in the SystemCalls it hands in).
@@ -31,18 +34,28 @@ struct JobContext {
     SettingsRecord* settings = nullptr;
 };
 
-// The process's context over the launcher's globals. updateBackupTimer makes it the one
-// that the shutdown tick (a window timer without a parameter) works on.
-JobContext& launcherJobContext(LauncherGlobals& globals);
-void updateBackupTimer(JobContext& context);
-// Makes the context the one the timer routines of the jobs work on.
-void installJobContext(JobContext& context);
+// The jobs' own state: what they work on and the shutdown's memory of the minute asked.
+class ScheduledJobs {
+public:
+    explicit ScheduledJobs(const JobContext& context) : context_(context) {}
 
+    // The job of the panel's timer; false for a timer that is not the jobs'.
+    bool handleTimer(UINT_PTR timerId);
+    // The timed shutdown's check of one tick (every second while the shutdown is on).
+    void timedShutdownTick();
+
+private:
+    JobContext context_;
+    // Set while the current minute has been asked about.
+    bool shutdownAsked_ = false;
+};
+
+// SetTimer of kBackupTimerId on the panel (its WM_TIMER goes to the panel's own
+// handler) when "autoBack" is "1", else KillTimer.
+void updateBackupTimer(const JobContext& context);
 // The backup: when "JDB.json" differs from the newest copy in "bak\", a new copy named
 // "JDB-yyyyMMdd_HHmmss.json"; at most one oldest copy goes first once ten are there.
-void backupData(JobContext& context);
-// The timed shutdown's check of one tick.
-void timedShutdownTick(JobContext& context);
+void backupData(const JobContext& context);
 
 // The entries matching "*.json" that are not folders.
 int countJsonFiles(const std::string& folder);

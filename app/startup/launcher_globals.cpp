@@ -33,7 +33,9 @@ LauncherGlobals::~LauncherGlobals() {
 }
 
 void LauncherGlobals::destroyGlobals() {
-    // What refers to the others goes first.
+    // What refers to the others goes first: the parts' own state, last made first.
+    scheduledJobs.destroy();
+    launchJobState.destroy();
     settingsApplier.destroy();
     settingsFile.destroy();
     appState.destroy();

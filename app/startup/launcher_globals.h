@@ -95,8 +95,10 @@ private:
     void (*delete_)(T*) = nullptr;
 };
 
+class LaunchJobState;
 class PageWindowsPort;
 class PanelPort;
+class ScheduledJobs;
 
 class LauncherGlobals {
 public:
@@ -139,6 +141,9 @@ public:
     Global<SettingsFile> settingsFile;
     Global<SettingsApplier> settingsApplier;
     Global<RunningWork> runningWork;
+    // The parts' own state, each made by its part's start-up step, in this order.
+    PartState<LaunchJobState> launchJobState;
+    PartState<ScheduledJobs> scheduledJobs;
     // The windows as the parts below them reach them, made by the windows when they are
     // attached to these globals (app/windows/launcher_ports.h): the desktop parts' port
     // into the panel and the page bridges' port into the panel and the settings window.

@@ -4,6 +4,7 @@
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/icon_spec.h"
+#include "app/items/item_launcher.h"
 #include "app/jobs/scheduled_jobs.h"
 #include "app/startup/launcher_globals.h"
 #include "app/windows/launcher_ports.h"
@@ -15,8 +16,6 @@ void LauncherApplySteps::attach(LauncherGlobals& globals) {
     globals_ = &globals;
     attachLauncherPorts(globals);
 }
-
-TIMERPROC LauncherApplySteps::timedShutdownTick() { return &onTimedShutdownTick; }
 
 void LauncherApplySteps::setPanelTopmost(bool on) {
     if (globals_ != nullptr) setTopmost(globals_->appState->mainWindowHandle, on);
@@ -77,6 +76,9 @@ void LauncherStartupSteps::loadSpecialIcons(LauncherGlobals& globals) {
 
 void LauncherStartupSteps::initKit(LauncherGlobals& globals) {
     applySteps_.attach(globals);
+    // The parts' own state, before the panel whose settings apply and timers use it.
+    startLaunchJobs(globals);
+    startScheduledJobs(globals);
     globals.application->init();
 }
 

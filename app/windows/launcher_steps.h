@@ -12,7 +12,6 @@ public:
     // The globals the steps act on; until then the steps that need them do nothing.
     void attach(LauncherGlobals& globals);
 
-    TIMERPROC timedShutdownTick() override;
     void setPanelTopmost(bool on) override;
     void registerPanelHotKey() override;
     void updateTrayIcon() override;
@@ -36,7 +35,7 @@ public:
     Bytes iconSpecToPng(const std::string& specification) override;
     void loadSpecialIcons(LauncherGlobals& globals) override;
     // The window kit with every default: the registry, the module, GDI+, ActiveX
-    // hosting and the common controls.
+    // hosting and the common controls; and the launch jobs' and scheduled jobs' state.
     void initKit(LauncherGlobals& globals) override;
     // The panel and its message loop.
     int runPanel(LauncherGlobals& globals) override;

@@ -11,6 +11,7 @@
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/dropped_files.h"
+#include "app/jobs/scheduled_jobs.h"
 #include "app/startup/launcher_globals.h"
 #include "app/windows/ime_result.h"
 #include "app/windows/main_commands.h"
@@ -142,6 +143,9 @@ std::optional<LRESULT> handle(LauncherGlobals& globals, HWND window, UINT messag
             return std::nullopt;
         case WM_CLIPBOARDUPDATE:
             onClipboardChanged(globals, window);
+            return std::nullopt;
+        case WM_TIMER:
+            if (handleJobTimer(globals, wParam)) return 0;
             return std::nullopt;
         default:
             return std::nullopt;

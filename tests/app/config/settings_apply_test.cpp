@@ -17,12 +17,9 @@
 namespace zorv {
 namespace {
 
-void CALLBACK shutdownTick(HWND, UINT, UINT_PTR, DWORD) {}
-
 // Records the steps of other parts in the order they run.
 class RecordingSteps final : public SettingsApplySteps {
 public:
-    TIMERPROC timedShutdownTick() override { return &shutdownTick; }
     void setPanelTopmost(bool on) override { record(on ? "topmost on" : "topmost off"); }
     void registerPanelHotKey() override { record("hot key"); }
     void updateTrayIcon() override { record("tray"); }

@@ -35,6 +35,7 @@ TEST_F(LauncherWiringTest, ApplyStepsActOnTheGlobalsPanelAndTheExitStopsTheirWor
     LauncherApplySteps steps;
     LauncherGlobals globals(system, steps);
     steps.attach(globals);
+    startScheduledJobs(globals);
     // Added first, so run last.
     SeenAtTheLastStop seen;
     HANDLE hookThread = nullptr;
@@ -94,7 +95,7 @@ TEST_F(LauncherWiringTest, ApplyStepsActOnTheGlobalsPanelAndTheExitStopsTheirWor
     EXPECT_EQ(place.left, 0);
     steps.updateBackupTimer();
     EXPECT_TRUE(::KillTimer(panel.handle(), kBackupTimerId));
-    steps.timedShutdownTick()(panel.handle(), WM_TIMER, kShutdownTimerId, 0);
+    EXPECT_TRUE(handleJobTimer(globals, kShutdownTimerId));
     EXPECT_EQ(system.timedBoxes().size(), 1u);
 
     settings.HotKeyEnable = 0;

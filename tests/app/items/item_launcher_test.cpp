@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/items/item_texts.h"
+#include "app/startup/start_up.h"
+#include "foundation/system/unique_handle.h"
 #include "tests/app/items/items_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -51,6 +53,14 @@ protected:
             ::Sleep(10);
         }
         return starts;
+    }
+
+    // A run that shows no box, waiting for the process or not.
+    static ShellRunOptions silently(bool wait) {
+        ShellRunOptions options;
+        options.wait = wait;
+        options.silent = true;
+        return options;
     }
 
     // Shell executes are recorded and answered as the test says, the system not asked.
@@ -263,14 +273,17 @@ TEST_F(ItemLauncherTest, AShellExecuteThatMadeNoProcessIsNotWaitedFor) {
         ::SetLastError(ERROR_SUCCESS);
         return true;
     };
-    EXPECT_EQ(shellRun(globals, {}, "C:\\a.txt", {}, {}, SW_SHOWDEFAULT, true, true), 0u);
+    EXPECT_EQ(shellRun(globals, {}, "C:\\a.txt", silently(true)), 0u);
     // A wait for the missing handle (or its id, or closing it) fails with this error:
     // none of them was tried.
     EXPECT_NE(::GetLastError(), DWORD{ERROR_INVALID_HANDLE});
 }
 
 TEST_F(ItemLauncherTest, ShellRunWaitsForTheProcessAndGivesItsId) {
-    const DWORD id = shellRun(globals, {}, probe(), "waited", {}, SW_HIDE, true, true);
+    ShellRunOptions waited = silently(true);
+    waited.parameters = "waited";
+    waited.showMode = SW_HIDE;
+    const DWORD id = shellRun(globals, {}, probe(), waited);
     EXPECT_NE(id, 0u);
     // Waited for: the probe has written its line before shellRun came back.
     const Bytes bytes = scratch.readFile(L"probe.log");
@@ -326,7 +339,7 @@ TEST_F(ItemLauncherTest, AMissingFileUnderTheRealShellShowsFileNotFound) {
 TEST_F(ItemLauncherTest, SilentRunsAndCodesWithoutATextShowNothing) {
     useTexts(R"({"tips":{"errFNF":"not found"}})");
     answerShell(2, false);
-    shellRun(globals, {}, "C:\\a.exe", {}, {}, SW_SHOWDEFAULT, false, true);
+    shellRun(globals, {}, "C:\\a.exe", silently(false));
     answerShell(5, false);  // no text for this key
     shellRun(globals, {}, "C:\\a.exe");
     answerShell(12, false);  // no key for this code
@@ -361,6 +374,40 @@ TEST_F(ItemLauncherTest, AJobIsStoredWithItsFourTextsUntilItsThreadTakesIt) {
     heldRoutine(heldParameter);  // the thread, run here
     EXPECT_EQ(pendingLaunchJobs(globals), 0);
     EXPECT_EQ(system.shellExecutes().size(), 1u);
+}
+
+// An exit asked for while a launch thread waits in the shell (a consent prompt, a slow
+// network path): the exit ends while the call is held, and when the call comes back the
+// thread touches nothing of the globals. Canaries stand where the destroyed state and
+// language texts were: a thread that used them would show their box.
+TEST_F(ItemLauncherTest, AnExitWhileTheShellHoldsALaunchThreadEndsAndTheThreadTouchesNothingAfter) {
+    useTexts(R"({"tips":{"errFNF":"not found"}})");
+    globals.settings->ThreadRun = 1;
+    const UniqueKernelHandle inShell(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const UniqueKernelHandle letGo(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    UniqueKernelHandle launchThread;
+    system.shellAnswer = [&](SHELLEXECUTEINFOW& info) {
+        launchThread.reset(::OpenThread(SYNCHRONIZE, FALSE, ::GetCurrentThreadId()));
+        ::SetEvent(inShell.get());
+        ::WaitForSingleObject(letGo.get(), INFINITE);
+        info.hInstApp = reinterpret_cast<HINSTANCE>(std::uintptr_t{SE_ERR_FNF});  // a box would follow
+        return false;
+    };
+    ASSERT_EQ(launchItem(globals, "null", "C:\\a.exe", "", ""), 1);
+    ASSERT_EQ(::WaitForSingleObject(inShell.get(), INFINITE), WAIT_OBJECT_0);
+
+    programExit(globals);
+    EXPECT_FALSE(globals.languageTexts.exists());
+    globals.appState.make();
+    globals.appState->appDir = system.appDir();
+    globals.resourcePack.make();
+    globals.languageTexts.make();
+    useTexts(R"({"tips":{"errFNF":"canary"}})");
+
+    ::SetEvent(letGo.get());
+    ASSERT_TRUE(launchThread);
+    ASSERT_EQ(::WaitForSingleObject(launchThread.get(), INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(system.boxes().empty()) << "the thread went on against the globals after the exit";
 }
 
 struct PriorityCase {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/items/item_launcher.h"
 #include "app/startup/launcher_globals.h"
 #include "tests/app/support/no_apply_steps.h"
 #include "tests/support/launcher_system.h"
@@ -29,6 +30,7 @@ protected:
         globals.appState->productName = "Zorv";
         globals.launchJobs->load();
         globals.itemHotKeys->load();
+        startLaunchJobs(globals);
     }
 
     // The "exe" section of the language texts (a JSON object's text).

@@ -212,15 +212,12 @@ TEST_F(BackupTest, TimerRunsWhileAutoBackIsOn) {
 
 class TimedShutdownTest : public JobTest {
 protected:
-    void SetUp() override {
-        // A tick of another minute clears what an earlier test left asked.
-        system_.now = at(2024, 5, 1, 12, 0);
-        timedShutdownTick(context_);
-    }
     void tickAt(SYSTEMTIME time, int times = 1) {
         system_.now = time;
-        for (int i = 0; i < times; ++i) timedShutdownTick(context_);
+        for (int i = 0; i < times; ++i) jobs_.timedShutdownTick();
     }
+
+    ScheduledJobs jobs_{context_};
 };
 
 TEST_F(TimedShutdownTest, AskedOnceInTheMinuteThenShutsDownByTheToolsFullPath) {
@@ -271,12 +268,21 @@ TEST_F(TimedShutdownTest, TimeNotWrittenAsTwoDigitsNeverAsks) {
     EXPECT_EQ(system_.timedBoxes().size(), 1u);
 }
 
-TEST_F(TimedShutdownTest, TimerRoutineWorksOnTheInstalledContext) {
-    installJobContext(context_);
+TEST_F(TimedShutdownTest, ThePanelsTimerOfTheShutdownRunsTheTickAndOtherTimersAreNotTheJobs) {
     system_.timedBoxAnswer = IDNO;
     system_.now = at(2024, 5, 1, 23, 30);
-    onTimedShutdownTick(nullptr, WM_TIMER, kShutdownTimerId, 0);
+    EXPECT_TRUE(jobs_.handleTimer(kShutdownTimerId));
     EXPECT_EQ(system_.timedBoxes().size(), 1u);
+    EXPECT_FALSE(jobs_.handleTimer(kMemoryTrimTimerId));
+    EXPECT_FALSE(jobs_.handleTimer(kSettingsReapplyTimerId));
+    EXPECT_EQ(system_.timedBoxes().size(), 1u);
+}
+
+TEST_F(BackupTest, ThePanelsTimerOfTheBackupMakesTheCopy) {
+    ScheduledJobs jobs(context_);
+    writeData("{\"a\":1}");
+    EXPECT_TRUE(jobs.handleTimer(kBackupTimerId));
+    EXPECT_EQ(backups(), std::vector<std::wstring>{L"JDB-20240131_094512.json"});
 }
 
 TEST(SystemToolTest, TheShutdownToolIsTheOneInTheSystemFolder) {

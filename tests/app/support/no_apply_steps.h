@@ -7,7 +7,6 @@ namespace zorv::testing_support {
 
 class NoApplySteps final : public SettingsApplySteps {
 public:
-    TIMERPROC timedShutdownTick() override { return nullptr; }
     void setPanelTopmost(bool) override {}
     void registerPanelHotKey() override {}
     void updateTrayIcon() override {}
