@@ -224,8 +224,6 @@ bool ZORV_ROUTINE_CALL serveRequest(engine::View, void* globals, const char* utf
 
 bool isSafeThemeName(const std::string& theme) { return !theme.empty() && isSafeCacheName(theme); }
 
-}
-
 void saveMemoryCache(LauncherGlobals& globals) {
     if (globals.settings->MemoryCache != 1) return;
     const std::string& appDir = globals.appState->appDir;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 #include "foundation/system/unique_handle.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/message_window.h"
