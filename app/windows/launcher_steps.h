@@ -9,7 +9,8 @@ namespace zorv {
 
 class LauncherApplySteps final : public SettingsApplySteps {
 public:
-    // The globals the steps act on; until then the steps that need them do nothing.
+    // The globals the steps act on (until then the steps that need them do nothing);
+    // makes the launcher's ports in them (attachLauncherPorts).
     void attach(LauncherGlobals& globals);
 
     void setPanelTopmost(bool on) override;
