@@ -44,8 +44,6 @@ std::string fileText(const std::string& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-int command(CommandId id) { return static_cast<int>(id); }
-
 void applySavedSetting(LauncherGlobals& globals, const std::string& key, const std::string& value) {
     SettingsRecord& settings = *globals.settings;
     const HWND panel = globals.appState->mainWindowHandle;
@@ -105,7 +103,7 @@ Reply resizeReply(LauncherGlobals& globals, const std::string& sub) {
     if (sub != "move" || globals.settings->lockPanelPosition == 1) return Reply::flag(false);
     const HWND panel = globals.appState->mainWindowHandle;
     ::ReleaseCapture();
-    ::SendMessageA(panel, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    ::SendMessageW(panel, WM_NCLBUTTONDOWN, HTCAPTION, 0);
     fitToWorkArea(panel, false);
     return Reply::flag(true);
 }
@@ -131,7 +129,7 @@ std::optional<Reply> listIconReply(LauncherGlobals& globals, const BridgeRequest
     const std::string a3 = expandItemPath(globals, request[3]);
     if (sub == "RUN") {
         if (lowerAscii(a2).find("nohide") == std::string::npos && globals.settings->hidePanelRun == 1) {
-            runMainCommand(globals, command(CommandId::ShowHide), 0);
+            runMainCommand(globals, CommandId::ShowHide, 0);
         }
         return Reply::flag(launchItem(globals, a2, a3, request[4], request[5]) == 1);
     }
@@ -163,8 +161,9 @@ std::optional<Reply> cmdReply(LauncherGlobals& globals, const BridgeRequest& req
     const std::string& a2 = request[2];
     if (sub == "keyCapture") {
         const bool on = a2 == "1";
-        mainKeyCapture = on ? 1 : 0;
-        mainKeyCaptureElement = on ? request[3] : std::string();
+        KeyCapture& capture = globals.keyCaptures->main;
+        capture.on = on ? 1 : 0;
+        capture.element = on ? request[3] : std::string();
         return Reply::nothing();
     }
     if (sub == "RegHotKeyItem") {
@@ -227,12 +226,12 @@ BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest&
             reply = Reply::flag(true);
         }
     } else if (name == "button-menu") {
-        const int id = sub == "setting" ? command(CommandId::Settings)
-                       : sub == "about" ? command(CommandId::About)
-                       : sub == "exit"  ? command(CommandId::Exit)
-                                        : 0;
-        if (id != 0) {
-            runMainCommand(globals, id);
+        const std::optional<CommandId> id = sub == "setting" ? std::optional(CommandId::Settings)
+                                            : sub == "about"   ? std::optional(CommandId::About)
+                                            : sub == "exit"    ? std::optional(CommandId::Exit)
+                                                               : std::nullopt;
+        if (id) {
+            runMainCommand(globals, *id);
             reply = Reply::flag(true);
         }
     } else if (name == "menu") {
@@ -370,8 +369,8 @@ engine::ScriptValue onDebugCommand(engine::ScriptState state) {
     if (!isOwnPageCall(*globals, state)) return replyValue(state, BridgeReply::nothing(), engine);
     const BridgeRequest request = readBridgeRequest(state, 5, engine);
     if (request[0] != "debug") return jsFalseValue(engine);
-    if (request[1] == "6001") runMainCommand(*globals, command(CommandId::Reload));
-    if (request[1] == "6002") runMainCommand(*globals, command(CommandId::DevTools));
+    if (request[1] == "6001") runMainCommand(*globals, CommandId::Reload);
+    if (request[1] == "6002") runMainCommand(*globals, CommandId::DevTools);
     return replyValue(state, BridgeReply::nothing(), engine);
 }
 

@@ -27,15 +27,15 @@ BridgeReply handleSettingsPageRequest(LauncherGlobals& globals, const BridgeRequ
         return Reply::flag(true);
     }
     if (name == "button" && sub == "1001") {
-        runSettingsCommand(globals, static_cast<int>(CommandId::Exit));
+        runSettingsCommand(globals, CommandId::Exit);
         return Reply::flag(true);
     }
     if (name == "button" && sub == "1002") {
-        showSettingsMenu(globals, 1);
+        showSettingsMenu(globals, SettingsMenu::Page);
         return Reply::flag(true);
     }
     if (name == "menu" && sub == "text") {
-        showSettingsMenu(globals, 2);
+        showSettingsMenu(globals, SettingsMenu::TextEdit);
         return Reply::flag(true);
     }
     if (name == "LANG" && sub == "get") return Reply::string(globals.languageTexts->sectionJson(LanguageSection::Set));
@@ -60,7 +60,7 @@ BridgeReply handleSettingsPageRequest(LauncherGlobals& globals, const BridgeRequ
         return Reply::nothing();
     }
     if (name == "cmd" && sub == "keyCapture") {
-        settingsKeyCapture = a2 == "1" ? 1 : 0;
+        globals.keyCaptures->settings.on = a2 == "1" ? 1 : 0;
         return Reply::nothing();
     }
     return Reply::nothing();

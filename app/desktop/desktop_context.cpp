@@ -14,7 +14,7 @@ public:
     explicit LauncherPanelPort(LauncherGlobals& globals) : globals_(&globals) {}
 
     void runCommand(int command, std::optional<int> showFlag) override {
-        runMainCommand(*globals_, command, showFlag);
+        runMainCommand(*globals_, static_cast<CommandId>(command), showFlag);
     }
     void setTopmost(HWND window, bool on) override { zorv::setTopmost(window, on); }
     Bytes capturePage() override {

@@ -22,6 +22,8 @@ int keyNameToVirtualKey(const std::string& name);
 void updateTrayIcon(LauncherGlobals& globals, DWORD action);
 // Starts or stops the working-set trim timer.
 void updateMemoryTrimTimer(LauncherGlobals& globals);
+// kMemoryTrimTimerId fired on the panel: the launcher's working set is trimmed.
+void onMemoryTrimTimer(LauncherGlobals& globals);
 // Starts the mouse-hook thread (once per process).
 void startMouseHookThread(LauncherGlobals& globals);
 // True when a full-screen program is in front.

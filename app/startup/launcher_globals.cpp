@@ -15,15 +15,18 @@ LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySt
     resourcePack.make();
     application.make();
     iniFile.make();
+    mainWindow.make();
     windowBounds.make();
     mainWebView.make(webViewOptions);
     mainMouseTracking.make(TRACKMOUSEEVENT{});
+    settingsWindow.make();
     languageTexts.make();
     settingsWebView.make(webViewOptions);
     timerQueue.make();
     settingsFile.make(*iniFile, *appState);
     settingsApplier.make(calls, *appState, *settings, *settingsFile, *languageTexts, *resourcePack, applySteps);
     runningWork.make();
+    keyCaptures.make();
 }
 
 LauncherGlobals::~LauncherGlobals() {
@@ -33,6 +36,7 @@ LauncherGlobals::~LauncherGlobals() {
 
 void LauncherGlobals::destroyGlobals() {
     // What refers to the others goes first.
+    windows.destroy();
     settingsApplier.destroy();
     settingsFile.destroy();
     appState.destroy();
@@ -44,13 +48,16 @@ void LauncherGlobals::destroyGlobals() {
     resourcePack.destroy();
     application.destroy();
     iniFile.destroy();
+    mainWindow.destroy();
     windowBounds.destroy();
     mainWebView.destroy();
     mainMouseTracking.destroy();
+    settingsWindow.destroy();
     languageTexts.destroy();
     settingsWebView.destroy();
     timerQueue.destroy();
     runningWork.destroy();
+    keyCaptures.destroy();
 }
 
 }  // namespace zorv

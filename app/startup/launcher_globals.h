@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/config/app_state.h"
+#include "app/config/key_capture.h"
 #include "app/config/language_texts.h"
 #include "app/config/running_work.h"
 #include "app/config/settings_apply.h"
@@ -24,6 +25,7 @@
 #include "foundation/system/timer_queue.h"
 #include "foundation/system/unique_handle.h"
 #include "uikit/windows/ui_application.h"
+#include "uikit/windows/ui_window.h"
 #include "webview/host/web_view_host.h"
 
 namespace zorv {
@@ -84,6 +86,10 @@ private:
     void (*delete_)(T*) = nullptr;
 };
 
+// The two windows' own state (app/windows/windows_state.h): their message handlers
+// in front of their procedures, the panel's flags; made with the panel.
+struct WindowsState;
+
 class LauncherGlobals {
 public:
     // constructGlobals: every object below, in this order.
@@ -109,11 +115,14 @@ public:
     // The kit's application object; the path macros and the panel window: issues 19, 20.
     Global<UiApplication> application;
     Global<IniFile> iniFile;
+    // The panel's kit object; each making of the panel starts from a fresh one.
+    Global<UiWindow> mainWindow;
     Global<WindowBounds> windowBounds;
     // The panel's web view; issue 20 makes its view in the panel.
     Global<WebViewHost> mainWebView;
     Global<TRACKMOUSEEVENT> mainMouseTracking;
-    // The settings window: issue 20.
+    // The settings window's kit object; each opening after a close starts from a fresh one.
+    Global<UiWindow> settingsWindow;
     Global<LanguageTexts> languageTexts;
     // The edge-hiding window and its two picture boxes: issues 16, 20 and 21.
     // The settings window's web view; issue 20 makes its view in the settings window.
@@ -124,6 +133,11 @@ public:
     Global<SettingsFile> settingsFile;
     Global<SettingsApplier> settingsApplier;
     Global<RunningWork> runningWork;
+    // The pages' hot-key capture, switched by their bridges.
+    Global<KeyCaptures> keyCaptures;
+
+    // The windows' state, made with the panel.
+    PartState<WindowsState> windows;
 
     // The single-instance event, held until the process ends.
     UniqueKernelHandle instanceEvent;
