@@ -106,7 +106,7 @@ Reply resizeReply(LauncherGlobals& globals, const std::string& sub) {
     if (sub != "move" || globals.settings->lockPanelPosition == 1) return Reply::flag(false);
     const HWND panel = globals.appState->mainWindowHandle;
     ::ReleaseCapture();
-    ::SendMessageA(panel, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    ::SendMessageW(panel, WM_NCLBUTTONDOWN, HTCAPTION, 0);
     pageWindows(globals).fitToWorkArea(panel, false);
     return Reply::flag(true);
 }

@@ -2,6 +2,8 @@
 // panel and the launcher's own calls.
 #pragma once
 
+#include <cstdint>
+
 namespace zorv {
 
 enum class CommandId : int {
@@ -22,5 +24,9 @@ enum class CommandId : int {
     Reload = 2001,
     DevTools = 2002,
 };
+
+// The command a WM_COMMAND carries: the low word of its wParam (a menu's has 0 in the
+// high word, an accelerator's 1).
+inline CommandId commandOfWord(std::uintptr_t wParam) { return static_cast<CommandId>(wParam & 0xFFFF); }
 
 }  // namespace zorv

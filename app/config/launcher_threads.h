@@ -37,6 +37,9 @@ inline constexpr UINT_PTR kPanelToggleTimerId = 202;      // panel: 1 ms, once; 
 inline constexpr UINT_PTR kBackupTimerId = 203;           // panel: 600 s while "autoBack" is on
 inline constexpr UINT_PTR kShutdownTimerId = 204;         // panel: 1 s while "timeShutdownEnable" is on
 inline constexpr UINT_PTR kSettingsReapplyTimerId = 205;  // panel: 1 ms, once, after a settings save
+// The message of the panel tray icon's notifications (the tray icon is added with it,
+// the panel's handlers take it).
+inline constexpr UINT kPanelTrayMessage = WM_USER;
 inline constexpr UINT kShutdownTickPeriod = 1000;
 inline constexpr UINT kBackupPeriodMs = 600000;  // ten minutes
 

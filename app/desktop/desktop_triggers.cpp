@@ -45,12 +45,6 @@ std::uint64_t lastLeftButtonUpTick = 0;
 
 void install(DesktopContext& context) { installedContext.store(&context); }
 
-void CALLBACK onMemoryTrimTimer(HWND, UINT, UINT_PTR, DWORD) noexcept {
-    guardedCall([] {
-        if (DesktopContext* context = installedContext.load()) context->trimProcess(0);
-    });
-}
-
 void CALLBACK onPanelToggleTimer(HWND window, UINT, UINT_PTR id, DWORD) noexcept {
     guardedCall([&] {
         ::KillTimer(window, id);
@@ -168,7 +162,7 @@ void updateTrayIcon(DesktopContext& context, DWORD action) {
                                  .window = context.panelWindow(),
                                  .id = 0u,
                                  .flags = static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP),
-                                 .callbackMessage = static_cast<UINT>(WM_USER),
+                                 .callbackMessage = kPanelTrayMessage,
                                  .icon = trayIcon.get(),
                                  .tip = std::wstring_view(tip)});
     context.tray->notifyIcon(action, &record);
@@ -188,7 +182,8 @@ void updateMemoryTrimTimer(DesktopContext& context) {
     if (panel == nullptr || !::IsWindow(panel)) return;
     if (context.state->panelVisible == 0 && context.settings->enableActiveMemoryManagement == 1) {
         install(context);
-        ::SetTimer(panel, kMemoryTrimTimerId, kTrimPeriodMs, &onMemoryTrimTimer);
+        // The panel's handlers run the timer by its id (onMemoryTrimTimer).
+        ::SetTimer(panel, kMemoryTrimTimerId, kTrimPeriodMs, nullptr);
         context.trimProcess(0);
     } else {
         ::KillTimer(panel, kMemoryTrimTimerId);
@@ -196,6 +191,8 @@ void updateMemoryTrimTimer(DesktopContext& context) {
 }
 
 void updateMemoryTrimTimer(LauncherGlobals& globals) { updateMemoryTrimTimer(launcherContext(globals)); }
+
+void onMemoryTrimTimer(LauncherGlobals& globals) { launcherContext(globals).trimProcess(0); }
 
 DWORD mouseHookThreadId() { return hookThreadId.load(); }
 bool mouseHookInstalled() { return hookInstalled.load(); }

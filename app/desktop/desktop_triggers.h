@@ -20,6 +20,8 @@ void registerPanelHotKey(LauncherGlobals& globals);
 void updateTrayIcon(LauncherGlobals& globals, DWORD action);
 // Starts or stops the working-set trim timer.
 void updateMemoryTrimTimer(LauncherGlobals& globals);
+// kMemoryTrimTimerId fired on the panel: the launcher's working set is trimmed.
+void onMemoryTrimTimer(LauncherGlobals& globals);
 // Starts the mouse-hook thread (once per process).
 void startMouseHookThread(LauncherGlobals& globals);
 // True when a full-screen program is in front.

@@ -16,15 +16,18 @@ LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySt
     application.make();
     pathMacros.make();
     iniFile.make();
+    mainWindow.make();
     windowBounds.make();
     mainWebView.make(webViewOptions);
     mainMouseTracking.make(TRACKMOUSEEVENT{});
+    settingsWindow.make();
     languageTexts.make();
     settingsWebView.make(webViewOptions);
     timerQueue.make();
     settingsFile.make(*iniFile, *appState);
     settingsApplier.make(calls, *appState, *settings, *settingsFile, *languageTexts, *resourcePack, applySteps);
     runningWork.make();
+    keyCaptures.make();
 }
 
 LauncherGlobals::~LauncherGlobals() {
@@ -34,6 +37,7 @@ LauncherGlobals::~LauncherGlobals() {
 
 void LauncherGlobals::destroyGlobals() {
     // What refers to the others goes first: the parts' own state, last made first.
+    windows.destroy();
     scheduledJobs.destroy();
     launchJobState.destroy();
     settingsApplier.destroy();
@@ -48,13 +52,16 @@ void LauncherGlobals::destroyGlobals() {
     application.destroy();
     pathMacros.destroy();
     iniFile.destroy();
+    mainWindow.destroy();
     windowBounds.destroy();
     mainWebView.destroy();
     mainMouseTracking.destroy();
+    settingsWindow.destroy();
     languageTexts.destroy();
     settingsWebView.destroy();
     timerQueue.destroy();
     runningWork.destroy();
+    keyCaptures.destroy();
 }
 
 }  // namespace zorv

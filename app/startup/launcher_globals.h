@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/config/app_state.h"
+#include "app/config/key_capture.h"
 #include "app/config/language_texts.h"
 #include "app/config/path_macros.h"
 #include "app/config/running_work.h"
@@ -25,6 +26,7 @@
 #include "foundation/system/timer_queue.h"
 #include "foundation/system/unique_handle.h"
 #include "uikit/windows/ui_application.h"
+#include "uikit/windows/ui_window.h"
 #include "webview/host/web_view_host.h"
 
 namespace zorv {
@@ -99,6 +101,9 @@ class LaunchJobState;
 class PageWindowsPort;
 class PanelPort;
 class ScheduledJobs;
+// The two windows' own state (app/windows/windows_state.h): their message handlers
+// in front of their procedures, the panel's flags; made with the panel.
+struct WindowsState;
 
 class LauncherGlobals {
 public:
@@ -126,11 +131,14 @@ public:
     Global<UiApplication> application;
     Global<PathMacros> pathMacros;
     Global<IniFile> iniFile;
+    // The panel's kit object; each making of the panel starts from a fresh one.
+    Global<UiWindow> mainWindow;
     Global<WindowBounds> windowBounds;
     // The panel's web view; issue 20 makes its view in the panel.
     Global<WebViewHost> mainWebView;
     Global<TRACKMOUSEEVENT> mainMouseTracking;
-    // The settings window: issue 20.
+    // The settings window's kit object; each opening after a close starts from a fresh one.
+    Global<UiWindow> settingsWindow;
     Global<LanguageTexts> languageTexts;
     // The edge-hiding window and its two picture boxes: issues 16, 20 and 21.
     // The settings window's web view; issue 20 makes its view in the settings window.
@@ -141,9 +149,14 @@ public:
     Global<SettingsFile> settingsFile;
     Global<SettingsApplier> settingsApplier;
     Global<RunningWork> runningWork;
+    // The pages' hot-key capture, switched by their bridges.
+    Global<KeyCaptures> keyCaptures;
+
     // The parts' own state, each made by its part's start-up step, in this order.
     PartState<LaunchJobState> launchJobState;
     PartState<ScheduledJobs> scheduledJobs;
+    // The windows' state, made with the panel.
+    PartState<WindowsState> windows;
     // The windows as the parts below them reach them, made by the windows when they are
     // attached to these globals (app/windows/launcher_ports.h): the desktop parts' port
     // into the panel and the page bridges' port into the panel and the settings window.

@@ -97,7 +97,7 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
     // The engine runs before the panel makes its web view: started here once, with the
     // settings block, on this (the user-interface) thread, which gets the Tab-key hook.
     // Every later start (the views' own) finds it running and does nothing.
-    startWebEngine(true, true, std::string(), false, calls.webEngine());
+    startWebEngine({.useSettings = true}, calls.webEngine());
     return steps.runPanel(globals);
 }
 

@@ -16,8 +16,10 @@ struct ImeCalls {
 };
 const ImeCalls& realImeCalls();
 
-// 1 when there was a result: it is posted to the window as WM_CHAR, one message per
-// byte, lead byte first. The context is released on every path that took one.
+// 1 when there was a result: it is taken as code page 936 text and posted to the window
+// as WM_CHAR, one message per character (postTextAsChars), which an 8-bit reader gets as
+// one message per byte, lead byte first. The context is released on every path that
+// took one.
 int takeImeResultWith(HWND window, const ImeCalls& calls);
 
 }  // namespace zorv

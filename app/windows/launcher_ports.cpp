@@ -19,7 +19,7 @@ public:
     explicit LauncherPanelPort(LauncherGlobals& globals) : globals_(&globals) {}
 
     void runCommand(int command, std::optional<int> showFlag) override {
-        runMainCommand(*globals_, command, showFlag);
+        runMainCommand(*globals_, static_cast<CommandId>(command), showFlag);
     }
     void setTopmost(HWND window, bool on) override { zorv::setTopmost(window, on); }
     Bytes capturePage() override {
@@ -37,7 +37,7 @@ public:
     explicit LauncherPageWindows(LauncherGlobals& globals) : globals_(&globals) {}
 
     void runPanelCommand(int command, std::optional<int> showFlag) override {
-        runMainCommand(*globals_, command, showFlag);
+        runMainCommand(*globals_, static_cast<CommandId>(command), showFlag);
     }
     void setTopmost(HWND window, bool on) override { zorv::setTopmost(window, on); }
     void fitToWorkArea(HWND window, bool force) override { zorv::fitToWorkArea(window, force); }
@@ -47,12 +47,15 @@ public:
         return zorv::setClipboardTextQuietly(*globals_, text);
     }
     void setMainKeyCapture(bool on, const std::string& element) override {
-        mainKeyCapture = on ? 1 : 0;
-        mainKeyCaptureElement = on ? element : std::string();
+        KeyCapture& capture = globals_->keyCaptures->main;
+        capture.on = on ? 1 : 0;
+        capture.element = on ? element : std::string();
     }
-    void setSettingsKeyCapture(bool on) override { settingsKeyCapture = on ? 1 : 0; }
-    void runSettingsCommand(int command) override { zorv::runSettingsCommand(*globals_, command); }
-    void showSettingsMenu(int kind) override { zorv::showSettingsMenu(*globals_, kind); }
+    void setSettingsKeyCapture(bool on) override { globals_->keyCaptures->settings.on = on ? 1 : 0; }
+    void runSettingsCommand(int command) override {
+        zorv::runSettingsCommand(*globals_, static_cast<CommandId>(command));
+    }
+    void showSettingsMenu(int kind) override { zorv::showSettingsMenu(*globals_, static_cast<SettingsMenu>(kind)); }
 
 private:
     LauncherGlobals* globals_;

@@ -10,10 +10,10 @@
 
 namespace zorv {
 
-void runMainCommand(LauncherGlobals& globals, int command, std::optional<int> showFlag) {
+void runMainCommand(LauncherGlobals& globals, CommandId command, std::optional<int> showFlag) {
     WebViewHost& view = *globals.mainWebView;
     const HWND panel = globals.appState->mainWindowHandle;
-    switch (static_cast<CommandId>(command)) {
+    switch (command) {
         case CommandId::ShowHide: {
             const bool show = showFlag ? *showFlag == 1 : ::IsWindowVisible(panel) == FALSE;
             if (panel != nullptr) ::ShowWindow(panel, show ? SW_SHOW : SW_HIDE);

@@ -4,11 +4,13 @@
 
 #include <optional>
 
+#include "app/windows/command_id.h"
+
 namespace zorv {
 
 class LauncherGlobals;
 
 // showFlag is used by ShowHide only: 1 show, 0 hide, none the opposite of now.
-void runMainCommand(LauncherGlobals& globals, int command, std::optional<int> showFlag = std::nullopt);
+void runMainCommand(LauncherGlobals& globals, CommandId command, std::optional<int> showFlag = std::nullopt);
 
 }  // namespace zorv

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <utility>
 
 #include "app/bridge/main_page_bridge.h"
 #include "app/bridge/resource_server.h"
@@ -16,6 +16,7 @@
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
 #include "app/windows/settings_window.h"
+#include "app/windows/windows_state.h"
 #include "foundation/system/c_boundary.h"
 #include "uikit/windows/ui_window.h"
 #include "webview/adapters/script_values.h"
@@ -23,18 +24,8 @@
 
 namespace zorv {
 
-SharedWord mainWindowReady = 0;
-UINT taskbarCreatedMessage = 0;
-WNDPROC previousMainWndProc = nullptr;
-
 namespace {
 
-// The panel's kit object; user-interface thread only.
-std::unique_ptr<UiWindow> panelWindow;
-// Set by the creation handler when the main web view could not be made.
-bool panelWebViewFailed = false;
-// True while the tray hover waits its delay.
-bool trayHoverWaiting = false;
 
 constexpr char kMainPageUrl[] = "file:///velq:/index.html";
 constexpr char kMissingSetting[] = "^_^";
@@ -128,17 +119,20 @@ PanelPlace initialPanelPlace(const PanelPlaceInputs& inputs) {
     return place;
 }
 
-UiWindow* mainWindowObject() { return panelWindow.get(); }
+UiWindow* mainWindowObject() { return panelGlobals() != nullptr ? &*panelGlobals()->mainWindow : nullptr; }
 
 PanelMade makeMainWindow(LauncherGlobals& globals) {
     destroyMainWindow();
     setPanelGlobals(&globals);
     attachLauncherPorts(globals);
-    panelWebViewFailed = false;
-    panelWindow = std::make_unique<UiWindow>();
-    panelWindow->setOnCreate(&onPanelCreated);
-    panelWindow->setOnShow(&onPanelShown);
-    panelWindow->setOnHide(&onPanelHidden);
+    if (!globals.windows.exists()) globals.windows.make();
+    PanelWindowState& state = globals.windows->panel;
+    state.webViewFailed = false;
+    // A fresh kit object: nothing of an earlier panel's carries over.
+    UiWindow& panel = *globals.mainWindow = UiWindow();
+    panel.setOnCreate(&onPanelCreated);
+    panel.setOnShow(&onPanelShown);
+    panel.setOnHide(&onPanelHidden);
     const std::string& product = globals.appState->productName;
     WindowOptions options;
     options.title = textToWide(product);
@@ -147,28 +141,34 @@ PanelMade makeMainWindow(LauncherGlobals& globals) {
     options.style = WS_POPUP;
     options.exStyle = WS_EX_TOOLWINDOW;
     options.noTaskbarButton = true;
-    if (!panelWindow->create(options)) return PanelMade::NoWindow;
-    if (panelWebViewFailed) return PanelMade::NoWebView;
+    if (!panel.create(options)) return PanelMade::NoWindow;
+    if (state.webViewFailed) return PanelMade::NoWebView;
     // Moves and sizes are saved from now on: not those of the creation, nor the size and
     // move messages that the system sends once the creation handler has returned.
-    mainWindowReady = 1;
+    state.ready = 1;
     return PanelMade::Ready;
 }
 
 void destroyMainWindow() {
-    if (panelWindow != nullptr && panelWindow->isWindow()) ::DestroyWindow(panelWindow->handle());
-    panelWindow.reset();
-    if (panelGlobals() != nullptr) panelGlobals()->appState->mainWindowHandle = nullptr;
+    LauncherGlobals* globals = panelGlobals();
     setPanelGlobals(nullptr);
-    mainWindowReady = 0;
-    previousMainWndProc = nullptr;
+    if (globals == nullptr) return;
+    UiWindow& panel = *globals->mainWindow;
+    if (panel.isWindow()) ::DestroyWindow(panel.handle());
+    panel = UiWindow();
+    globals->appState->mainWindowHandle = nullptr;
+    if (globals->windows.exists()) {
+        PanelWindowState& state = globals->windows->panel;
+        state.handlers.remove();
+        state.ready = 0;
+    }
 }
 
 int createMainWindow(LauncherGlobals& globals) {
     const PanelMade made = makeMainWindow(globals);
     if (made != PanelMade::Ready) reportPanelFailure(globals);
     int code = made == PanelMade::Ready ? 0 : kExitWebViewFailed;
-    if (made == PanelMade::Ready) globals.application->run(*panelWindow, false);
+    if (made == PanelMade::Ready) globals.application->run(*globals.mainWindow, false);
     // Both windows' kit objects go before the globals they were made with.
     destroySettingsWindow();
     destroyMainWindow();
@@ -179,7 +179,7 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     AppState& state = *globals.appState;
     SettingsRecord& settings = *globals.settings;
     const SettingsFile& file = *globals.settingsFile;
-    UiWindow& panel = *panelWindow;
+    UiWindow& panel = *globals.mainWindow;
     state.mainWindowHandle = window;
     panel.addKitStyle(1 | 2 | 4);
 
@@ -207,11 +207,11 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     panel.move(place.bounds.left, place.bounds.top, place.bounds.width, place.bounds.height);
 
     globals.settingsApplier->loadAndApplySettings();
-    const EngineLibrary& engine = globals.calls.webEngine();
-    startWebEngine(false, false, std::string(), false, engine);
+    // Started already by the start-up, with its settings: this finds it running.
+    startWebEngine({}, globals.calls.webEngine());
     WebViewHost& view = *globals.mainWebView;
     if (!view.createView(window, true)) {
-        panelWebViewFailed = true;
+        globals.windows->panel.webViewFailed = true;
         return;
     }
     applyResizeLock(globals);
@@ -238,20 +238,19 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     tracking.hwndTrack = window;
     tracking.dwHoverTime = 10;
     ::DragAcceptFiles(window, TRUE);
-    installMainWindowFilter(window);
-    taskbarCreatedMessage = ::RegisterWindowMessageA("TaskbarCreated");
+    installPanelHandlers(globals, window);
+    globals.windows->panel.taskbarCreatedMessage = ::RegisterWindowMessageW(L"TaskbarCreated");
     view.loadUrl(kMainPageUrl);
     startClipboardWatch(window);
 
-    runMainCommand(globals, static_cast<int>(CommandId::ShowHide), settings.hidePanelStart == 0 ? 1 : 0);
+    runMainCommand(globals, CommandId::ShowHide, settings.hidePanelStart == 0 ? 1 : 0);
     fitToWorkArea(window, true);
     state.panelVisible = panel.visible() ? 1 : 0;
     updateMemoryTrimTimer(globals);
 }
 
 void MainWindow::onShown(LauncherGlobals& globals) {
-    UiWindow* panel = mainWindowObject();
-    if (panel == nullptr) return;
+    UiWindow* panel = &*globals.mainWindow;
     const HWND window = panel->handle();
     const SettingsRecord& settings = *globals.settings;
     setTopmost(window, true);
@@ -288,6 +287,12 @@ void setTopmost(HWND window, bool on) {
     ::SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+void moveToSuggestedPlace(HWND window, const RECT* suggested) {
+    if (suggested == nullptr) return;
+    ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void moveWindowTo(HWND window, int x, int y) {
     ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 }
@@ -311,7 +316,7 @@ void fitToWorkArea(HWND window, bool force) {
     if (!::GetWindowRect(window, &rect)) return;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
     if (const std::optional<POINT> place = placeInsideWorkArea(rect, monitor.rcWork)) {
         moveWindowTo(window, place->x, place->y);
     }
@@ -361,7 +366,7 @@ bool isWindowInMonitorCorner(LauncherGlobals& globals) {
     if (window == nullptr || !::GetWindowRect(window, &rect)) return false;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return false;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return false;
     const RECT& whole = monitor.rcMonitor;
     const bool top = rect.top == whole.top;
     const bool bottom = rect.bottom == whole.bottom;
@@ -385,14 +390,16 @@ void showOnTrayHover(LauncherGlobals& globals) {
     const HWND window = globals.appState->mainWindowHandle;
     // The tray reports every move over its icon: a report while the wait runs (its
     // messages are dispatched) starts no wait of its own.
-    if (window == nullptr || ::IsWindowVisible(window) || trayHoverWaiting) return;
+    if (window == nullptr || ::IsWindowVisible(window) || !globals.windows.exists()) return;
+    bool& waiting = globals.windows->panel.trayHoverWaiting;
+    if (waiting) return;
     POINT before{};
     ::GetCursorPos(&before);
     const int delay = globals.settings->mouseNotifyIconShowDelay;
     if (delay > 0) {
-        trayHoverWaiting = true;
+        waiting = true;
         pumpingDelay(delay);
-        trayHoverWaiting = false;
+        waiting = false;
     }
     POINT after{};
     ::GetCursorPos(&after);

@@ -16,7 +16,6 @@
 
 #include "app/bridge/page_windows.h"
 #include "app/config/app_state.h"
-#include "app/config/shared_word.h"
 
 namespace zorv {
 
@@ -45,19 +44,15 @@ enum class PanelMade { Ready, NoWindow, NoWebView };
 PanelMade makeMainWindow(LauncherGlobals& globals);
 // Destroys the panel window (when there is one) and forgets it.
 void destroyMainWindow();
-// The panel's kit object; null before makeMainWindow.
+// The panel's kit object (the globals' mainWindow); null while there is no panel.
 UiWindow* mainWindowObject();
-
-// 1 once the panel has been made (moves and sizes are saved from then on).
-extern SharedWord mainWindowReady;
-// The id of the registered message "TaskbarCreated".
-extern UINT taskbarCreatedMessage;
-// The panel's procedure before the message filter was put in front of it.
-extern WNDPROC previousMainWndProc;
 
 // ---- Window operations ----
 
 bool bringToForeground(HWND window);
+// The place the system suggested with a DPI change, which keeps the window on the
+// monitor it moved to at its new scale; nothing without one.
+void moveToSuggestedPlace(HWND window, const RECT* suggested);
 struct WindowPlace {
     int left = 0, top = 0, width = 0, height = 0;
     friend bool operator==(const WindowPlace&, const WindowPlace&) = default;

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "app/config/instance_message.h"
+#include "app/config/launcher_threads.h"
 #include "app/config/script_text.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
@@ -17,45 +18,74 @@
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window.h"
 #include "app/windows/popup_menus.h"
+#include "app/windows/windows_state.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/text/conversions.h"
+#include "uikit/windows/event_views.h"
 
 namespace zorv {
 
-SharedWord mainKeyCapture = 0;
-std::string mainKeyCaptureElement;
-
 namespace {
 
-// The clipboard's change count right after the launcher's own quiet write; 0 for none.
-// User-interface thread only.
-DWORD quietClipboardSequence = 0;
+using Taken = std::optional<LRESULT>;
+// A handler that leaves its message to the window's own procedure (after its own work).
+constexpr Taken kPassOn = std::nullopt;
 
-LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (previousMainWndProc == nullptr) return ::DefWindowProcA(window, message, wParam, lParam);
-    return ::CallWindowProcA(previousMainWndProc, window, message, wParam, lParam);
+PanelWindowState& panelState(LauncherGlobals& globals) { return globals.windows->panel; }
+
+LRESULT passOn(LauncherGlobals& globals, HWND window, const MessageEvent& event) {
+    return panelState(globals).handlers.passOn(window, event.message(), event.wParam(), event.lParam());
 }
 
-// The clipboard changed: the page hears of it unless the change was the launcher's own.
-void onClipboardChanged(LauncherGlobals& globals, HWND window) {
-    AppState& state = *globals.appState;
-    if (state.ignoreClipboardChange == 1) return;
-    if (quietClipboardSequence != 0 && ::GetClipboardSequenceNumber() == quietClipboardSequence) return;
-    state.clipboardText = readClipboardText(window);
-    if (!state.clipboardText.empty()) globals.mainWebView->runScript("Fn.winEvent.Clipboard();");
+// ---- The panel's timers, by id ----
+
+struct PanelTimer {
+    UINT_PTR id;
+    void (*run)(LauncherGlobals& globals);
+};
+
+const PanelTimer kPanelTimers[] = {
+    {kMemoryTrimTimerId, &onMemoryTrimTimer},
+    {kBackupTimerId, [](LauncherGlobals& globals) { handleJobTimer(globals, kBackupTimerId); }},
+    {kShutdownTimerId, [](LauncherGlobals& globals) { handleJobTimer(globals, kShutdownTimerId); }},
+};
+
+// ---- The handlers, one per message ----
+
+Taken onImeComposition(LauncherGlobals&, HWND window, const EventValues&) {
+    if (MainWindow::takeImeResult(window) == 1) return 0;
+    return kPassOn;
 }
 
-void onTrayNotification(LauncherGlobals& globals, LPARAM lParam) {
-    switch (LOWORD(lParam)) {
-        case WM_MOUSEMOVE:
-            if (globals.settings->mouseNotifyIconShow == 1) showOnTrayHover(globals);
-            break;
-        case WM_LBUTTONUP: togglePanel(globals, false); break;
-        case WM_RBUTTONUP: showPopupMenu(globals, 1); break;
-        default: break;
-    }
+Taken onCopyData(LauncherGlobals& globals, HWND, const EventValues& values) {
+    const CopyDataEvent event(values);
+    const InstanceMessageAction action = readInstanceMessage(event.record(), globals.appState->instanceId);
+    if (action == InstanceMessageAction::PassOn) return kPassOn;
+    if (action == InstanceMessageAction::ShowPanel) togglePanel(globals, true);
+    return 1;
 }
 
-void onMouseLeave(LauncherGlobals& globals) {
+Taken onDropFiles(LauncherGlobals& globals, HWND, const EventValues& values) {
+    importDroppedFiles(globals, FileDropEvent(values).drop());
+    return 0;
+}
+
+Taken onCommand(LauncherGlobals& globals, HWND, const EventValues& values) {
+    runMainCommand(globals, commandOfWord(MessageEvent(values).wParam()));
+    return kPassOn;
+}
+
+Taken onKillFocus(LauncherGlobals& globals, HWND, const EventValues&) {
+    if (globals.settings->hidePanelKillFocus == 1 && edgeAnimating != 1) hidePanel(globals);
+    return kPassOn;
+}
+
+Taken onMouseMove(LauncherGlobals& globals, HWND, const EventValues&) {
+    ::TrackMouseEvent(&*globals.mainMouseTracking);
+    return kPassOn;
+}
+
+Taken onMouseLeave(LauncherGlobals& globals, HWND, const EventValues&) {
     const SettingsRecord& settings = *globals.settings;
     if (settings.edgeHide == 1 && isPanelDocked(globals)) {
         slideHideToEdge(globals);
@@ -64,119 +94,144 @@ void onMouseLeave(LauncherGlobals& globals) {
     } else if (settings.hidePanelMouseOut == 1 && settings.edgeHide != 1 && edgeAnimating != 1) {
         hidePanel(globals);
     }
+    return kPassOn;
 }
 
-// The message's own handling; nothing when it goes on to the key handling.
-std::optional<LRESULT> handle(LauncherGlobals& globals, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const SettingsRecord& settings = *globals.settings;
-    if (message != 0 && message == taskbarCreatedMessage) {
-        updateTrayIcon(globals, NIM_ADD);
-        registerPanelHotKey(globals);
-        return std::nullopt;
-    }
-    switch (message) {
-        case WM_IME_COMPOSITION:
-            if (MainWindow::takeImeResult(window) == 1) return 0;
-            return std::nullopt;
-        case WM_COPYDATA: {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            const InstanceMessageAction action = readInstanceMessage(data, globals.appState->instanceId);
-            if (action == InstanceMessageAction::PassOn) return std::nullopt;
-            if (action == InstanceMessageAction::ShowPanel) togglePanel(globals, true);
-            return 1;
-        }
-        case WM_DROPFILES:
-            importDroppedFiles(globals, reinterpret_cast<HDROP>(wParam));
-            return 0;
-        case WM_COMMAND:
-            runMainCommand(globals, LOWORD(wParam));
-            return std::nullopt;
-        case WM_KILLFOCUS:
-            if (settings.hidePanelKillFocus == 1 && edgeAnimating != 1) hidePanel(globals);
-            return std::nullopt;
-        case WM_MOUSEMOVE:
-            ::TrackMouseEvent(&*globals.mainMouseTracking);
-            return std::nullopt;
-        case WM_MOUSELEAVE:
-            onMouseLeave(globals);
-            return std::nullopt;
-        case WM_NCHITTEST:
-            if (settings.edgeHide == 1 && edgeAnimating == 1) return HTNOWHERE;
-            return std::nullopt;
-        case WM_HOTKEY: {
-            if (settings.fullScreenMode == 1 && isFullScreenAppInFront()) return std::nullopt;
-            const auto id = static_cast<long long>(wParam);
-            if (id == 1) {
-                togglePanel(globals, false);
-                return 1;
-            }
-            if (id < 100 || mainKeyCapture == 1) return std::nullopt;
-            const std::string key = std::to_string(id);
-            runMenuItemForHotKey(globals, globals.itemHotKeys->asText(key + ".cid"),
-                                 globals.itemHotKeys->asText(key + ".id"), true);
-            return 1;
-        }
-        case WM_DPICHANGED: {
-            globals.appState->dpi = HIWORD(wParam);
-            // The system's suggestion keeps the panel on the monitor it moved to, at its new scale.
-            if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) {
-                ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                               suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-            return std::nullopt;
-        }
-        case WM_DESTROY:
-            updateTrayIcon(globals, NIM_DELETE);
-            ::RemoveClipboardFormatListener(window);
-            return std::nullopt;
-        case WM_MOVE:
-            if (mainWindowReady == 1 && settings.lockPanelPosition != 1) saveWindowBounds(globals);
-            return std::nullopt;
-        case WM_SIZE: {
-            // The web view takes its new size from this message: the size is saved after it.
-            const LRESULT result = passOn(window, message, wParam, lParam);
-            if (mainWindowReady == 1 && settings.lockPanelSize != 1) saveWindowBounds(globals);
-            return result;
-        }
-        case kPanelTrayMessage:
-            onTrayNotification(globals, lParam);
-            return std::nullopt;
-        case WM_CLIPBOARDUPDATE:
-            onClipboardChanged(globals, window);
-            return std::nullopt;
-        case WM_TIMER:
-            if (handleJobTimer(globals, wParam)) return 0;
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
+Taken onHitTest(LauncherGlobals& globals, HWND, const EventValues&) {
+    // The panel ignores the mouse while it slides.
+    if (globals.settings->edgeHide == 1 && edgeAnimating == 1) return HTNOWHERE;
+    return kPassOn;
 }
 
-LRESULT filter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LauncherGlobals* globals = panelGlobals();
-    if (globals == nullptr) return passOn(window, message, wParam, lParam);
-    if (const std::optional<LRESULT> result = handle(*globals, window, message, wParam, lParam)) return *result;
-    if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && mainKeyCapture == 1) {
-        const std::string text = escapeJsString(hotKeyText(static_cast<int>(wParam)));
-        globals->mainWebView->runScript("javascript:$('#" + mainKeyCaptureElement + "').val('" + text + "');");
+Taken onHotKey(LauncherGlobals& globals, HWND, const EventValues& values) {
+    const HotKeyEvent event(values);
+    if (globals.settings->fullScreenMode == 1 && isFullScreenAppInFront()) return kPassOn;
+    const int id = event.id();
+    if (id == 1) {
+        togglePanel(globals, false);
         return 1;
     }
-    if (message == WM_CHAR && mainKeyCapture == 1) return 1;
-    return passOn(window, message, wParam, lParam);
+    if (id < 100 || globals.keyCaptures->main.on == 1) return kPassOn;
+    const std::string key = std::to_string(id);
+    runMenuItemForHotKey(globals, globals.itemHotKeys->asText(key + ".cid"), globals.itemHotKeys->asText(key + ".id"),
+                         true);
+    return 1;
+}
+
+Taken onDpiChanged(LauncherGlobals& globals, HWND window, const EventValues& values) {
+    const DpiChangeEvent event(values);
+    globals.appState->dpi = event.dpiY();
+    moveToSuggestedPlace(window, event.suggestedRect());
+    return kPassOn;
+}
+
+Taken onDestroy(LauncherGlobals& globals, HWND window, const EventValues&) {
+    updateTrayIcon(globals, NIM_DELETE);
+    ::RemoveClipboardFormatListener(window);
+    return kPassOn;
+}
+
+Taken onMove(LauncherGlobals& globals, HWND, const EventValues&) {
+    if (panelState(globals).ready == 1 && globals.settings->lockPanelPosition != 1) saveWindowBounds(globals);
+    return kPassOn;
+}
+
+Taken onSize(LauncherGlobals& globals, HWND window, const EventValues& values) {
+    // The web view takes its new size from this message: the size is saved after it.
+    const LRESULT result = passOn(globals, window, MessageEvent(values));
+    if (panelState(globals).ready == 1 && globals.settings->lockPanelSize != 1) saveWindowBounds(globals);
+    return result;
+}
+
+Taken onTrayNotify(LauncherGlobals& globals, HWND, const EventValues& values) {
+    switch (TrayNotifyEvent(values).notification()) {
+        case WM_MOUSEMOVE:
+            if (globals.settings->mouseNotifyIconShow == 1) showOnTrayHover(globals);
+            break;
+        case WM_LBUTTONUP: togglePanel(globals, false); break;
+        case WM_RBUTTONUP: showPopupMenu(globals, 1); break;
+        default: break;
+    }
+    return kPassOn;
+}
+
+// The clipboard changed: the page hears of it unless the change was the launcher's own.
+Taken onClipboardUpdate(LauncherGlobals& globals, HWND window, const EventValues&) {
+    AppState& state = *globals.appState;
+    const DWORD quiet = panelState(globals).quietClipboardSequence;
+    if (state.ignoreClipboardChange == 1) return kPassOn;
+    if (quiet != 0 && ::GetClipboardSequenceNumber() == quiet) return kPassOn;
+    state.clipboardText = readClipboardText(window);
+    if (!state.clipboardText.empty()) globals.mainWebView->runScript("Fn.winEvent.Clipboard();");
+    return kPassOn;
+}
+
+Taken onTimer(LauncherGlobals& globals, HWND, const EventValues& values) {
+    const UINT_PTR id = MessageEvent(values).wParam();
+    for (const PanelTimer& timer : kPanelTimers) {
+        if (timer.id != id) continue;
+        timer.run(globals);
+        return 0;
+    }
+    return kPassOn;
+}
+
+// While the page captures a hot key, a key press becomes the key's text in the page's
+// element and reaches the page no further.
+Taken onKeyDown(LauncherGlobals& globals, HWND, const EventValues& values) {
+    const KeyCapture& capture = globals.keyCaptures->main;
+    if (capture.on != 1) return kPassOn;
+    const std::string text = escapeJsString(hotKeyText(static_cast<int>(MessageEvent(values).wParam())));
+    globals.mainWebView->runScript("javascript:$('#" + capture.element + "').val('" + text + "');");
+    return 1;
+}
+
+Taken onChar(LauncherGlobals& globals, HWND, const EventValues&) {
+    if (globals.keyCaptures->main.on == 1) return 1;
+    return kPassOn;
+}
+
+const MessageRoute<LauncherGlobals> kPanelRoutes[] = {
+    {WM_IME_COMPOSITION, &onImeComposition},
+    {WM_COPYDATA, &onCopyData},
+    {WM_DROPFILES, &onDropFiles},
+    {WM_COMMAND, &onCommand},
+    {WM_KILLFOCUS, &onKillFocus},
+    {WM_MOUSEMOVE, &onMouseMove},
+    {WM_MOUSELEAVE, &onMouseLeave},
+    {WM_NCHITTEST, &onHitTest},
+    {WM_HOTKEY, &onHotKey},
+    {WM_DPICHANGED, &onDpiChanged},
+    {WM_DESTROY, &onDestroy},
+    {WM_MOVE, &onMove},
+    {WM_SIZE, &onSize},
+    {kPanelTrayMessage, &onTrayNotify},
+    {WM_CLIPBOARDUPDATE, &onClipboardUpdate},
+    {WM_TIMER, &onTimer},
+    {WM_KEYDOWN, &onKeyDown},
+    {WM_SYSKEYDOWN, &onKeyDown},
+    {WM_CHAR, &onChar},
+};
+
+std::intptr_t handlePanelMessage(LauncherGlobals& globals, HWND window, const EventValues& values) {
+    // The shell was restarted: the tray icon and the hot key are added again. A message
+    // registered at run time, so it has no row of its own.
+    const UINT taskbarCreated = panelState(globals).taskbarCreatedMessage;
+    if (taskbarCreated != 0 && MessageEvent(values).message() == taskbarCreated) {
+        updateTrayIcon(globals, NIM_ADD);
+        registerPanelHotKey(globals);
+        return 0;
+    }
+    return routeMessage(kPanelRoutes, globals, window, values);
 }
 
 }  // namespace
 
-LRESULT CALLBACK MainWindow::filterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    return guardedCall([&] { return filter(window, message, wParam, lParam); },
-                       [&] { return passOn(window, message, wParam, lParam); });
-}
-
 int MainWindow::takeImeResult(HWND window) { return takeImeResultWith(window, realImeCalls()); }
 
-void installMainWindowFilter(HWND window) {
-    previousMainWndProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::filterMessage)));
+void installPanelHandlers(LauncherGlobals& globals, HWND window) {
+    panelState(globals).handlers.install(
+        window, [&globals](HWND target, const EventValues& values) { return handlePanelMessage(globals, target, values); });
 }
 
 void startClipboardWatch(HWND window) { ::AddClipboardFormatListener(window); }
@@ -221,13 +276,15 @@ bool setClipboardTextQuietly(LauncherGlobals& globals, const std::string& text) 
     const bool done = setClipboardText(state.mainWindowHandle, text);
     // The listener hears of the change later, when the flag is down again: the change
     // count tells it that this change was the launcher's own.
-    quietClipboardSequence = done ? ::GetClipboardSequenceNumber() : 0;
+    if (globals.windows.exists()) panelState(globals).quietClipboardSequence = done ? ::GetClipboardSequenceNumber() : 0;
     state.ignoreClipboardChange = 0;
     return done;
 }
 
 void postTextAsChars(HWND window, const std::string& text) {
-    for (const char byte : text) ::PostMessageA(window, WM_CHAR, static_cast<unsigned char>(byte), 0);
+    // The window's procedures are wide: each character goes as its UTF-16 unit, which a
+    // reader of 8-bit messages gets back as its code page 936 bytes, lead byte first.
+    for (const wchar_t unit : textToWide(text, kGbkCodePage)) ::PostMessageW(window, WM_CHAR, unit, 0);
 }
 
 void requestModalExecute(LauncherGlobals& globals) { globals.mainWebView->runScript("javascript:modalExecute();"); }

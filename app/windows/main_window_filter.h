@@ -1,14 +1,16 @@
-// The panel's message filter: put in front of the panel's procedure at the end of its
-// creation, it sees every message first (instance messages, drops, input-method results,
-// tray and hot-key notifications, clipboard changes, focus and mouse leaving, moves and
-// sizes, commands) and passes on what it does not end itself. User-interface thread only.
+// The panel's message handlers: a table of one handler per message (each reading the
+// message's event view), put in front of the panel's procedures at the end of its
+// creation. They see every message first (instance messages, drops, input-method
+// results, tray and hot-key notifications, clipboard changes, focus and mouse leaving,
+// moves and sizes, commands, the panel's timers by id) and pass on what they do not end
+// themselves. User-interface thread only.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-#include "app/config/shared_word.h"
+#include "app/config/launcher_threads.h"
 
 namespace zorv {
 
@@ -19,16 +21,13 @@ struct MainWindow {
     static void onCreated(LauncherGlobals& globals, HWND window);
     static void onShown(LauncherGlobals& globals);
     static void onHidden(LauncherGlobals& globals);
-    static LRESULT CALLBACK filterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     // 1 when an input-method result was taken and posted to the window as characters.
     static int takeImeResult(HWND window);
 };
 
-// The message of the panel tray icon's notifications (the desktop triggers add the icon with it).
-inline constexpr UINT kPanelTrayMessage = WM_USER;
-
-// Puts the filter in front of the window's procedure (previousMainWndProc keeps it).
-void installMainWindowFilter(HWND window);
+// Puts the handler table in front of the panel's procedures (the windows' state keeps
+// the subclass).
+void installPanelHandlers(LauncherGlobals& globals, HWND window);
 // The clipboard watch of the panel: a format listener, so that other programs watching the
 // clipboard are not cut off. Ended when the window is destroyed.
 void startClipboardWatch(HWND window);
@@ -47,10 +46,5 @@ void requestModalExecute(LauncherGlobals& globals);
 // Runs the page's menu action of the item; nothing when either id is empty.
 void runMenuItemForHotKey(LauncherGlobals& globals, const std::string& categoryId, const std::string& itemId,
                           bool noHide);
-
-// The main page's hot-key capture: on while the page waits for a key, with the id of
-// the element that receives its text. Set by the main page bridge.
-extern SharedWord mainKeyCapture;
-extern std::string mainKeyCaptureElement;
 
 }  // namespace zorv

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <memory>
+#include <optional>
 
 #include "app/bridge/resource_server.h"
 #include "app/bridge/settings_page_bridge.h"
@@ -13,20 +13,18 @@
 #include "app/windows/main_window.h"
 #include "app/windows/popup_menus.h"
 #include "app/windows/view_commands.h"
+#include "app/windows/windows_state.h"
 #include "foundation/system/c_boundary.h"
 #include "uikit/windows/ui_application.h"
 #include "uikit/windows/ui_window.h"
+#include "uikit/windows/window_subclass.h"
 
 namespace zorv {
 
-SharedWord settingsKeyCapture = 0;
-WNDPROC previousSettingsWndProc = nullptr;
-
 namespace {
 
-// The window's kit object, made once and reused by every later opening; user-interface
-// thread only.
-std::unique_ptr<UiWindow> settingsWindow;
+using Taken = std::optional<LRESULT>;
+constexpr Taken kPassOn = std::nullopt;
 
 int centred(int whole, int part) { return static_cast<int>(whole / 2.0 - part / 2.0); }
 
@@ -35,45 +33,56 @@ std::intptr_t onSettingsCreated(HWND window, const EventValues&) {
     return 0;
 }
 
-LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (previousSettingsWndProc == nullptr) return ::DefWindowProcA(window, message, wParam, lParam);
-    return ::CallWindowProcA(previousSettingsWndProc, window, message, wParam, lParam);
-}
-
 void setZoomForDpi(LauncherGlobals& globals, int dpi) {
     globals.settingsWebView->setZoomFactor(static_cast<float>(zoomPercentOfDpi(dpi)) / 100.0f);
 }
 
-LRESULT filter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LauncherGlobals* globals = panelGlobals();
-    if (globals == nullptr) return passOn(window, message, wParam, lParam);
-    switch (message) {
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            if (settingsKeyCapture != 1) break;
-            globals->settingsWebView->runScript("javascript:$('input[name=\"HotKey\"]').val('" +
-                                                escapeJsString(hotKeyText(static_cast<int>(wParam))) + "');");
-            return 0;
-        case WM_CHAR:
-            if (settingsKeyCapture == 1) return 0;
-            break;
-        case WM_COMMAND: runSettingsCommand(*globals, LOWORD(wParam)); break;
-        case WM_DPICHANGED: {
-            // The system's suggestion keeps the window on the monitor it moved to.
-            if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) {
-                ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                               suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-            setZoomForDpi(*globals, HIWORD(wParam));
-            break;
-        }
-        case WM_DESTROY:
-            settingsKeyCapture = 0;
-            if (globals->appState->settingsWindowHandle == window) globals->appState->settingsWindowHandle = nullptr;
-            break;
-        default: break;
-    }
-    return passOn(window, message, wParam, lParam);
+KeyCapture& settingsCapture(LauncherGlobals& globals) { return globals.keyCaptures->settings; }
+
+// ---- The window's handlers, one per message ----
+
+// While the page captures a hot key, a key press becomes the key's text in the page's
+// hot-key field and reaches the page no further.
+Taken onKeyDown(LauncherGlobals& globals, HWND, const EventValues& values) {
+    if (settingsCapture(globals).on != 1) return kPassOn;
+    const int key = static_cast<int>(MessageEvent(values).wParam());
+    globals.settingsWebView->runScript("javascript:$('input[name=\"HotKey\"]').val('" +
+                                       escapeJsString(hotKeyText(key)) + "');");
+    return 0;
+}
+
+Taken onChar(LauncherGlobals& globals, HWND, const EventValues&) {
+    if (settingsCapture(globals).on == 1) return 0;
+    return kPassOn;
+}
+
+Taken onCommand(LauncherGlobals& globals, HWND, const EventValues& values) {
+    runSettingsCommand(globals, commandOfWord(MessageEvent(values).wParam()));
+    return kPassOn;
+}
+
+Taken onDpiChanged(LauncherGlobals& globals, HWND window, const EventValues& values) {
+    const DpiChangeEvent event(values);
+    moveToSuggestedPlace(window, event.suggestedRect());
+    setZoomForDpi(globals, event.dpiY());
+    return kPassOn;
+}
+
+Taken onDestroy(LauncherGlobals& globals, HWND window, const EventValues&) {
+    settingsCapture(globals).on = 0;
+    if (globals.appState->settingsWindowHandle == window) globals.appState->settingsWindowHandle = nullptr;
+    return kPassOn;
+}
+
+const MessageRoute<LauncherGlobals> kSettingsRoutes[] = {
+    {WM_KEYDOWN, &onKeyDown},       {WM_SYSKEYDOWN, &onKeyDown}, {WM_CHAR, &onChar},
+    {WM_COMMAND, &onCommand},       {WM_DPICHANGED, &onDpiChanged}, {WM_DESTROY, &onDestroy},
+};
+
+void installSettingsHandlers(LauncherGlobals& globals, HWND window) {
+    globals.windows->settings.handlers.install(window, [&globals](HWND target, const EventValues& values) {
+        return routeMessage(kSettingsRoutes, globals, target, values);
+    });
 }
 
 }  // namespace
@@ -89,13 +98,19 @@ SettingsPlace settingsPlaceFor(int dpi, int screenWidth, int screenHeight) {
     return place;
 }
 
-UiWindow* settingsWindowObject() { return settingsWindow.get(); }
+UiWindow* settingsWindowObject() {
+    LauncherGlobals* globals = panelGlobals();
+    return globals != nullptr ? &*globals->settingsWindow : nullptr;
+}
 
 void destroySettingsWindow() {
-    if (settingsWindow != nullptr && settingsWindow->isWindow()) ::DestroyWindow(settingsWindow->handle());
-    settingsWindow.reset();
-    previousSettingsWndProc = nullptr;
-    settingsKeyCapture = 0;
+    LauncherGlobals* globals = panelGlobals();
+    if (globals == nullptr) return;
+    UiWindow& window = *globals->settingsWindow;
+    if (window.isWindow()) ::DestroyWindow(window.handle());
+    window = UiWindow();
+    if (globals->windows.exists()) globals->windows->settings.handlers.remove();
+    settingsCapture(*globals).on = 0;
 }
 
 void pumpPendingMessages() {
@@ -104,7 +119,7 @@ void pumpPendingMessages() {
 }
 
 void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool zoom) {
-    if (settingsWindow == nullptr) return;
+    UiWindow* settingsWindow = &*globals.settingsWindow;
     SettingsPlace place = settingsPlaceFor(dpi, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     if (!centre) {
         place.x = std::max(0, settingsWindow->left());
@@ -116,7 +131,8 @@ void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool
 
 void openSettingsWindow(LauncherGlobals& globals) {
     pumpPendingMessages();
-    if (settingsWindow == nullptr || !settingsWindow->isWindow()) {
+    UiWindow* settingsWindow = &*globals.settingsWindow;
+    if (!settingsWindow->isWindow()) {
         createSettingsWindow(globals);
         return;
     }
@@ -129,9 +145,10 @@ void openSettingsWindow(LauncherGlobals& globals) {
 
 void createSettingsWindow(LauncherGlobals& globals) {
     // The object of a closed window is made anew: its window and view are gone.
-    settingsWindow = std::make_unique<UiWindow>();
-    previousSettingsWndProc = nullptr;
-    settingsWindow->setOnCreate(&onSettingsCreated);
+    UiWindow& settingsWindow = *globals.settingsWindow = UiWindow();
+    if (!globals.windows.exists()) globals.windows.make();
+    globals.windows->settings.handlers.remove();
+    settingsWindow.setOnCreate(&onSettingsCreated);
     const std::string name = globals.appState->productName + "Setting";
     WindowOptions options;
     options.title = textToWide(name);
@@ -140,15 +157,15 @@ void createSettingsWindow(LauncherGlobals& globals) {
     options.style = WS_POPUP | WS_VISIBLE;
     options.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     options.noTaskbarButton = true;
-    settingsWindow->create(options);
+    settingsWindow.create(options);
 }
 
 void SettingsWindow::onCreated(LauncherGlobals& globals, HWND window) {
     AppState& state = *globals.appState;
     state.settingsWindowHandle = window;
     // A capture left on by a page that was closed mid-capture must not swallow keys.
-    settingsKeyCapture = 0;
-    settingsWindow->addKitStyle(1 | 2 | 4);
+    settingsCapture(globals).on = 0;
+    globals.settingsWindow->addKitStyle(1 | 2 | 4);
     scaleAndCenterSettings(globals, state.dpi, true, false);
     WebViewHost& view = *globals.settingsWebView;
     view.createView(window, true);
@@ -161,22 +178,16 @@ void SettingsWindow::onCreated(LauncherGlobals& globals, HWND window) {
     bindSettingsPageFunctions(globals);
     view.setAlertHandler(&onSettingsAlert, &globals);
     view.setLoadUrlBeginHandler(&serveRequest, &globals);
-    previousSettingsWndProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SettingsWindow::filterMessage)));
+    installSettingsHandlers(globals, window);
     view.loadFile("velq:/set.html");
 }
 
-LRESULT CALLBACK SettingsWindow::filterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    return guardedCall([&] { return filter(window, message, wParam, lParam); },
-                       [&] { return passOn(window, message, wParam, lParam); });
-}
-
-void runSettingsCommand(LauncherGlobals& globals, int command) {
+void runSettingsCommand(LauncherGlobals& globals, CommandId command) {
     WebViewHost& view = *globals.settingsWebView;
-    switch (static_cast<CommandId>(command)) {
+    switch (command) {
         case CommandId::Exit:
-            settingsKeyCapture = 0;
-            if (settingsWindow != nullptr) settingsWindow->visible(false);
+            settingsCapture(globals).on = 0;
+            if (globals.settingsWindow->isWindow()) globals.settingsWindow->visible(false);
             if (globals.appState->settingsWindowHandle != nullptr) {
                 ::PostMessageW(globals.appState->settingsWindowHandle, WM_CLOSE, 0, 0);
             }
@@ -185,7 +196,7 @@ void runSettingsCommand(LauncherGlobals& globals, int command) {
     }
 }
 
-void showSettingsMenu(LauncherGlobals& globals, int kind) {
+void showSettingsMenu(LauncherGlobals& globals, SettingsMenu menuKind) {
     struct Entry {
         const char* key;  // null: a separator
         CommandId command;
@@ -201,10 +212,10 @@ void showSettingsMenu(LauncherGlobals& globals, int kind) {
         {"menu.delAll", CommandId::DeleteAll}};
     const Entry* begin = nullptr;
     const Entry* end = nullptr;
-    if (kind == 1) {
+    if (menuKind == SettingsMenu::Page) {
         begin = std::begin(kPageMenu);
         end = std::end(kPageMenu);
-    } else if (kind == 2) {
+    } else if (menuKind == SettingsMenu::TextEdit) {
         begin = std::begin(kTextMenu);
         end = std::end(kTextMenu);
     } else {

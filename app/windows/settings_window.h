@@ -1,13 +1,13 @@
 // The settings window: a second top-level window showing the settings page
 // ("velq:/set.html") in a web view of its own, made on first use and brought back to
-// the front later; its commands, its two popup menus, and its message filter, which
-// turns key presses into hot-key texts while the page captures one. User-interface
-// thread only.
+// the front later; its commands, its two popup menus, and its message handlers (a
+// table put in front of its procedures), which turn key presses into hot-key texts
+// while the page captures one. User-interface thread only.
 #pragma once
 
 #include <windows.h>
 
-#include "app/config/shared_word.h"
+#include "app/windows/command_id.h"
 
 namespace zorv {
 
@@ -26,10 +26,14 @@ void pumpPendingMessages();
 void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool zoom);
 void createSettingsWindow(LauncherGlobals& globals);
 // Close (1004), the edit commands (1101-1107), reload (2001) and developer tools (2002).
-void runSettingsCommand(LauncherGlobals& globals, int command);
-// 1 the page menu, 2 the text-edit menu; other kinds do nothing.
-void showSettingsMenu(LauncherGlobals& globals, int kind);
-// The settings window's kit object; null before the first opening.
+void runSettingsCommand(LauncherGlobals& globals, CommandId command);
+// The settings window's two popup menus.
+enum class SettingsMenu : int {
+    Page = 1,      // reload, developer tools, close
+    TextEdit = 2,  // the edit commands
+};
+void showSettingsMenu(LauncherGlobals& globals, SettingsMenu menu);
+// The settings window's kit object (the globals' settingsWindow); null while there is no panel.
 UiWindow* settingsWindowObject();
 // Destroys the window and forgets the object (the program's end and tests).
 void destroySettingsWindow();
@@ -44,15 +48,10 @@ struct SettingsPlace {
 };
 SettingsPlace settingsPlaceFor(int dpi, int screenWidth, int screenHeight);
 
-// 1 while the settings page captures a hot key; set by its bridge, cleared whenever the
-// window is made or closed.
-extern SharedWord settingsKeyCapture;
-// The window's procedure before the filter was put in front of it.
-extern WNDPROC previousSettingsWndProc;
-
+// The settings page's hot-key capture (the globals' keyCaptures) is cleared whenever
+// the window is made or closed.
 struct SettingsWindow {
     static void onCreated(LauncherGlobals& globals, HWND window);
-    static LRESULT CALLBACK filterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 };
 
 }  // namespace zorv

@@ -4,8 +4,8 @@
 
 namespace zorv {
 
-bool runViewCommand(WebViewHost& view, const std::string& appDir, int command) {
-    switch (static_cast<CommandId>(command)) {
+bool runViewCommand(WebViewHost& view, const std::string& appDir, CommandId command) {
+    switch (command) {
         case CommandId::Undo: view.editorUndo(); break;
         case CommandId::Cut: view.editorCut(); break;
         case CommandId::Copy: view.editorCopy(); break;

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "app/windows/command_id.h"
 #include "webview/host/web_view_host.h"
 
 namespace zorv {
 
 // Carries out the command on the view; false when it is not one of these.
-bool runViewCommand(WebViewHost& view, const std::string& appDir, int command);
+bool runViewCommand(WebViewHost& view, const std::string& appDir, CommandId command);
 
 }  // namespace zorv

@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -144,6 +146,72 @@ public:
     // The control that sent it, and its id; null and 0 without a header.
     HWND from() const { return header() != nullptr ? header()->hwndFrom : nullptr; }
     UINT_PTR controlId() const { return header() != nullptr ? header()->idFrom : 0; }
+};
+
+// The views below read a message in the "OnWndMsg" form, as a subclass procedure
+// (WindowSubclass) hands it to its handler too. Each answers neutrally (null, 0,
+// empty) for another message, so a handler cannot read one message as another.
+
+// WM_COPYDATA: the window that sent it and the record that lParam points to.
+class CopyDataEvent : public MessageEvent {
+public:
+    using MessageEvent::MessageEvent;
+    // The record; null when the message is no WM_COPYDATA or carries none.
+    const COPYDATASTRUCT* record() const {
+        return message() == WM_COPYDATA ? reinterpret_cast<const COPYDATASTRUCT*>(lParam()) : nullptr;
+    }
+    HWND sender() const { return message() == WM_COPYDATA ? reinterpret_cast<HWND>(wParam()) : nullptr; }
+    // The sender's number for the kind of data (dwData); 0 without a record.
+    ULONG_PTR kind() const { return record() != nullptr ? record()->dwData : 0; }
+    // Exactly the cbData bytes of the record; empty without a record or data.
+    std::string_view bytes() const {
+        const COPYDATASTRUCT* data = record();
+        if (data == nullptr || data->lpData == nullptr) return {};
+        return std::string_view(static_cast<const char*>(data->lpData), data->cbData);
+    }
+};
+
+// WM_HOTKEY: the id the hot key was registered with (negative for the system's own
+// hot keys), its modifiers (MOD_ALT and the like) and its virtual key.
+class HotKeyEvent : public MessageEvent {
+public:
+    using MessageEvent::MessageEvent;
+    int id() const { return message() == WM_HOTKEY ? static_cast<int>(wParam()) : 0; }
+    UINT modifiers() const { return message() == WM_HOTKEY ? LOWORD(lParam()) : 0; }
+    UINT virtualKey() const { return message() == WM_HOTKEY ? HIWORD(lParam()) : 0; }
+};
+
+// WM_DPICHANGED: the window's new DPI (horizontal and vertical) and the place the
+// system suggests for it at that DPI.
+class DpiChangeEvent : public MessageEvent {
+public:
+    using MessageEvent::MessageEvent;
+    int dpiX() const { return message() == WM_DPICHANGED ? LOWORD(wParam()) : 0; }
+    int dpiY() const { return message() == WM_DPICHANGED ? HIWORD(wParam()) : 0; }
+    // Null when the message is no WM_DPICHANGED or carries no rectangle.
+    const RECT* suggestedRect() const {
+        return message() == WM_DPICHANGED ? reinterpret_cast<const RECT*>(lParam()) : nullptr;
+    }
+};
+
+// A tray icon's callback message (whichever message the icon was added with, so the
+// view does not check it): what happened, a mouse message such as WM_LBUTTONUP or an
+// NIN_ notification, in lParam's low word, and the icon's id in wParam (the form of
+// icons that keep the first notification version).
+class TrayNotifyEvent : public MessageEvent {
+public:
+    using MessageEvent::MessageEvent;
+    UINT notification() const { return LOWORD(lParam()); }
+    UINT iconId() const { return static_cast<UINT>(wParam()); }
+};
+
+// WM_DROPFILES before the kit reads it: the shell's drop handle, which the handler
+// that takes the message must finish (DragFinish).
+class FileDropEvent : public MessageEvent {
+public:
+    using MessageEvent::MessageEvent;
+    // Null when the message is no WM_DROPFILES.
+    HDROP drop() const { return message() == WM_DROPFILES ? reinterpret_cast<HDROP>(wParam()) : nullptr; }
 };
 
 }  // namespace zorv

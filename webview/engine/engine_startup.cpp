@@ -23,12 +23,13 @@ void initialiseWithSettings(const engine::EngineApi& api) {
 
 }  // namespace
 
-void startWebEngine(bool useSettings, bool /*ignored*/, const std::string& dllFolder, bool loadDll,
-                    const EngineLibrary& engine) {
-    if (loadDll) engine.bindFrom(textToWide(dllFolder, kGbkCodePage).c_str() + std::wstring(L"\\mb.dll"));
+void startWebEngine(const WebEngineStart& options, const EngineLibrary& engine) {
+    if (options.loadDll) {
+        engine.bindFrom(textToWide(options.dllFolder, kGbkCodePage).c_str() + std::wstring(L"\\mb.dll"));
+    }
     const engine::EngineApi& api = engine.api();
     if (engine::engineTrue(callEngine(api.wkeIsInitialize))) return;
-    if (useSettings) {
+    if (options.useSettings) {
         initialiseWithSettings(api);
     } else {
         callEngine(api.wkeInitialize);

@@ -20,13 +20,20 @@ namespace zorv {
 // Tab-key hook knows the hosts by it.
 inline constexpr char kHostObjectProperty[] = "wkeEThis";
 
-// Initialises the engine unless it runs already (then nothing at all happens). With
-// `loadDll` and an existing `dllFolder` + "\mb.dll", the engine is bound from that file
-// first. With `useSettings` the engine gets the settings block (flags 4), else plain
-// initialisation; then the Tab-key hook is installed on the calling thread. The second
-// flag is accepted and ignored.
-void startWebEngine(bool useSettings, bool ignored, const std::string& dllFolder, bool loadDll,
-                    const EngineLibrary& engine = programEngine());
+// How the engine starts; the defaults are a plain start with the library found by the
+// system's ordinary search.
+struct WebEngineStart {
+    // The engine gets its settings block (flags 4) instead of the plain initialisation.
+    bool useSettings{false};
+    // With loadDll and an existing dllFolder + "\mb.dll" (code page 936), the engine is
+    // bound from that file first.
+    bool loadDll{false};
+    std::string dllFolder{};
+};
+
+// Initialises the engine unless it runs already (then nothing at all happens), as the
+// options say; then the Tab-key hook is installed on the calling thread.
+void startWebEngine(const WebEngineStart& options = {}, const EngineLibrary& engine = programEngine());
 
 // Installs the Tab-key hook on the calling thread once per process; true when it exists.
 bool installTabKeyHook();

@@ -65,7 +65,7 @@ WebViewHost::~WebViewHost() { WebViewHost::destroyView(); }
 // ---- Life cycle ----
 
 bool WebViewHost::createView(HWND host, bool transparent) {
-    startWebEngine(false, false, std::string(), false, *engine_);
+    startWebEngine({}, *engine_);
     if (view_ != nullptr || !::IsWindow(host)) return false;
     host_ = host;
     const engine::EngineApi& engine = api();
@@ -135,13 +135,13 @@ LRESULT CALLBACK WebViewHost::hostWindowProc(HWND window, UINT message, WPARAM w
     return guardedCall(
         [&] {
             auto* object = static_cast<WebViewHost*>(::GetPropA(window, kHostObjectProperty));
-            if (object == nullptr) return ::DefWindowProcA(window, message, wParam, lParam);
+            if (object == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
             return object->handleHostMessage(window, message, wParam, lParam);
         },
         [&] {
             auto* object = static_cast<WebViewHost*>(::GetPropA(window, kHostObjectProperty));
             return object != nullptr ? object->forward(window, message, wParam, lParam)
-                                     : ::DefWindowProcA(window, message, wParam, lParam);
+                                     : ::DefWindowProcW(window, message, wParam, lParam);
         });
 }
 

@@ -201,7 +201,7 @@ TEST_F(MainPageBridge, ASettingsViewShowingAForeignPageIsRefused) {
     writeCfg("");
     scratch.writeFile(L"program\\JDB.json", "{\"items\":[1]}");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
-    runMainCommand(globals, static_cast<int>(CommandId::Settings));
+    runMainCommand(globals, CommandId::Settings);
     const engine::View settings = globals.settingsWebView->viewHandle();
     ASSERT_NE(settings, nullptr);
     control.stubSetViewString(settings, ZORV_STANDIN_URL, "http://example.com/");
@@ -250,14 +250,14 @@ TEST_F(MainPageBridge, KeyCaptureSendsTheKeyTextToTheNamedElementAndSwallowsChar
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     callPage("sendMessage", {"cmd", "keyCapture", "1", "hotkeyInput"});
-    EXPECT_EQ(mainKeyCapture, 1);
+    EXPECT_EQ(globals.keyCaptures->main.on, 1);
     const std::size_t mark = scripts().size();
     EXPECT_EQ(::SendMessageW(panel(), WM_KEYDOWN, VK_F5, 0), 1);
     EXPECT_EQ(::SendMessageW(panel(), WM_CHAR, 'a', 0), 1);
     EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{"javascript:$('#hotkeyInput').val('F5');"});
     callPage("sendMessage", {"cmd", "keyCapture", "0", "hotkeyInput"});
-    EXPECT_EQ(mainKeyCapture, 0);
-    EXPECT_EQ(mainKeyCaptureElement, "");
+    EXPECT_EQ(globals.keyCaptures->main.on, 0);
+    EXPECT_EQ(globals.keyCaptures->main.element, "");
     ::SendMessageW(panel(), WM_KEYDOWN, VK_F5, 0);
     EXPECT_EQ(scriptsSince(mark).size(), 1u);
 }

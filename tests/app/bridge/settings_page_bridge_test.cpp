@@ -21,7 +21,7 @@ protected:
     void openSettings(const std::string& cfg = "") {
         writeCfg(cfg);
         ASSERT_EQ(makePanel(), PanelMade::Ready);
-        runMainCommand(globals, static_cast<int>(CommandId::Settings));
+        runMainCommand(globals, CommandId::Settings);
         ASSERT_NE(globals.appState->settingsWindowHandle, nullptr);
         ASSERT_EQ(control.stubViewUrl(settingsView()), std::string("velq:/set.html"));
     }
@@ -80,7 +80,7 @@ TEST_F(SettingsPage, KeyCaptureWritesTheHotKeyField) {
     openSettings();
     const HWND window = globals.appState->settingsWindowHandle;
     callSettings({"cmd", "keyCapture", "1"});
-    EXPECT_EQ(settingsKeyCapture, 1);
+    EXPECT_EQ(globals.keyCaptures->settings.on, 1);
     const std::size_t before = standIn.scripts(settingsView()).size();
     EXPECT_EQ(::SendMessageW(window, WM_KEYDOWN, 222, 0), 0);
     EXPECT_EQ(::SendMessageW(window, WM_CHAR, '\'', 0), 0);
@@ -88,7 +88,7 @@ TEST_F(SettingsPage, KeyCaptureWritesTheHotKeyField) {
     ASSERT_EQ(all.size(), before + 1);
     EXPECT_EQ(all.back(), "javascript:$('input[name=\"HotKey\"]').val('\\'');");
     callSettings({"cmd", "keyCapture", "0"});
-    EXPECT_EQ(settingsKeyCapture, 0);
+    EXPECT_EQ(globals.keyCaptures->settings.on, 0);
 }
 
 TEST_F(SettingsPage, CloseButtonHidesAtOnceAndTheNextOpeningMakesAFreshWindow) {
@@ -97,10 +97,10 @@ TEST_F(SettingsPage, CloseButtonHidesAtOnceAndTheNextOpeningMakesAFreshWindow) {
     callSettings({"cmd", "keyCapture", "1"});
     EXPECT_EQ(callSettings({"button", "1001"}).kind, ZORV_STANDIN_TRUE);
     EXPECT_FALSE(::IsWindowVisible(first));
-    EXPECT_EQ(settingsKeyCapture, 0);
+    EXPECT_EQ(globals.keyCaptures->settings.on, 0);
     pumpMessages();
     EXPECT_FALSE(::IsWindow(first));
-    runMainCommand(globals, static_cast<int>(CommandId::About));
+    runMainCommand(globals, CommandId::About);
     const HWND second = globals.appState->settingsWindowHandle;
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(::IsWindow(second));

@@ -470,7 +470,7 @@ TEST_F(EngineStartTest, TheEngineStartsOnceWithItsSettingsBlockBeforeThePanel) {
     steps.panel = [&](LauncherGlobals&) {
         startsAtPanel = callsOf("wkeInitializeEx");
         // The panel's own view start then finds the engine running.
-        startWebEngine(false, false, std::string(), false, engine);
+        startWebEngine({}, engine);
         return 0;
     };
     EXPECT_EQ(start(system, steps), 0);

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         writeCfg(cfg);
         ASSERT_EQ(makePanel(), PanelMade::Ready);
-        mainKeyCapture = 0;
+        globals.keyCaptures->main.on = 0;
         control.stubClearCallLog();
     }
     LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -93,9 +93,9 @@ TEST_F(PanelMessages, AnItemHotKeyRunsTheItemsMenuAction) {
 TEST_F(PanelMessages, AnItemHotKeyDoesNothingWhileThePageCapturesOrWithoutItsEntry) {
     ASSERT_TRUE(globals.itemHotKeys->load(R"({"101":{"cid":"3","id":"7"}})"));
     const std::size_t mark = scripts().size();
-    mainKeyCapture = 1;
+    globals.keyCaptures->main.on = 1;
     EXPECT_EQ(send(WM_HOTKEY, 101), 0);
-    mainKeyCapture = 0;
+    globals.keyCaptures->main.on = 0;
     EXPECT_EQ(send(WM_HOTKEY, 150), 1);
     EXPECT_EQ(send(WM_HOTKEY, 50), 0);
     EXPECT_EQ(send(WM_HOTKEY, 1), 1);
@@ -161,6 +161,22 @@ TEST_F(PanelMessages, DpiChangeTakesTheNewDpiAndTheSuggestedRectangle) {
     EXPECT_EQ(now.top, 30);
     EXPECT_EQ(now.right - now.left, 885);
     EXPECT_EQ(now.bottom - now.top, 810);
+}
+
+// The panel's own timers are run by their id in its handlers; any other timer goes on
+// to the window (here the kit's timer event).
+std::vector<std::intptr_t> kitTimers;
+std::intptr_t noteKitTimer(HWND, const EventValues& values) {
+    kitTimers.push_back(values[0]);
+    return 0;
+}
+
+TEST_F(PanelMessages, ThePanelsTimersAreTakenByIdAndOthersGoOn) {
+    kitTimers.clear();
+    globals.mainWindow->setOnTimer(&noteKitTimer);
+    send(WM_TIMER, kMemoryTrimTimerId);
+    send(WM_TIMER, 999);
+    EXPECT_EQ(kitTimers, std::vector<std::intptr_t>{999});
 }
 
 TEST_F(PanelMessages, TheTrayCallbackPassesOn) {
@@ -253,11 +269,11 @@ TEST_F(PanelMessages, DevToolsOpensTheInspectorOfTheProgramFolder) {
 }
 
 TEST_F(PanelMessages, ShowHideFollowsItsFlagOrTogglesWithoutOne) {
-    runMainCommand(globals, 1001, 1);
+    runMainCommand(globals, CommandId::ShowHide, 1);
     EXPECT_TRUE(::IsWindowVisible(panel()));
-    runMainCommand(globals, 1001);
+    runMainCommand(globals, CommandId::ShowHide);
     EXPECT_FALSE(::IsWindowVisible(panel()));
-    runMainCommand(globals, 1001, 0);
+    runMainCommand(globals, CommandId::ShowHide, 0);
     EXPECT_FALSE(::IsWindowVisible(panel()));
     send(WM_COMMAND, 1001);
     EXPECT_TRUE(::IsWindowVisible(panel()));
@@ -275,6 +291,32 @@ TEST_F(PanelMessages, RunAsksThePageForItsModalAction) {
     const std::size_t mark = scripts().size();
     send(WM_COMMAND, 1005);
     EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{"javascript:modalExecute();"});
+}
+
+// ---- Characters that reach the page ----
+
+// The page's key-press events take UTF-16 units: a code page 936 text posted to the
+// panel reaches them as its characters, one event per character, in order.
+TEST_F(PanelMessages, PostedTextReachesThePageAsItsCharacters) {
+    postTextAsChars(panel(), "\xD6\xD0\xCE\xC4" "a");
+    pumpMessages();
+    std::vector<std::string> codes;
+    for (const auto& call : standIn.callsOf("wkeFireKeyPressEvent")) codes.push_back(call.arguments.at(1));
+    EXPECT_EQ(codes, (std::vector<std::string>{"20013", "25991", "97"}));
+}
+
+TEST_F(PanelMessages, WhileThePageCapturesAKeyPressBecomesItsTextAndCharactersStop) {
+    globals.keyCaptures->main.on = 1;
+    globals.keyCaptures->main.element = "key";
+    const std::size_t mark = scripts().size();
+    EXPECT_EQ(send(WM_KEYDOWN, VK_F5), 1);
+    EXPECT_EQ(send(WM_CHAR, 'x'), 1);
+    EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{"javascript:$('#key').val('F5');"});
+    EXPECT_TRUE(standIn.callsOf("wkeFireKeyDownEvent").empty());
+    EXPECT_TRUE(standIn.callsOf("wkeFireKeyPressEvent").empty());
+    globals.keyCaptures->main.on = 0;
+    send(WM_CHAR, 'x');
+    EXPECT_EQ(standIn.callsOf("wkeFireKeyPressEvent").size(), 1u) << "the page has its characters again";
 }
 
 // ---- Input-method results ----
@@ -323,6 +365,21 @@ TEST_P(ImeResult, PostsTheResultAsCharactersAndReleasesTheContext) {
     MSG message;
     while (::PeekMessageA(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE)) posted.push_back(message.wParam);
     EXPECT_EQ(posted, c.characters);
+    ::DestroyWindow(window);
+}
+
+// The panel's procedures are wide: there the result arrives as its characters themselves.
+TEST(ImeResultWide, AWideWindowGetsTheCharactersThemselves) {
+    FakeIme::taken = FakeIme::released = 0;
+    FakeIme::noContext = false;
+    FakeIme::result = L"\u4e2d\u6587";
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    const ImeCalls calls{&FakeIme::get, &FakeIme::read, &FakeIme::release};
+    EXPECT_EQ(takeImeResultWith(window, calls), 1);
+    std::vector<WPARAM> posted;
+    MSG message;
+    while (::PeekMessageW(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE)) posted.push_back(message.wParam);
+    EXPECT_EQ(posted, (std::vector<WPARAM>{0x4E2D, 0x6587}));
     ::DestroyWindow(window);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/startup/start_up.h"
 #include "app/windows/main_window_filter.h"
+#include "app/windows/windows_state.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
 #include "uikit/windows/ui_window.h"
@@ -130,7 +131,7 @@ TEST_F(Panel, HasItsClassTitleStylesAndThePlaceOfCfgIni) {
     EXPECT_TRUE(::IsWindowVisible(panel()));
     EXPECT_EQ(globals.appState->panelVisible, 1);
     EXPECT_EQ(globals.appState->mainWebViewReady, 1);
-    EXPECT_EQ(mainWindowReady, 1);
+    EXPECT_EQ(globals.windows->panel.ready, 1);
     // Nothing was saved by the moves of the creation.
     EXPECT_EQ(setting("top"), "080");
     EXPECT_EQ(setting("left"), "0100");

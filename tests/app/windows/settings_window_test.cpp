@@ -44,7 +44,7 @@ protected:
     void open(int dpi) {
         writeCfg("");
         ASSERT_EQ(makePanel(dpi), PanelMade::Ready);
-        runMainCommand(globals, static_cast<int>(CommandId::Settings));
+        runMainCommand(globals, CommandId::Settings);
         window = globals.appState->settingsWindowHandle;
         ASSERT_NE(window, nullptr);
     }
@@ -77,7 +77,7 @@ TEST_F(SettingsWindowTest, At144DpiIsScaledAndZoomedAndStaysSoWhenOpenedAgain) {
     EXPECT_EQ(rect.bottom - rect.top, 705);
     EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), 1.5f);
     ::SetWindowPos(window, nullptr, 3, 4, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
-    runMainCommand(globals, static_cast<int>(CommandId::About));
+    runMainCommand(globals, CommandId::About);
     EXPECT_EQ(globals.appState->settingsWindowHandle, window);
     RECT again{};
     ::GetWindowRect(window, &again);
@@ -112,10 +112,10 @@ TEST_F(SettingsWindowTest, CommandsReachTheSettingsView) {
 
 TEST_F(SettingsWindowTest, CloseCommandHidesAtOnceClearsTheCaptureAndDestroysLater) {
     open(96);
-    settingsKeyCapture = 1;
+    globals.keyCaptures->settings.on = 1;
     ::SendMessageW(window, WM_COMMAND, 1004, 0);
     EXPECT_FALSE(::IsWindowVisible(window));
-    EXPECT_EQ(settingsKeyCapture, 0);
+    EXPECT_EQ(globals.keyCaptures->settings.on, 0);
     pumpMessages();
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_EQ(globals.appState->settingsWindowHandle, nullptr);
@@ -123,11 +123,11 @@ TEST_F(SettingsWindowTest, CloseCommandHidesAtOnceClearsTheCaptureAndDestroysLat
 
 TEST_F(SettingsWindowTest, ACaptureLeftOnIsClearedWhenTheWindowIsMadeAgain) {
     open(96);
-    settingsKeyCapture = 1;
+    globals.keyCaptures->settings.on = 1;
     ::DestroyWindow(window);
-    settingsKeyCapture = 1;
-    runMainCommand(globals, static_cast<int>(CommandId::Settings));
-    EXPECT_EQ(settingsKeyCapture, 0);
+    globals.keyCaptures->settings.on = 1;
+    runMainCommand(globals, CommandId::Settings);
+    EXPECT_EQ(globals.keyCaptures->settings.on, 0);
     const std::size_t before = standIn.scripts(settingsView()).size();
     ::SendMessageW(globals.appState->settingsWindowHandle, WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(standIn.scripts(settingsView()).size(), before);
@@ -135,7 +135,7 @@ TEST_F(SettingsWindowTest, ACaptureLeftOnIsClearedWhenTheWindowIsMadeAgain) {
 
 TEST_F(SettingsWindowTest, KeyCaptureTurnsKeysIntoHotKeyTexts) {
     open(96);
-    settingsKeyCapture = 1;
+    globals.keyCaptures->settings.on = 1;
     const std::size_t before = standIn.scripts(settingsView()).size();
     EXPECT_EQ(::SendMessageW(window, WM_SYSKEYDOWN, VK_F5, 0), 0);
     EXPECT_EQ(::SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0), 0);

@@ -101,7 +101,7 @@ TEST_F(PanelTabKey, OnePressReachesThePanelsPageOnce) {
 TEST_F(PanelTabKey, OnePressReachesTheSettingsPageOnce) {
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
-    runMainCommand(globals, static_cast<int>(CommandId::Settings));
+    runMainCommand(globals, CommandId::Settings);
     const HWND settings = globals.appState->settingsWindowHandle;
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(tabEventsOf(settings, globals.settingsWebView->viewHandle()), once);

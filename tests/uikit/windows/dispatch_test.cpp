@@ -145,6 +145,34 @@ std::string readNotify(const EventValues& values) {
            " from=" + std::to_string(reinterpret_cast<std::uintptr_t>(event.from()));
 }
 
+std::string readCopyData(const EventValues& values) {
+    const CopyDataEvent event(values);
+    return "sender=" + std::to_string(reinterpret_cast<std::uintptr_t>(event.sender())) +
+           " kind=" + std::to_string(event.kind()) + " bytes=" + std::string(event.bytes()) +
+           " record=" + std::to_string(event.record() != nullptr);
+}
+std::string readHotKey(const EventValues& values) {
+    const HotKeyEvent event(values);
+    return "id=" + std::to_string(event.id()) + " modifiers=" + std::to_string(event.modifiers()) +
+           " key=" + std::to_string(event.virtualKey());
+}
+std::string readDpiChange(const EventValues& values) {
+    const DpiChangeEvent event(values);
+    std::string text = "dpi=" + std::to_string(event.dpiX()) + "," + std::to_string(event.dpiY());
+    if (const RECT* rect = event.suggestedRect()) {
+        text += " rect=" + std::to_string(rect->left) + "," + std::to_string(rect->top) + "," +
+                std::to_string(rect->right) + "," + std::to_string(rect->bottom);
+    }
+    return text;
+}
+std::string readTrayNotify(const EventValues& values) {
+    const TrayNotifyEvent event(values);
+    return "notification=" + std::to_string(event.notification()) + " icon=" + std::to_string(event.iconId());
+}
+std::string readFileDrop(const EventValues& values) {
+    return "drop=" + std::to_string(reinterpret_cast<std::uintptr_t>(FileDropEvent(values).drop()));
+}
+
 // One event and its view: the message, its parameters and what the view must read.
 struct ViewCase {
     const char* name;
@@ -160,6 +188,10 @@ struct ViewCase {
 void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
 
 const NMHDR kClickHeader{reinterpret_cast<HWND>(0x1234), 12, static_cast<UINT>(NM_CLICK)};
+// Four bytes of which the view must read three: the record's size, not up to a NUL.
+char kCopiedBytes[] = "abcd";
+const COPYDATASTRUCT kCopyRecord{7, 3, kCopiedBytes};
+const RECT kSuggestedRect{10, 20, 970, 725};
 
 const ViewCase kViews[] = {
     {"MouseButton", event::kOnRButtonDown, WM_RBUTTONDOWN, 0, kMinus5And7, &readMouse,
@@ -173,6 +205,24 @@ const ViewCase kViews[] = {
      "message=32768 wParam=3 lParam=-4 handled=0,1", 1},
     {"Notify", event::kOnWndMsg, WM_NOTIFY, 12, reinterpret_cast<LPARAM>(&kClickHeader), &readNotify,
      "code=-2 id=12 from=4660", 0},
+    {"CopyData", event::kOnWndMsg, WM_COPYDATA, 0x1234, reinterpret_cast<LPARAM>(&kCopyRecord), &readCopyData,
+     "sender=4660 kind=7 bytes=abc record=1", 0},
+    {"CopyDataWithoutARecord", event::kOnWndMsg, WM_COPYDATA, 0x1234, 0, &readCopyData,
+     "sender=4660 kind=0 bytes= record=0", 0},
+    {"HotKey", event::kOnWndMsg, WM_HOTKEY, 101, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'A'), &readHotKey,
+     "id=101 modifiers=3 key=65", 0},
+    {"SystemHotKeyIsNegative", event::kOnWndMsg, WM_HOTKEY, static_cast<WPARAM>(IDHOT_SNAPDESKTOP), 0, &readHotKey,
+     "id=-2 modifiers=0 key=0", 0},
+    {"HotKeyViewOfAnotherMessage", event::kOnWndMsg, WM_APP + 1, 101, MAKELPARAM(3, 'A'), &readHotKey,
+     "id=0 modifiers=0 key=0", 0},
+    {"DpiChange", event::kOnWndMsg, WM_DPICHANGED, MAKEWPARAM(120, 144), reinterpret_cast<LPARAM>(&kSuggestedRect),
+     &readDpiChange, "dpi=120,144 rect=10,20,970,725", 0},
+    {"DpiChangeWithoutARectangle", event::kOnWndMsg, WM_DPICHANGED, MAKEWPARAM(96, 96), 0, &readDpiChange,
+     "dpi=96,96", 0},
+    {"TrayNotify", event::kOnWndMsg, WM_USER, 0, MAKELPARAM(WM_RBUTTONUP, 0), &readTrayNotify,
+     "notification=517 icon=0", 0},
+    {"FileDrop", event::kOnWndMsg, WM_DROPFILES, 0x5678, 0, &readFileDrop, "drop=22136", 0},
+    {"FileDropViewOfAnotherMessage", event::kOnWndMsg, WM_APP, 0x5678, 0, &readFileDrop, "drop=0", 0},
 };
 
 class EventViews : public DispatchTest, public testing::WithParamInterface<ViewCase> {};

@@ -35,7 +35,7 @@ protected:
         // Started as the program starts it, with no engine to be found: the hook still
         // goes on the calling thread.
         const EngineLibrary missing(programFolder() + L"none\\mb.dll");
-        startWebEngine(true, true, std::string(), false, missing);
+        startWebEngine({.useSettings = true}, missing);
     }
     void SetUp() override {
         window_ = ::CreateWindowExW(0, L"ZorvTabHookTest", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
@@ -121,7 +121,7 @@ TEST_F(TabKeyHookTest, OtherKeysAndTheTabKeyUpPassUntouched) {
 
 TEST(StartWebEngineWithoutEngine, ANamedFolderWithoutTheDllIsSkippedSilently) {
     const EngineLibrary missing(programFolder() + L"none\\mb.dll");
-    startWebEngine(false, false, "C:\\no\\such\\folder", true, missing);
+    startWebEngine({.loadDll = true, .dllFolder = "C:\\no\\such\\folder"}, missing);
     EXPECT_FALSE(missing.loaded());
     EXPECT_EQ(missing.path(), programFolder() + L"none\\mb.dll");
 }

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(NoEngineTest, TheProgramsEngineIsNotThere) {
     EXPECT_FALSE(programEngine().loaded());
-    startWebEngine(true, true, std::string(), false);
+    startWebEngine({.useSettings = true});
     EXPECT_FALSE(programEngine().loaded());
 }
 

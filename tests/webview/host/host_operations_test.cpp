@@ -241,7 +241,7 @@ TEST_F(HostViewTest, EditorCommandsReachTheEngineInTheirOrder) {
 // ---- Start of the engine ----
 
 TEST_F(HostTest, TheEngineStartsOnceWithItsSettingsBlock) {
-    startWebEngine(true, true, std::string(), false);
+    startWebEngine({.useSettings = true});
     unsigned char block[212];
     std::memset(block, 0xCC, sizeof(block));
     ASSERT_EQ(control.stubSettingsBlock(block, sizeof(block)), 212);
@@ -264,7 +264,7 @@ TEST_F(HostTest, ANamedFolderWithTheDllBindsTheEngineFromThereFirst) {
     const EngineLibrary library(programFolder() + L"elsewhere\\mb.dll");
     std::string folder = wideToText(programFolder());
     folder.pop_back();  // without the closing "\"
-    startWebEngine(false, false, folder, true, library);
+    startWebEngine({.loadDll = true, .dllFolder = folder}, library);
     EXPECT_TRUE(library.loaded());
     EXPECT_EQ(library.path(), programFolder() + L"mb.dll");
     EXPECT_EQ(callsOf("wkeInitialize").size(), 1u);

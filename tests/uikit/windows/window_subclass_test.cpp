@@ -1,0 +1,180 @@
+// The procedure put in front of a window's own: what its handler takes is answered by
+// the handler, the rest reaches the earlier procedure unchanged, and however the
+// object or the window goes first, nothing calls into what is gone.
+#include "uikit/windows/window_subclass.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "tests/uikit/windows/kit_fixture.h"
+#include "uikit/windows/event_views.h"
+
+namespace zorv {
+namespace {
+
+// The messages that the window's own procedure saw, with their parameters.
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+std::vector<Seen> ownSeen;
+
+LRESULT CALLBACK ownProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_APP) {
+        ownSeen.push_back({message, wParam, lParam});
+        return 70;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A second procedure put in front later, as another part would.
+WNDPROC behindOuter = nullptr;
+int outerCalls = 0;
+LRESULT CALLBACK outerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_APP) ++outerCalls;
+    return ::CallWindowProcW(behindOuter, window, message, wParam, lParam);
+}
+
+class WindowSubclassTest : public testing_support::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        ownSeen.clear();
+        outerCalls = 0;
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &ownProcedure;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"zorvSubclassTest";
+        ::RegisterClassExW(&wc);
+        window = makeWindow();
+    }
+    HWND makeWindow() {
+        return own(::CreateWindowExW(0, L"zorvSubclassTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr));
+    }
+    WNDPROC procedureOf(HWND target) const {
+        return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(target, GWLP_WNDPROC));
+    }
+    HWND window = nullptr;
+};
+
+// Takes WM_APP + 1 with 5; notes every message of the application's range it sees.
+std::vector<UINT> handlerSeen;
+std::intptr_t takeAppPlusOne(HWND, const EventValues& values) {
+    const MessageEvent event(values);
+    if (event.message() >= WM_APP) handlerSeen.push_back(event.message());
+    if (event.message() != WM_APP + 1) return 99;  // not taken: the answer is not used
+    event.setHandled();
+    return 5;
+}
+
+TEST_F(WindowSubclassTest, WhatTheHandlerTakesItAnswersAndTheRestReachesTheEarlierProcedureUnchanged) {
+    handlerSeen.clear();
+    WindowSubclass subclass;
+    ASSERT_TRUE(subclass.install(window, &takeAppPlusOne));
+    EXPECT_EQ(subclass.window(), window);
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 1, 2, 3), 5);
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 2, 4, -6), 70);
+    EXPECT_EQ(handlerSeen, (std::vector<UINT>{WM_APP + 1, WM_APP + 2}));
+    EXPECT_EQ(ownSeen, (std::vector<Seen>{{WM_APP + 2, 4, -6}}));
+    EXPECT_FALSE(subclass.install(window, &takeAppPlusOne)) << "one window per object";
+}
+
+TEST_F(WindowSubclassTest, RemovingPutsTheEarlierProcedureBack) {
+    handlerSeen.clear();
+    {
+        WindowSubclass subclass;
+        ASSERT_TRUE(subclass.install(window, &takeAppPlusOne));
+        EXPECT_NE(procedureOf(window), &ownProcedure);
+    }
+    EXPECT_EQ(procedureOf(window), &ownProcedure);
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 1, 0, 0), 70);
+    EXPECT_TRUE(handlerSeen.empty());
+}
+
+TEST_F(WindowSubclassTest, AnObjectThatGoesBehindAnotherProcedureOnlyPassesOnUntilTheWindowGoes) {
+    handlerSeen.clear();
+    auto subclass = std::make_unique<WindowSubclass>();
+    ASSERT_TRUE(subclass->install(window, &takeAppPlusOne));
+    behindOuter = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&outerProcedure)));
+    subclass.reset();
+    EXPECT_EQ(procedureOf(window), &outerProcedure) << "the later procedure stays in front";
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 1, 8, 9), 70);
+    EXPECT_EQ(outerCalls, 1);
+    EXPECT_TRUE(handlerSeen.empty()) << "the handler is never called again";
+    EXPECT_EQ(ownSeen, (std::vector<Seen>{{WM_APP + 1, 8, 9}}));
+    ::DestroyWindow(window);
+}
+
+TEST_F(WindowSubclassTest, AWindowThatGoesFirstLeavesTheObjectEmpty) {
+    WindowSubclass subclass;
+    ASSERT_TRUE(subclass.install(window, &takeAppPlusOne));
+    ::DestroyWindow(window);
+    EXPECT_EQ(subclass.window(), nullptr);
+    subclass.remove();  // nothing left to do
+    const HWND other = makeWindow();
+    EXPECT_TRUE(subclass.install(other, &takeAppPlusOne)) << "free for another window";
+    EXPECT_EQ(::SendMessageW(other, WM_APP + 1, 0, 0), 5);
+}
+
+TEST_F(WindowSubclassTest, EachWindowReachesItsOwnHandler) {
+    const HWND second = makeWindow();
+    WindowSubclass first;
+    WindowSubclass other;
+    std::vector<HWND> calls;
+    const auto noting = [&](HWND target, const EventValues& values) -> std::intptr_t {
+        if (MessageEvent(values).message() == WM_APP + 3) calls.push_back(target);
+        return 0;
+    };
+    ASSERT_TRUE(first.install(window, noting));
+    ASSERT_TRUE(other.install(second, noting));
+    ::SendMessageW(second, WM_APP + 3, 0, 0);
+    ::SendMessageW(window, WM_APP + 3, 0, 0);
+    EXPECT_EQ(calls, (std::vector<HWND>{second, window}));
+}
+
+TEST_F(WindowSubclassTest, AHandlerThatThrowsLeavesItsMessageToTheEarlierProcedure) {
+    WindowSubclass subclass;
+    ASSERT_TRUE(subclass.install(window, [](HWND, const EventValues& values) -> std::intptr_t {
+        const MessageEvent event(values);
+        event.setHandled();
+        if (event.message() == WM_APP + 4) throw std::runtime_error("no");
+        return 0;
+    }));
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 4, 1, 2), 70);
+    EXPECT_EQ(ownSeen, (std::vector<Seen>{{WM_APP + 4, 1, 2}}));
+}
+
+TEST_F(WindowSubclassTest, AHandlerMayEndItsOwnObjectAndLetTheWindowActFirst) {
+    auto subclass = std::make_unique<WindowSubclass>();
+    WindowSubclass* self = subclass.get();
+    LRESULT earlier = 0;
+    ASSERT_TRUE(subclass->install(window, [&](HWND target, const EventValues& values) -> std::intptr_t {
+        const MessageEvent event(values);
+        if (event.message() != WM_APP + 5) return 0;
+        earlier = self->passOn(target, event.message(), event.wParam(), event.lParam());
+        subclass.reset();  // the object goes while its message runs
+        event.setHandled();
+        return earlier + 1;
+    }));
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 5, 0, 0), 71);
+    EXPECT_EQ(earlier, 70);
+    EXPECT_EQ(procedureOf(window), &ownProcedure);
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 5, 0, 0), 70);
+}
+
+TEST_F(WindowSubclassTest, NoWindowNoSubclass) {
+    WindowSubclass subclass;
+    EXPECT_FALSE(subclass.install(nullptr, &takeAppPlusOne));
+    EXPECT_EQ(subclass.window(), nullptr);
+}
+
+}  // namespace
+}  // namespace zorv

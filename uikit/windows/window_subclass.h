@@ -1,0 +1,86 @@
+// A wide procedure put in front of a window's own, for code that must see a window's
+// messages before everything the window runs already (the kit's levels, a web view's
+// host procedure). Every message reaches the handler first, in the "OnWndMsg" form
+// that MessageEvent and its views read (message, wParam, lParam, the handled flag). A
+// handler that takes the message sets the flag, and its answer is the message's result;
+// every other message goes on to the procedure the window had before:
+//
+//     subclass.install(window, [&](HWND window, const EventValues& values) -> std::intptr_t {
+//         const HotKeyEvent event(values);
+//         if (event.message() != WM_HOTKEY) return 0;
+//         event.setHandled();
+//         return 1;
+//     });
+//
+// The procedure finds its object through a window property, so every window can have
+// one and no global is needed. User-interface thread (the window's) only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "uikit/windows/event_dispatch.h"
+#include "uikit/windows/event_views.h"
+
+namespace zorv {
+
+class WindowSubclass {
+public:
+    using Handler = std::function<std::intptr_t(HWND window, const EventValues& values)>;
+
+    WindowSubclass() = default;
+    // Takes the procedure out again (remove).
+    ~WindowSubclass();
+    WindowSubclass(const WindowSubclass&) = delete;
+    WindowSubclass& operator=(const WindowSubclass&) = delete;
+
+    // Puts the procedure in front of the window's; false, changing nothing, when the
+    // object is in front of a window already, the window is none or the system refuses.
+    bool install(HWND window, Handler handler);
+    // Puts the window's earlier procedure back. When another procedure was put in front
+    // of this one since, this one stays in the chain and only passes messages on until
+    // the window goes. The handler is never called again. Nothing without a window.
+    void remove();
+    // The window it is in front of; null before install, after remove and once the
+    // window is destroyed.
+    HWND window() const;
+    // The message handled by the procedure the window had before (the default procedure
+    // when there is none): for a handler that lets the window act first.
+    LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
+
+private:
+    struct Link;
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    Link* link_ = nullptr;
+};
+
+// A window's handlers as a table, one row per message: the handler reads the view of
+// its message and answers the result when it takes the message, nothing when it leaves
+// the message to the window's own procedure.
+template <typename Context>
+struct MessageRoute {
+    UINT message;
+    std::optional<LRESULT> (*handler)(Context& context, HWND window, const EventValues& values);
+};
+
+// A subclass handler's answer by the table: the message's row decides, and a message
+// without a row goes on.
+template <typename Context, std::size_t Count>
+std::intptr_t routeMessage(const MessageRoute<Context> (&routes)[Count], Context& context, HWND window,
+                           const EventValues& values) {
+    const MessageEvent event(values);
+    for (const MessageRoute<Context>& route : routes) {
+        if (route.message != event.message()) continue;
+        const std::optional<LRESULT> result = route.handler(context, window, values);
+        if (!result) return 0;
+        event.setHandled();
+        return *result;
+    }
+    return 0;
+}
+
+}  // namespace zorv
