@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 
 namespace zorv {
 

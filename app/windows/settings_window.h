@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 
 namespace zorv {
 

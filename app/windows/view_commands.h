@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 #include "webview/host/web_view_host.h"
 
 namespace zorv {
