@@ -31,7 +31,8 @@ bool dispatchPlainMessage(MSG& message);
 WaitEnd waitDispatchingWith(MessageDispatch dispatch, HANDLE handle, DWORD timeoutMs);
 
 // The plain wait: each message translated and dispatched (dispatchPlainMessage). A
-// thread with kit windows uses the kit's loop instead (UiApplication::runNestedLoop).
+// thread with kit windows hands in the kit's nested loop instead, which adds the kit's
+// keys and accelerators.
 WaitEnd waitDispatchingMessages(HANDLE handle, DWORD timeoutMs);
 
 }  // namespace zorv
