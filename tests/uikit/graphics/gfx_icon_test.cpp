@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/support/guarded_bytes.h"
 #include "tests/support/ico_fixture.h"
 #include "tests/support/import_patch.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
@@ -20,6 +21,7 @@ namespace zorv {
 namespace {
 
 using namespace testing_support::ico;
+using testing_support::GuardedBytes;
 
 void writeFile(const std::wstring& path, const Bytes& bytes) {
     UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -155,36 +157,6 @@ TEST_F(IconTest, ACursorFileGivesAnIconWithoutItsHotspot) {
     EXPECT_TRUE(icon.isIcon());
     EXPECT_EQ(icon.width(), 32);
 }
-
-// Bytes placed to end where a no-access page begins, so that any read past them faults.
-class GuardedBytes {
-public:
-    explicit GuardedBytes(const Bytes& bytes) : size_(bytes.size()) {
-        SYSTEM_INFO system{};
-        ::GetSystemInfo(&system);
-        const std::size_t page = system.dwPageSize;
-        const std::size_t pages = (bytes.size() + page - 1) / page + 1;
-        base_ =
-            static_cast<std::uint8_t*>(::VirtualAlloc(nullptr, pages * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        if (base_ == nullptr) return;
-        std::uint8_t* guard = base_ + (pages - 1) * page;
-        DWORD previous = 0;
-        ::VirtualProtect(guard, page, PAGE_NOACCESS, &previous);
-        data_ = guard - bytes.size();
-        if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
-    }
-    GuardedBytes(const GuardedBytes&) = delete;
-    GuardedBytes& operator=(const GuardedBytes&) = delete;
-    ~GuardedBytes() {
-        if (base_ != nullptr) ::VirtualFree(base_, 0, MEM_RELEASE);
-    }
-    ByteView view() const { return ByteView(data_, size_); }
-
-private:
-    std::uint8_t* base_ = nullptr;
-    std::uint8_t* data_ = nullptr;
-    std::size_t size_;
-};
 
 struct DamageCase {
     const char* name;
