@@ -42,8 +42,6 @@ std::string fileText(const std::string& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-int command(CommandId id) { return static_cast<int>(id); }
-
 // The windows the pages live in.
 PageWindowsPort& pageWindows(LauncherGlobals& globals) { return *globals.pageWindows; }
 
@@ -132,7 +130,7 @@ std::optional<Reply> listIconReply(LauncherGlobals& globals, const BridgeRequest
     const std::string a3 = expandItemPath(globals, request[3]);
     if (sub == "RUN") {
         if (lowerAscii(a2).find("nohide") == std::string::npos && globals.settings->hidePanelRun == 1) {
-            pageWindows(globals).runPanelCommand(command(CommandId::ShowHide), 0);
+            pageWindows(globals).runPanelCommand(CommandId::ShowHide, 0);
         }
         return Reply::flag(launchItem(globals, a2, a3, request[4], request[5]) == 1);
     }
@@ -228,12 +226,12 @@ BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest&
             reply = Reply::flag(true);
         }
     } else if (name == "button-menu") {
-        const int id = sub == "setting" ? command(CommandId::Settings)
-                       : sub == "about" ? command(CommandId::About)
-                       : sub == "exit"  ? command(CommandId::Exit)
-                                        : 0;
-        if (id != 0) {
-            pageWindows(globals).runPanelCommand(id, std::nullopt);
+        const std::optional<CommandId> id = sub == "setting" ? std::optional(CommandId::Settings)
+                                            : sub == "about"   ? std::optional(CommandId::About)
+                                            : sub == "exit"    ? std::optional(CommandId::Exit)
+                                                               : std::nullopt;
+        if (id) {
+            pageWindows(globals).runPanelCommand(*id, std::nullopt);
             reply = Reply::flag(true);
         }
     } else if (name == "menu") {
@@ -371,8 +369,8 @@ engine::ScriptValue onDebugCommand(engine::ScriptState state) {
     if (!isOwnPageCall(*globals, state)) return replyValue(state, BridgeReply::nothing(), engine);
     const BridgeRequest request = readBridgeRequest(state, 5, engine);
     if (request[0] != "debug") return jsFalseValue(engine);
-    if (request[1] == "6001") pageWindows(*globals).runPanelCommand(command(CommandId::Reload), std::nullopt);
-    if (request[1] == "6002") pageWindows(*globals).runPanelCommand(command(CommandId::DevTools), std::nullopt);
+    if (request[1] == "6001") pageWindows(*globals).runPanelCommand(CommandId::Reload, std::nullopt);
+    if (request[1] == "6002") pageWindows(*globals).runPanelCommand(CommandId::DevTools, std::nullopt);
     return replyValue(state, BridgeReply::nothing(), engine);
 }
 

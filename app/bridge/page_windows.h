@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "app/config/command_id.h"
+
 namespace zorv {
 
 class LauncherGlobals;
@@ -18,7 +20,7 @@ public:
     virtual ~PageWindowsPort() = default;
     // A command of the panel (CommandId); showFlag for ShowHide: 1 show, 0 hide, none
     // the opposite of now.
-    virtual void runPanelCommand(int command, std::optional<int> showFlag) = 0;
+    virtual void runPanelCommand(CommandId command, std::optional<int> showFlag) = 0;
     virtual void setTopmost(HWND window, bool on) = 0;
     // Moves the window back inside the work area of its monitor; without force, nothing
     // while an edge slide runs.
@@ -36,7 +38,7 @@ public:
     virtual void setSettingsKeyCapture(bool on) = 0;
     // A command of the settings window (CommandId) and its popup menus (1 the page
     // menu, 2 the text-edit menu).
-    virtual void runSettingsCommand(int command) = 0;
+    virtual void runSettingsCommand(CommandId command) = 0;
     virtual void showSettingsMenu(int kind) = 0;
 };
 

@@ -26,7 +26,7 @@ BridgeReply handleSettingsPageRequest(LauncherGlobals& globals, const BridgeRequ
         return Reply::flag(true);
     }
     if (name == "button" && sub == "1001") {
-        globals.pageWindows->runSettingsCommand(static_cast<int>(CommandId::Exit));
+        globals.pageWindows->runSettingsCommand(CommandId::Exit);
         return Reply::flag(true);
     }
     if (name == "button" && sub == "1002") {

@@ -36,8 +36,8 @@ class LauncherPageWindows final : public PageWindowsPort {
 public:
     explicit LauncherPageWindows(LauncherGlobals& globals) : globals_(&globals) {}
 
-    void runPanelCommand(int command, std::optional<int> showFlag) override {
-        runMainCommand(*globals_, static_cast<CommandId>(command), showFlag);
+    void runPanelCommand(CommandId command, std::optional<int> showFlag) override {
+        runMainCommand(*globals_, command, showFlag);
     }
     void setTopmost(HWND window, bool on) override { zorv::setTopmost(window, on); }
     void fitToWorkArea(HWND window, bool force) override { zorv::fitToWorkArea(window, force); }
@@ -52,8 +52,8 @@ public:
         capture.element = on ? element : std::string();
     }
     void setSettingsKeyCapture(bool on) override { globals_->keyCaptures->settings.on = on ? 1 : 0; }
-    void runSettingsCommand(int command) override {
-        zorv::runSettingsCommand(*globals_, static_cast<CommandId>(command));
+    void runSettingsCommand(CommandId command) override {
+        zorv::runSettingsCommand(*globals_, command);
     }
     void showSettingsMenu(int kind) override { zorv::showSettingsMenu(*globals_, static_cast<SettingsMenu>(kind)); }
 
