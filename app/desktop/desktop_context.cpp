@@ -1,6 +1,9 @@
 #include "app/desktop/desktop_context.h"
 
+#include <memory>
+
 #include "app/bridge/resource_server.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/startup/launcher_globals.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window.h"
@@ -28,25 +31,8 @@ private:
 
 }  // namespace
 
-DesktopContext& launcherContext(LauncherGlobals& globals) {
-    static LauncherPanelPort port(globals);
-    static DesktopContext context;
-    static LauncherGlobals* boundTo = nullptr;
-    // The program has one set of globals; a test process that makes them again gets a
-    // context over the new ones.
-    if (boundTo != &globals) {
-        boundTo = &globals;
-        port = LauncherPanelPort(globals);
-        context = DesktopContext{.calls = &globals.calls,
-                                 .state = &*globals.appState,
-                                 .settings = &*globals.settings,
-                                 .panel = &port,
-                                 .tray = &systemTrayCalls(),
-                                 .timers = &*globals.timerQueue,
-                                 .runningWork = &*globals.runningWork,
-                                 .texts = &*globals.languageTexts};
-    }
-    return context;
+void startLauncherDesktop(LauncherGlobals& globals) {
+    startDesktop(globals, std::make_unique<LauncherPanelPort>(globals), systemTrayCalls());
 }
 
 }  // namespace zorv

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/bridge/resource_server.h"
+#include "app/config/hot_key_ids.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"
@@ -253,7 +254,7 @@ void registerItemHotKeysWith(LauncherGlobals& globals, const std::string& json, 
     JsonDocument list;
     list.load(json);
     const int count = list.countAt();
-    int next = 100;
+    int next = kFirstItemHotKeyId - 1;
     for (int i = 0; i < count; ++i) {
         const std::string element = "[" + decimalText(i) + "]";
         const std::string key = list.asText(element + ".key");

@@ -19,6 +19,9 @@ LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySt
     mainWebView.make(webViewOptions);
     mainMouseTracking.make(TRACKMOUSEEVENT{});
     languageTexts.make();
+    edgeSnapshotBox.make();
+    edgeHideWindow.make();
+    edgeClipBox.make();
     settingsWebView.make(webViewOptions);
     timerQueue.make();
     settingsFile.make(*iniFile, *appState);
@@ -33,6 +36,7 @@ LauncherGlobals::~LauncherGlobals() {
 
 void LauncherGlobals::destroyGlobals() {
     // What refers to the others goes first.
+    desktop.destroy();
     settingsApplier.destroy();
     settingsFile.destroy();
     appState.destroy();
@@ -48,6 +52,9 @@ void LauncherGlobals::destroyGlobals() {
     mainWebView.destroy();
     mainMouseTracking.destroy();
     languageTexts.destroy();
+    edgeSnapshotBox.destroy();
+    edgeHideWindow.destroy();
+    edgeClipBox.destroy();
     settingsWebView.destroy();
     timerQueue.destroy();
     runningWork.destroy();

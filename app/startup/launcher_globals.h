@@ -24,6 +24,8 @@
 #include "foundation/system/timer_queue.h"
 #include "foundation/system/unique_handle.h"
 #include "uikit/windows/ui_application.h"
+#include "uikit/windows/ui_picture_box.h"
+#include "uikit/windows/ui_window.h"
 #include "webview/host/web_view_host.h"
 
 namespace zorv {
@@ -84,6 +86,8 @@ private:
     void (*delete_)(T*) = nullptr;
 };
 
+class DesktopParts;
+
 class LauncherGlobals {
 public:
     // constructGlobals: every object below, in this order.
@@ -115,7 +119,11 @@ public:
     Global<TRACKMOUSEEVENT> mainMouseTracking;
     // The settings window: issue 20.
     Global<LanguageTexts> languageTexts;
-    // The edge-hiding window and its two picture boxes: issues 16, 20 and 21.
+    // The edge window of the panel's slides, and its two picture boxes: the picture of
+    // the page inside the clip box inside the edge window (made by the desktop parts).
+    Global<UiPictureBox> edgeSnapshotBox;
+    Global<UiWindow> edgeHideWindow;
+    Global<UiPictureBox> edgeClipBox;
     // The settings window's web view; issue 20 makes its view in the settings window.
     Global<WebViewHost> settingsWebView;
     Global<TimerQueue> timerQueue;
@@ -124,6 +132,9 @@ public:
     Global<SettingsFile> settingsFile;
     Global<SettingsApplier> settingsApplier;
     Global<RunningWork> runningWork;
+
+    // The parts' own state, made by each part's start-up step.
+    PartState<DesktopParts> desktop;  // the desktop triggers and the panel controller
 
     // The single-instance event, held until the process ends.
     UniqueKernelHandle instanceEvent;

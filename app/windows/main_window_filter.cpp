@@ -8,6 +8,7 @@
 
 #include "app/bridge/script_text.h"
 #include "app/config/instance_message.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/dropped_files.h"
@@ -59,7 +60,7 @@ void onMouseLeave(LauncherGlobals& globals) {
         slideHideToEdge(globals);
     } else if (settings.deskCornerShow == 1 && isWindowInMonitorCorner(globals)) {
         hidePanel(globals);
-    } else if (settings.hidePanelMouseOut == 1 && settings.edgeHide != 1 && edgeAnimating != 1) {
+    } else if (settings.hidePanelMouseOut == 1 && settings.edgeHide != 1 && !edgeSliding(globals)) {
         hidePanel(globals);
     }
 }
@@ -90,7 +91,7 @@ std::optional<LRESULT> handle(LauncherGlobals& globals, HWND window, UINT messag
             runMainCommand(globals, LOWORD(wParam));
             return std::nullopt;
         case WM_KILLFOCUS:
-            if (settings.hidePanelKillFocus == 1 && edgeAnimating != 1) hidePanel(globals);
+            if (settings.hidePanelKillFocus == 1 && !edgeSliding(globals)) hidePanel(globals);
             return std::nullopt;
         case WM_MOUSEMOVE:
             ::TrackMouseEvent(&*globals.mainMouseTracking);
@@ -99,10 +100,10 @@ std::optional<LRESULT> handle(LauncherGlobals& globals, HWND window, UINT messag
             onMouseLeave(globals);
             return std::nullopt;
         case WM_NCHITTEST:
-            if (settings.edgeHide == 1 && edgeAnimating == 1) return HTNOWHERE;
+            if (settings.edgeHide == 1 && edgeSliding(globals)) return HTNOWHERE;
             return std::nullopt;
         case WM_HOTKEY: {
-            if (settings.fullScreenMode == 1 && isFullScreenAppInFront()) return std::nullopt;
+            if (settings.fullScreenMode == 1 && isFullScreenAppInFront(globals)) return std::nullopt;
             const auto id = static_cast<long long>(wParam);
             if (id == 1) {
                 togglePanel(globals, false);
@@ -150,6 +151,7 @@ std::optional<LRESULT> handle(LauncherGlobals& globals, HWND window, UINT messag
 LRESULT filter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LauncherGlobals* globals = panelGlobals();
     if (globals == nullptr) return passOn(window, message, wParam, lParam);
+    if (handleDesktopMessage(*globals, message, wParam, lParam)) return 0;
     if (const std::optional<LRESULT> result = handle(*globals, window, message, wParam, lParam)) return *result;
     if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && mainKeyCapture == 1) {
         const std::string text = escapeJsString(hotKeyText(static_cast<int>(wParam)));
