@@ -1,7 +1,8 @@
 // AppState: the process-wide state record that every part of the launcher reads. The
 // start-up fills the version, the names, the folders and the instance id before any
 // other thread exists; the panel and the settings window put their handles here while
-// they exist. The flags that other threads read are SharedWords. Texts are code page 936.
+// they exist. The flags and handles that other threads read are SharedWords and
+// SharedWindows. Texts are code page 936.
 #pragma once
 
 #include <windows.h>
@@ -41,8 +42,9 @@ struct WindowBounds {
 struct AppState {
     std::string version;
     std::string productName;  // the panel's title, the base of the window class names
-    HWND mainWindowHandle = nullptr;
-    HWND settingsWindowHandle = nullptr;  // while the settings window exists
+    // The two windows' handles: the hook thread and the timer-queue ticks read them.
+    SharedWindow mainWindowHandle = nullptr;
+    SharedWindow settingsWindowHandle = nullptr;  // while the settings window exists
     std::string appDir;                   // the program's folder, ending in "\"
     std::string webDataDir;               // the web views' cookies and local storage
     std::string backupDir;                // appDir + "bak\"

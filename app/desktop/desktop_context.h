@@ -3,9 +3,11 @@
 // the panel it reaches through PanelPort below, which windows/ implements.
 //
 // What the desktop triggers and the panel controller work on: the launcher's state,
-// its settings, its system calls and the calls into the panel. The launcher's parts
-// reach them through LauncherGlobals (launcherContext); a test builds its own context
-// with a window of its own as the panel and a port that records what was asked of it.
+// its settings, its system calls, the calls into the panel, the edge window's kit
+// objects and the two parts' own state. The launcher's context is the one of its
+// DesktopParts (desktop_parts.h), made by the desktop's start-up step; a test builds its
+// own context with a window of its own as the panel, a port that records what was asked
+// of it, and state objects of its own.
 #pragma once
 
 #include <windows.h>
@@ -25,11 +27,9 @@
 namespace zorv {
 
 class LauncherGlobals;
-
-// One-shot timers on the panel (1 ms) that carry a decision of a timer-queue tick to
-// the user-interface thread; they differ from the ids of launcher_threads.h.
-inline constexpr UINT_PTR kHotCornerShowTimerId = 211;
-inline constexpr UINT_PTR kEdgeRevealTimerId = 212;
+class UiPictureBox;
+class UiWindow;
+struct PanelController;
 
 // The calls of the desktop parts into the panel (its commands, its topmost state and
 // its page). The panel is built above the desktop parts: the windows implement this
@@ -67,12 +67,22 @@ struct DesktopContext {
     // Empties a process's working set (0: this one), as the trim timer does (a test counts).
     bool (*trimProcess)(DWORD processId) = &zorv::trimWorkingSet;
 
+    // The two parts' own state.
+    DesktopTriggers* triggers = nullptr;
+    PanelController* controller = nullptr;
+    // The edge window of the slides and its picture boxes: the snapshot of the page
+    // inside the clip box inside the window (made by createEdgeHideWindow).
+    UiWindow* edgeWindow = nullptr;
+    UiPictureBox* edgeClip = nullptr;
+    UiPictureBox* edgeSnapshot = nullptr;
+
     HWND panelWindow() const { return state->mainWindowHandle; }
 };
 
-// The process's one context over the launcher's globals, its port the one the windows
-// made among the globals (panelPort; null before they did). Made on the user-interface
-// thread; lives until the process ends.
-DesktopContext& launcherContext(LauncherGlobals& globals);
+// The desktop's start-up step for the launcher: its DesktopParts over the globals, with
+// the port into the panel that the windows made among the globals (panelPort, which
+// must exist) and the shell's tray calls. Once, on the user-interface thread, before
+// the panel is made.
+void startLauncherDesktop(LauncherGlobals& globals);
 
 }  // namespace zorv

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "app/config/command_id.h"
+#include "app/config/hot_key_ids.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/desktop/desktop_context.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_texts.h"
 #include "app/desktop/hot_keys.h"
 #include "app/desktop/mouse_rules.h"
@@ -17,40 +19,13 @@
 #include "uikit/graphics/gfx_bitmap.h"
 
 namespace zorv {
-
-SharedWord undisturbedMode = 0;
-
 namespace {
 
-// The panel's one global hot key.
-constexpr int kPanelHotKeyId = 1;
 constexpr UINT kTrimPeriodMs = 10000;
 
-// The context that the window-timer routines and the hook procedure work on; set on
-// the user-interface thread by whoever installs them, read by the hook thread and by
-// the routines on the user-interface thread.
-std::atomic<DesktopContext*> installedContext{nullptr};
-
-// The tray icon now shown, and whether the shell has it (user-interface thread).
-UniqueIcon trayIcon;
-bool trayIconAdded = false;
-
-// The hook thread: started once, stopped only by the exit's RunningWork.
-std::atomic<bool> mouseHookThreadStarted{false};
-UniqueKernelHandle hookThread;
-std::atomic<DWORD> hookThreadId{0};
-std::atomic<bool> hookInstalled{false};
-// Touched by the hook thread only.
-std::uint64_t lastLeftButtonUpTick = 0;
-
-void install(DesktopContext& context) { installedContext.store(&context); }
-
-void CALLBACK onPanelToggleTimer(HWND window, UINT, UINT_PTR id, DWORD) noexcept {
-    guardedCall([&] {
-        ::KillTimer(window, id);
-        if (DesktopContext* context = installedContext.load()) togglePanel(*context, false);
-    });
-}
+// The context of the hook procedure, which the system calls without a parameter on the
+// thread that installed it: set by the hook thread itself from its thread parameter.
+thread_local DesktopContext* hookContext = nullptr;
 
 MouseRuleSettings ruleSettings(const SettingsRecord& settings) {
     return {.dblclickShowTask = settings.dblclickShowTask,
@@ -65,34 +40,11 @@ bool anyMouseRule(const MouseRuleSettings& rules) {
            rules.mouseMiddleDesktopShow == 1;
 }
 
-// The hook's answer for one event, 1 to swallow it, 0 to pass it on.
-bool swallowMouseEvent(int code, WPARAM message, const MSLLHOOKSTRUCT& record) {
-    if (code < 0 || message == WM_MOUSEMOVE || message == WM_MOUSEWHEEL) return false;
-    DesktopContext* context = installedContext.load();
-    if (context == nullptr) return false;
-    const SettingsRecord& settings = *context->settings;
-    if (settings.fullScreenMode == 1 && isFullScreenAppInFront()) return false;
-    const HWND target = ::WindowFromPoint(record.pt);
-    if (target != nullptr &&
-        (target == context->state->mainWindowHandle || target == context->state->settingsWindowHandle)) {
-        return false;
-    }
-    const MouseRuleSettings rules = ruleSettings(settings);
-    if (!anyMouseRule(rules)) return false;
-    MouseEventFacts facts{.message = static_cast<UINT>(message),
-                          .mouseData = record.mouseData,
-                          .tick = tickCount64(),
-                          .targetClass = windowClassName(target),
-                          .rootOwnerClass = windowClassName(::GetAncestor(target, GA_ROOTOWNER))};
-    const MouseDecision decision = decideMouseEvent(facts, rules, lastLeftButtonUpTick);
-    if (decision.toggle) postPanelToggle(context->state->mainWindowHandle);
-    return decision.swallow;
-}
-
 LRESULT CALLBACK onLowLevelMouse(int code, WPARAM wParam, LPARAM lParam) noexcept {
     return guardedCall(
         [&]() -> LRESULT {
-            if (code >= 0 && swallowMouseEvent(code, wParam, *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam))) {
+            if (code >= 0 && hookContext != nullptr &&
+                hookMouseEvent(*hookContext, wParam, *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam))) {
                 return 1;
             }
             return ::CallNextHookEx(nullptr, code, wParam, lParam);
@@ -100,20 +52,21 @@ LRESULT CALLBACK onLowLevelMouse(int code, WPARAM wParam, LPARAM lParam) noexcep
         [&] { return ::CallNextHookEx(nullptr, code, wParam, lParam); });
 }
 
-DWORD WINAPI mouseHookThread(void*) noexcept {
-    return guardedCall([]() -> DWORD {
+DWORD WINAPI mouseHookThread(void* parameter) noexcept {
+    return guardedCall([parameter]() -> DWORD {
+        DesktopContext& context = *static_cast<DesktopContext*>(parameter);
+        hookContext = &context;
+        DesktopTriggers& triggers = *context.triggers;
         UniqueHook hook(::SetWindowsHookExW(WH_MOUSE_LL, &onLowLevelMouse, ::GetModuleHandleW(nullptr), 0));
-        hookInstalled = static_cast<bool>(hook);
+        triggers.hookInstalled = static_cast<bool>(hook);
         if (!hook) {
             const DWORD error = ::GetLastError();
-            if (DesktopContext* context = installedContext.load()) {
-                showMessage(*context->calls, *context->state, std::string(kMouseHookErrorText) + std::to_string(error));
-            }
+            showMessage(*context.calls, *context.state, std::string(kMouseHookErrorText) + std::to_string(error));
         }
         // The loop runs until the exit posts WM_QUIT; the hook goes with the thread.
         MSG message;
         while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
-        hookInstalled = false;
+        triggers.hookInstalled = false;
         return 0;
     });
 }
@@ -128,6 +81,26 @@ std::string windowClassName(HWND window) {
 
 std::uint64_t tickCount64() { return ::GetTickCount64(); }
 
+bool hookMouseEvent(DesktopContext& context, WPARAM message, const MSLLHOOKSTRUCT& record) {
+    if (message == WM_MOUSEMOVE || message == WM_MOUSEWHEEL) return false;
+    const SettingsRecord& settings = *context.settings;
+    if (settings.fullScreenMode == 1 && isFullScreenAppInFront(context)) return false;
+    const HWND target = ::WindowFromPoint(record.pt);
+    if (target != nullptr && (target == context.state->mainWindowHandle || target == context.state->settingsWindowHandle)) {
+        return false;
+    }
+    const MouseRuleSettings rules = ruleSettings(settings);
+    if (!anyMouseRule(rules)) return false;
+    MouseEventFacts facts{.message = static_cast<UINT>(message),
+                          .mouseData = record.mouseData,
+                          .tick = tickCount64(),
+                          .targetClass = windowClassName(target),
+                          .rootOwnerClass = windowClassName(::GetAncestor(target, GA_ROOTOWNER))};
+    const MouseDecision decision = decideMouseEvent(facts, rules, context.triggers->lastLeftButtonUpTick);
+    if (decision.toggle) postPanelToggle(context);
+    return decision.swallow;
+}
+
 bool registerPanelHotKey(DesktopContext& context) {
     const HWND panel = context.panelWindow();
     ::UnregisterHotKey(panel, kPanelHotKeyId);
@@ -137,24 +110,25 @@ bool registerPanelHotKey(DesktopContext& context) {
     return ::RegisterHotKey(panel, kPanelHotKeyId, key.modifiers, key.virtualKey) != FALSE;
 }
 
-void registerPanelHotKey(LauncherGlobals& globals) { registerPanelHotKey(launcherContext(globals)); }
-
-HICON trayIconHandle() { return trayIcon.get(); }
+void registerPanelHotKey(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { registerPanelHotKey(context); });
+}
 
 void updateTrayIcon(DesktopContext& context, DWORD action) {
+    DesktopTriggers& triggers = *context.triggers;
     // The icon of the previous call goes; the handle is emptied with it, so a removal
     // never hands the shell a destroyed icon.
-    trayIcon.reset();
+    triggers.trayIcon.reset();
     if (context.settings->hideNotifyIcon == 1) action = NIM_DELETE;
     if (action == NIM_ADD || action == NIM_MODIFY) {
-        if (!trayIconAdded) {
+        if (!triggers.trayIconAdded) {
             action = NIM_ADD;
-            trayIconAdded = true;
+            triggers.trayIconAdded = true;
         }
         GfxBitmap picture;
-        if (picture.fromBytes(trayIconFile(context.settings->NotifyIcon))) trayIcon = picture.toIcon();
+        if (picture.fromBytes(trayIconFile(context.settings->NotifyIcon))) triggers.trayIcon = picture.toIcon();
     } else if (action == NIM_DELETE) {
-        trayIconAdded = false;
+        triggers.trayIconAdded = false;
     }
     NOTIFYICONDATAW record{};
     const std::wstring tip = textToWide(context.settings->winName);
@@ -163,12 +137,14 @@ void updateTrayIcon(DesktopContext& context, DWORD action) {
                                  .id = 0u,
                                  .flags = static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP),
                                  .callbackMessage = kPanelTrayMessage,
-                                 .icon = trayIcon.get(),
+                                 .icon = triggers.trayIcon.get(),
                                  .tip = std::wstring_view(tip)});
     context.tray->notifyIcon(action, &record);
 }
 
-void updateTrayIcon(LauncherGlobals& globals, DWORD action) { updateTrayIcon(launcherContext(globals), action); }
+void updateTrayIcon(LauncherGlobals& globals, DWORD action) {
+    withDesktop(globals, [action](DesktopContext& context) { updateTrayIcon(context, action); });
+}
 
 bool trimWorkingSet(DWORD processId) {
     const SIZE_T all = static_cast<SIZE_T>(-1);
@@ -181,8 +157,7 @@ void updateMemoryTrimTimer(DesktopContext& context) {
     const HWND panel = context.panelWindow();
     if (panel == nullptr || !::IsWindow(panel)) return;
     if (context.state->panelVisible == 0 && context.settings->enableActiveMemoryManagement == 1) {
-        install(context);
-        // The panel's handlers run the timer by its id (onMemoryTrimTimer).
+        // No timer routine: the panel's timer table runs it by its id (onMemoryTrimTimer).
         ::SetTimer(panel, kMemoryTrimTimerId, kTrimPeriodMs, nullptr);
         context.trimProcess(0);
     } else {
@@ -190,38 +165,58 @@ void updateMemoryTrimTimer(DesktopContext& context) {
     }
 }
 
-void updateMemoryTrimTimer(LauncherGlobals& globals) { updateMemoryTrimTimer(launcherContext(globals)); }
+void updateMemoryTrimTimer(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { updateMemoryTrimTimer(context); });
+}
 
-void onMemoryTrimTimer(LauncherGlobals& globals) { launcherContext(globals).trimProcess(0); }
+void onMemoryTrimTimer(DesktopContext& context) { context.trimProcess(0); }
 
-DWORD mouseHookThreadId() { return hookThreadId.load(); }
-bool mouseHookInstalled() { return hookInstalled.load(); }
+void onMemoryTrimTimer(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { onMemoryTrimTimer(context); });
+}
 
 void startMouseHookThread(DesktopContext& context) {
-    if (mouseHookThreadStarted.exchange(true)) return;
-    install(context);
+    DesktopTriggers& triggers = *context.triggers;
+    if (triggers.hookThreadStarted.exchange(true)) return;
     DWORD id = 0;
-    hookThread.reset(::CreateThread(nullptr, 0, &mouseHookThread, nullptr, 0, &id));
-    hookThreadId = id;
-    if (hookThread && context.runningWork != nullptr) {
-        context.runningWork->add(RunningWork::messageThreadStopper(id, hookThread));
+    triggers.hookThread.reset(::CreateThread(nullptr, 0, &mouseHookThread, &context, 0, &id));
+    triggers.hookThreadId = id;
+    if (triggers.hookThread && context.runningWork != nullptr) {
+        context.runningWork->add(RunningWork::messageThreadStopper(id, triggers.hookThread));
     }
 }
 
-void startMouseHookThread(LauncherGlobals& globals) { startMouseHookThread(launcherContext(globals)); }
-
-void postPanelToggle(HWND panel) {
-    if (panel != nullptr) ::SetTimer(panel, kPanelToggleTimerId, 1, &onPanelToggleTimer);
+void startMouseHookThread(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { startMouseHookThread(context); });
 }
 
-bool isFullScreenAppInFront() {
-    if (undisturbedMode != 0) return true;
+void postPanelToggle(DesktopContext& context) { context.triggers->toggle.post(context.panelWindow()); }
+
+bool isFullScreenAppInFront(const DesktopContext& context) {
+    if (context.triggers->undisturbedMode != 0) return true;
     const HWND front = ::GetForegroundWindow();
     if (front == nullptr || front == ::GetDesktopWindow() || front == ::GetShellWindow()) return false;
     RECT client{};
     RECT desktop{};
     if (!::GetClientRect(front, &client) || !::GetWindowRect(::GetDesktopWindow(), &desktop)) return false;
     return coversWholeScreen(client, desktop, windowClassName(front));
+}
+
+bool isFullScreenAppInFront(LauncherGlobals& globals) {
+    const DesktopContext* context = desktopContext(globals);
+    return context != nullptr && isFullScreenAppInFront(*context);
+}
+
+void flipUndisturbedMode(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) {
+        SharedWord& mode = context.triggers->undisturbedMode;
+        mode = 1 - mode;
+    });
+}
+
+bool undisturbedModeOn(LauncherGlobals& globals) {
+    const DesktopContext* context = desktopContext(globals);
+    return context != nullptr && context->triggers->undisturbedMode != 0;
 }
 
 bool isPanelCovered(HWND panel) {
@@ -264,6 +259,8 @@ void togglePanel(DesktopContext& context, bool forceShow) {
     context.panel->runCommand(kShowHide, forceShow ? std::optional<int>(1) : std::nullopt);
 }
 
-void togglePanel(LauncherGlobals& globals, bool forceShow) { togglePanel(launcherContext(globals), forceShow); }
+void togglePanel(LauncherGlobals& globals, bool forceShow) {
+    withDesktop(globals, [forceShow](DesktopContext& context) { togglePanel(context, forceShow); });
+}
 
 }  // namespace zorv

@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/config/command_id.h"
 #include "app/config/message_box.h"
 #include "app/desktop/desktop_context.h"
 #include "app/desktop/desktop_geometry.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_texts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "foundation/system/c_boundary.h"
@@ -16,9 +19,6 @@
 #include "uikit/windows/ui_window.h"
 
 namespace zorv {
-
-SharedWord edgeAnimating = 0;
-
 namespace {
 
 constexpr COLORREF kColourKey = RGB(255, 0, 255);
@@ -27,49 +27,31 @@ constexpr DWORD kTickPeriodMs = 100;
 constexpr int kSlideStepDelayMs = 2;
 constexpr int kShowHide = static_cast<int>(CommandId::ShowHide);
 
-// The context of the one-shot window timers that the ticks post (set on the
-// user-interface thread when the ticks' timers are made, read there by the routines).
-std::atomic<DesktopContext*> tickContext{nullptr};
-
-// Claimed by the slide that runs; a second slide, started from a message that the
-// first dispatches while it waits between its steps, finds it taken and returns.
-std::atomic<bool> slideClaimed{false};
-
-// The edge window and its boxes; user-interface thread only.
-struct EdgeWindowSet {
-    UiWindow window;
-    UiPictureBox clip;
-    UiPictureBox snapshot;
-};
-std::optional<EdgeWindowSet> edgeWindows;
-std::vector<POINT> slidePath;
-
-// The timer-queue timers, deleted without waiting on the user-interface thread, and
-// with a wait by the exit's RunningWork (never from inside their own routine).
-UniqueTimer hotCornerTimer;
-UniqueTimer edgeRevealTimer;
-const TimerQueue* tickQueue = nullptr;
-bool tickStopAdded = false;
-
-// Holds the slide claim and the flag the panel's handlers read, for one slide.
-class SlideClaim {
+// Holds a claim flag for one scope (a slide, a tick); a second claimant finds it held.
+class ScopedClaim {
 public:
-    SlideClaim() : held_(!slideClaimed.exchange(true)) {
-        if (held_) edgeAnimating = 1;
-    }
-    SlideClaim(const SlideClaim&) = delete;
-    SlideClaim& operator=(const SlideClaim&) = delete;
-    ~SlideClaim() {
-        if (held_) {
-            edgeAnimating = 0;
-            slideClaimed.store(false);
-        }
+    explicit ScopedClaim(std::atomic<bool>& flag) : flag_(flag), held_(!flag.exchange(true)) {}
+    ScopedClaim(const ScopedClaim&) = delete;
+    ScopedClaim& operator=(const ScopedClaim&) = delete;
+    ~ScopedClaim() {
+        if (held_) flag_.store(false);
     }
     bool held() const { return held_; }
 
 private:
+    std::atomic<bool>& flag_;
     bool held_;
 };
+
+// The edge window and its boxes of the context; user-interface thread only.
+struct EdgeWindowSet {
+    UiWindow& window;
+    UiPictureBox& clip;
+    UiPictureBox& snapshot;
+};
+EdgeWindowSet edgeWindowsOf(const DesktopContext& context) {
+    return {*context.edgeWindow, *context.edgeClip, *context.edgeSnapshot};
+}
 
 void makeLayeredColorKey(HWND window, COLORREF colour) {
     ::SetWindowLongPtrW(window, GWL_EXSTYLE, ::GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
@@ -78,7 +60,7 @@ void makeLayeredColorKey(HWND window, COLORREF colour) {
 
 // The edge window and its boxes over the panel, the window above every other one; it
 // never takes the activation from where it is.
-void placeEdgeWindows(EdgeWindowSet& set, const RECT& panel) {
+void placeEdgeWindows(const EdgeWindowSet& set, const RECT& panel) {
     const EdgeLayout layout = edgeLayout(panel);
     ::SetWindowPos(set.window.handle(), HWND_TOPMOST, layout.windowPosition.x, layout.windowPosition.y,
                    layout.windowSize.cx, layout.windowSize.cy, SWP_NOACTIVATE);
@@ -87,12 +69,12 @@ void placeEdgeWindows(EdgeWindowSet& set, const RECT& panel) {
                       layout.snapshotSize.cy);
 }
 
-void runSlide(EdgeWindowSet& set, const std::vector<POINT>& path) {
-    slidePath.clear();
+void runSlide(PanelController& controller, const EdgeWindowSet& set, const std::vector<POINT>& path) {
+    controller.slidePath.clear();
     for (const POINT& step : path) {
         if (!set.clip.isWindow()) break;
         set.clip.move(step.x, step.y);
-        slidePath.push_back(step);
+        controller.slidePath.push_back(step);
         pumpingDelay(kSlideStepDelayMs);
     }
 }
@@ -105,48 +87,69 @@ RECT windowRectOf(HWND window) {
 
 bool cursorPosition(const DesktopContext& context, POINT& point) { return context.cursorPosition(&point) != FALSE; }
 
-// Waits the delay on the tick's own thread; true when the cursor has not moved meanwhile.
+// Claims the tick of one timer: false when the previous tick still runs, or the exit's
+// stop has come (checked once the claim is held, so no tick starts after the stop).
+bool claimTick(const DesktopContext& context, const ScopedClaim& run) {
+    const HANDLE stop = context.controller->tickStop.get();
+    return run.held() && (stop == nullptr || ::WaitForSingleObject(stop, 0) == WAIT_TIMEOUT);
+}
+
+// Waits the delay on the tick's own thread, on the ticks' stop event; true when the
+// cursor has not moved meanwhile, false when the exit stopped the wait.
 bool cursorRests(const DesktopContext& context, POINT before, int delayMs) {
     if (delayMs < 1) return true;
-    pumpingDelay(delayMs);
+    const HANDLE stop = context.controller->tickStop.get();
+    if (stop == nullptr) {
+        ::Sleep(static_cast<DWORD>(delayMs));
+    } else if (::WaitForSingleObject(stop, static_cast<DWORD>(delayMs)) != WAIT_TIMEOUT) {
+        return false;
+    }
     POINT after{};
     return cursorPosition(context, after) && after.x == before.x && after.y == before.y;
-}
-
-void CALLBACK onHotCornerShow(HWND window, UINT, UINT_PTR id, DWORD) noexcept {
-    guardedCall([&] {
-        ::KillTimer(window, id);
-        if (DesktopContext* context = tickContext.load()) togglePanel(*context, true);
-    });
-}
-
-void CALLBACK onEdgeReveal(HWND window, UINT, UINT_PTR id, DWORD) noexcept {
-    guardedCall([&] {
-        ::KillTimer(window, id);
-        if (DesktopContext* context = tickContext.load()) slideShowFromEdge(*context);
-    });
 }
 
 void reportTimerFailure(DesktopContext& context, const UniqueTimer& timer) {
     if (!timer) showMessage(*context.calls, *context.state, kTimerFailureText);
 }
 
+// Deletes a tick's timer without waiting for a tick of it that runs (it may wait its
+// delay); the exit's stop waits for that tick through the deletion's completion event.
+void deleteTickTimer(DesktopContext& context, UniqueTimer& timer) {
+    std::vector<UniqueKernelHandle>& pending = context.controller->deletedTickTimers;
+    std::erase_if(pending, [](const UniqueKernelHandle& done) {
+        return ::WaitForSingleObject(done.get(), 0) == WAIT_OBJECT_0;
+    });
+    UniqueKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!done) {
+        context.timers->deleteTimer(timer, TimerDeletion::noWait());
+    } else if (context.timers->deleteTimer(timer, TimerDeletion::cancel(done.get()))) {
+        pending.push_back(std::move(done));
+    }
+}
+
 // Makes the 100 ms timer of the routine again; the stop routine that the exit runs is
 // added once.
 template <auto Routine>
 void restartTickTimer(DesktopContext& context, UniqueTimer& timer) {
-    tickContext.store(&context);
-    tickQueue = context.timers;
-    if (timer) context.timers->deleteTimer(timer, TimerDeletion::noWait());
+    PanelController& controller = *context.controller;
+    controller.tickQueue = context.timers;
+    if (timer) deleteTickTimer(context, timer);
     timer = context.timers->createTimer<Routine>(&context, 0, kTickPeriodMs);
     reportTimerFailure(context, timer);
-    if (timer && !tickStopAdded && context.runningWork != nullptr) {
-        context.runningWork->add([] { stopTickTimers(); });
-        tickStopAdded = true;
+    if (timer && !controller.tickStopAdded && context.runningWork != nullptr) {
+        context.runningWork->add([&controller] { stopTickTimers(controller); });
+        controller.tickStopAdded = true;
     }
 }
 
 }  // namespace
+
+PanelController::PanelController() : tickStop(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+bool edgeSliding(LauncherGlobals& globals) {
+    const DesktopContext* context = desktopContext(globals);
+    return context != nullptr && context->controller->sliding.load();
+}
 
 RECT monitorRectOf(HWND window) {
     MONITORINFO info{};
@@ -159,7 +162,7 @@ bool isPanelDocked(HWND panel) {
     return panel != nullptr && dockedSide(windowRectOf(panel), monitorRectOf(panel)) != EdgeSide::None;
 }
 
-bool isPanelDocked(LauncherGlobals& globals) { return isPanelDocked(launcherContext(globals).panelWindow()); }
+bool isPanelDocked(LauncherGlobals& globals) { return isPanelDocked(globals.appState->mainWindowHandle); }
 
 bool pumpingDelay(int amount, int unit) {
     const long long milliseconds = delayMilliseconds(amount, unit);
@@ -174,8 +177,10 @@ bool pumpingDelay(int amount, int unit) {
 }
 
 void createEdgeHideWindow(DesktopContext& context) {
-    if (edgeWindows) return;
-    EdgeWindowSet& set = edgeWindows.emplace();
+    PanelController& controller = *context.controller;
+    if (controller.edgeWindowMade) return;
+    controller.edgeWindowMade = true;
+    const EdgeWindowSet set = edgeWindowsOf(context);
     const std::wstring name = textToWide(context.state->productName + "EdgeHide");
     set.window.create({.title = name,
                        .size = IntPair{100, 100},
@@ -190,69 +195,72 @@ void createEdgeHideWindow(DesktopContext& context) {
     set.snapshot.create(set.clip);
     set.snapshot.imageDisplayMode(1);
     set.snapshot.backColor(kPictureGround);
-    if (context.runningWork != nullptr) context.runningWork->add([] { destroyEdgeHideWindow(); });
+    if (context.runningWork != nullptr) context.runningWork->add([&context] { destroyEdgeHideWindow(context); });
 }
 
-void destroyEdgeHideWindow() {
-    if (!edgeWindows) return;
-    if (edgeWindows->window.isWindow()) ::DestroyWindow(edgeWindows->window.handle());
-    edgeWindows.reset();
+void destroyEdgeHideWindow(DesktopContext& context) {
+    UiWindow& window = *context.edgeWindow;
+    if (window.isWindow()) ::DestroyWindow(window.handle());
 }
 
-HWND edgeHideWindowHandle() { return edgeWindows ? edgeWindows->window.handle() : nullptr; }
-
-const std::vector<POINT>& lastSlidePath() { return slidePath; }
+HWND edgeHideWindowHandle(const DesktopContext& context) {
+    return context.edgeWindow->isWindow() ? context.edgeWindow->handle() : nullptr;
+}
 
 void slideHideToEdge(DesktopContext& context) {
-    const SlideClaim claim;
+    PanelController& controller = *context.controller;
+    const ScopedClaim claim(controller.sliding);
     if (!claim.held()) return;
     const HWND panel = context.panelWindow();
     if (!::IsWindow(panel) || !::IsWindowVisible(panel)) return;
     const RECT rect = windowRectOf(panel);
     const EdgeSide side = dockedSide(rect, monitorRectOf(panel));
-    if (context.settings->edgeHideAnimate != 1 || side == EdgeSide::None || !edgeWindows) {
+    if (context.settings->edgeHideAnimate != 1 || side == EdgeSide::None || !controller.edgeWindowMade) {
         context.panel->runCommand(kShowHide, 0);
         return;
     }
-    EdgeWindowSet& set = *edgeWindows;
+    const EdgeWindowSet set = edgeWindowsOf(context);
     placeEdgeWindows(set, rect);
     const Bytes picture = context.panel->capturePage();
     set.snapshot.backgroundImageBytes(ByteView(picture));
     ::ShowWindow(set.window.handle(), SW_SHOWNOACTIVATE);
     context.panel->runCommand(kShowHide, 0);
-    runSlide(set, slideOutPath(side, rect.right - rect.left, rect.bottom - rect.top));
+    runSlide(controller, set, slideOutPath(side, rect.right - rect.left, rect.bottom - rect.top));
     ::ShowWindow(set.window.handle(), SW_HIDE);
 }
 
-void slideHideToEdge(LauncherGlobals& globals) { slideHideToEdge(launcherContext(globals)); }
+void slideHideToEdge(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { slideHideToEdge(context); });
+}
 
 void slideShowFromEdge(DesktopContext& context) {
-    const SlideClaim claim;
+    PanelController& controller = *context.controller;
+    const ScopedClaim claim(controller.sliding);
     if (!claim.held()) return;
     const HWND panel = context.panelWindow();
     if (!::IsWindow(panel) || ::IsWindowVisible(panel)) return;
-    const bool animate = context.settings->edgeHideAnimate == 1 && edgeWindows;
+    const bool animate = context.settings->edgeHideAnimate == 1 && controller.edgeWindowMade;
+    const EdgeWindowSet set = edgeWindowsOf(context);
     const RECT rect = windowRectOf(panel);
     const EdgeSide side = dockedSide(rect, monitorRectOf(panel));
-    if (animate && side != EdgeSide::None && edgeWindows->snapshot.backgroundImage().handle() != nullptr) {
-        EdgeWindowSet& set = *edgeWindows;
+    if (animate && side != EdgeSide::None && set.snapshot.backgroundImage().handle() != nullptr) {
         const int width = rect.right - rect.left;
         const int height = rect.bottom - rect.top;
         placeEdgeWindows(set, rect);
         const POINT start = slideInStart(side, width, height);
         set.clip.move(start.x, start.y);
         ::ShowWindow(set.window.handle(), SW_SHOWNOACTIVATE);
-        runSlide(set, slideInPath(side, width, height));
+        runSlide(controller, set, slideInPath(side, width, height));
     }
     context.panel->runCommand(kShowHide, 1);
     if (animate) {
-        edgeWindows->window.invalidate();
-        ::ShowWindow(edgeWindows->window.handle(), SW_HIDE);
+        set.window.invalidate();
+        ::ShowWindow(set.window.handle(), SW_HIDE);
     }
 }
 
 void updateEdgeHideTimer(DesktopContext& context) {
-    restartTickTimer<&onEdgeHideTick>(context, edgeRevealTimer);
+    restartTickTimer<&onEdgeHideTick>(context, context.controller->edgeRevealTimer);
 }
 
 void applyEdgeHiding(DesktopContext& context) {
@@ -262,56 +270,69 @@ void applyEdgeHiding(DesktopContext& context) {
     if (isPanelDocked(context.panelWindow())) slideHideToEdge(context);
 }
 
-void applyEdgeHiding(LauncherGlobals& globals) { applyEdgeHiding(launcherContext(globals)); }
+void applyEdgeHiding(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { applyEdgeHiding(context); });
+}
 
 void updateHotCornerTimer(DesktopContext& context) {
+    UniqueTimer& timer = context.controller->hotCornerTimer;
     if (context.settings->deskCornerShow == 1) {
-        restartTickTimer<&onHotCornerTick>(context, hotCornerTimer);
-    } else if (hotCornerTimer) {
-        context.timers->deleteTimer(hotCornerTimer, TimerDeletion::noWait());
+        restartTickTimer<&onHotCornerTick>(context, timer);
+    } else if (timer) {
+        deleteTickTimer(context, timer);
     }
 }
 
-void updateHotCornerTimer(LauncherGlobals& globals) { updateHotCornerTimer(launcherContext(globals)); }
-
-void stopTickTimers() {
-    if (tickQueue == nullptr) return;
-    if (hotCornerTimer) tickQueue->deleteTimer(hotCornerTimer, TimerDeletion::wait());
-    if (edgeRevealTimer) tickQueue->deleteTimer(edgeRevealTimer, TimerDeletion::wait());
+void updateHotCornerTimer(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { updateHotCornerTimer(context); });
 }
 
-bool hotCornerTimerRunning() { return static_cast<bool>(hotCornerTimer); }
-bool edgeRevealTimerRunning() { return static_cast<bool>(edgeRevealTimer); }
+void stopTickTimers(PanelController& controller) {
+    if (controller.tickStop) ::SetEvent(controller.tickStop.get());
+    const TimerQueue* queue = controller.tickQueue;
+    if (queue == nullptr) return;
+    if (controller.hotCornerTimer) queue->deleteTimer(controller.hotCornerTimer, TimerDeletion::wait());
+    if (controller.edgeRevealTimer) queue->deleteTimer(controller.edgeRevealTimer, TimerDeletion::wait());
+    for (const UniqueKernelHandle& done : controller.deletedTickTimers) ::WaitForSingleObject(done.get(), INFINITE);
+    controller.deletedTickTimers.clear();
+}
 
 void onHotCornerTick(DesktopContext* context, bool) {
     if (context == nullptr || context->state->panelVisible != 0) return;
+    const ScopedClaim run(context->controller->hotCornerTickRunning);
+    if (!claimTick(*context, run)) return;
     const HWND panel = context->panelWindow();
     POINT cursor{};
     if (!::IsWindow(panel) || !cursorPosition(*context, cursor)) return;
     if (!inPanelHotCorner(cursor, windowRectOf(panel), monitorRectOf(panel))) return;
     if (!cursorRests(*context, cursor, context->settings->cornerShowDelay)) return;
-    ::SetTimer(panel, kHotCornerShowTimerId, 1, &onHotCornerShow);
+    context->controller->cornerShow.post(panel);
 }
 
 void onEdgeHideTick(DesktopContext* context, bool) {
     if (context == nullptr || context->settings->edgeHide != 1) return;
-    if (context->settings->fullScreenMode == 1 && isFullScreenAppInFront()) return;
+    if (context->settings->fullScreenMode == 1 && isFullScreenAppInFront(*context)) return;
+    const ScopedClaim run(context->controller->edgeRevealTickRunning);
+    if (!claimTick(*context, run)) return;
     const HWND panel = context->panelWindow();
     POINT cursor{};
     if (!::IsWindow(panel) || !cursorPosition(*context, cursor)) return;
     if (!inEdgeRevealBand(cursor, windowRectOf(panel), monitorRectOf(panel))) return;
     if (!cursorRests(*context, cursor, context->settings->edgeShowDelay)) return;
-    ::SetTimer(panel, kEdgeRevealTimerId, 1, &onEdgeReveal);
+    context->controller->edgeReveal.post(panel);
 }
 
 void hidePanel(DesktopContext& context) { context.panel->runCommand(kShowHide, 0); }
 
-void hidePanel(LauncherGlobals& globals) { hidePanel(launcherContext(globals)); }
+void hidePanel(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { hidePanel(context); });
+}
 
 void exitApplication(LauncherGlobals& globals) {
-    DesktopContext& context = launcherContext(globals);
-    context.panel->saveBeforeExit();
-    updateTrayIcon(context, NIM_DELETE);
+    withDesktop(globals, [](DesktopContext& context) {
+        context.panel->saveBeforeExit();
+        updateTrayIcon(context, NIM_DELETE);
+    });
     // The message loop ends, and the start-up's exit then stops the running work and
     // destroys the globals in their order, with exit code 0.
     ::PostQuitMessage(0);

@@ -3,17 +3,58 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "app/config/launcher_threads.h"
+#include "app/config/panel_hand_over.h"
 #include "app/config/shared_word.h"
+#include "foundation/system/timer_queue.h"
+#include "foundation/system/unique_handle.h"
 
 namespace zorv {
 
 class LauncherGlobals;
 
-// 1 while an edge slide runs (read by the panel's message filter).
-extern SharedWord edgeAnimating;
+// The panel controller's own state: one object for the launcher (in its DesktopParts),
+// one of its own for a test. Each member says which threads touch it.
+struct PanelController {
+    PanelController();
+    PanelController(const PanelController&) = delete;
+    PanelController& operator=(const PanelController&) = delete;
+
+    // Held by the slide that runs (user-interface thread): a second slide, started from a
+    // message that the first dispatches between its steps, finds it taken and returns,
+    // and the panel's handlers read it (edgeSliding).
+    std::atomic<bool> sliding{false};
+    // The edge window has been made (once; user-interface thread).
+    bool edgeWindowMade = false;
+    // The clip box's position in the edge window at each step of the last slide.
+    std::vector<POINT> slidePath;
+
+    // The timer-queue timers of the two ticks and the queue they are on: made and
+    // deleted without waiting on the user-interface thread, deleted with a wait by the
+    // exit's RunningWork (never from inside their own routine).
+    UniqueTimer hotCornerTimer;
+    UniqueTimer edgeRevealTimer;
+    const TimerQueue* tickQueue = nullptr;
+    bool tickStopAdded = false;
+    // The completion events of the timers deleted without waiting: each is set once a
+    // tick of its timer that still ran has returned (the exit's stop waits for them).
+    std::vector<UniqueKernelHandle> deletedTickTimers;
+    // Set by the exit's stop: a tick waiting its delay on it returns at once.
+    UniqueKernelHandle tickStop;
+    // Held by the tick of each timer that runs: a tick that finds it held returns.
+    std::atomic<bool> hotCornerTickRunning{false};
+    std::atomic<bool> edgeRevealTickRunning{false};
+    // What the ticks hand to the panel.
+    PanelHandOver cornerShow{kPanelShowMessage};
+    PanelHandOver edgeReveal{kEdgeRevealMessage};
+};
+
+// True while an edge slide runs (the panel's handlers hold back their hide then).
+bool edgeSliding(LauncherGlobals& globals);
 
 // Hides the visible panel into its docked edge.
 void slideHideToEdge(LauncherGlobals& globals);
@@ -51,23 +92,20 @@ bool isPanelDocked(HWND panel);
 RECT monitorRectOf(HWND window);
 
 // The timer-queue routines (on a system timer thread). They read the cursor and the
-// panel's rectangle, wait their delay there, and hand what they decided to the panel's
-// thread as a one-shot window timer; no kit object is touched from their thread.
+// panel's rectangle, wait their delay on the controller's stop event, and hand what
+// they decided to the panel's thread by posting kPanelShowMessage or
+// kEdgeRevealMessage; no kit object is touched from their thread. One tick of each
+// timer runs at a time: a tick that finds the previous one still running returns.
 void onHotCornerTick(DesktopContext* context, bool fired);
 void onEdgeHideTick(DesktopContext* context, bool fired);
-// Deletes both timer-queue timers, waiting for a routine that runs: never from inside
-// one. The exit's RunningWork runs it.
-void stopTickTimers();
-// Whether the two timer-queue timers exist now.
-bool hotCornerTimerRunning();
-bool edgeRevealTimerRunning();
+// Sets the ticks' stop event, then deletes both timer-queue timers, waiting for a
+// routine that runs: never from inside one. The exit's RunningWork runs it.
+void stopTickTimers(PanelController& controller);
 
 // The edge window while it exists (null before createEdgeHideWindow); its picture box
 // holds the last page picture.
-HWND edgeHideWindowHandle();
-// The clip box's position in the edge window at each step of the last slide.
-const std::vector<POINT>& lastSlidePath();
-// Destroys the edge window and its boxes (the exit, and tests).
-void destroyEdgeHideWindow();
+HWND edgeHideWindowHandle(const DesktopContext& context);
+// Destroys the edge window and its boxes (the exit's RunningWork).
+void destroyEdgeHideWindow(DesktopContext& context);
 
 }  // namespace zorv

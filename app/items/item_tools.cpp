@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "app/config/hot_key_ids.h"
 #include "app/config/path_macros.h"
 #include "app/config/script_text.h"
 #include "app/items/icon_cache.h"
@@ -255,7 +256,7 @@ void registerItemHotKeysWith(LauncherGlobals& globals, const std::string& json, 
     JsonDocument list;
     list.load(json);
     const int count = list.countAt();
-    int next = 100;
+    int next = kFirstItemHotKeyId - 1;
     for (int i = 0; i < count; ++i) {
         const std::string element = "[" + decimalText(i) + "]";
         const std::string key = list.asText(element + ".key");

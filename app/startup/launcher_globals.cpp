@@ -22,6 +22,9 @@ LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySt
     mainMouseTracking.make(TRACKMOUSEEVENT{});
     settingsWindow.make();
     languageTexts.make();
+    edgeSnapshotBox.make();
+    edgeHideWindow.make();
+    edgeClipBox.make();
     settingsWebView.make(webViewOptions);
     timerQueue.make();
     settingsFile.make(*iniFile, *appState);
@@ -38,6 +41,7 @@ LauncherGlobals::~LauncherGlobals() {
 void LauncherGlobals::destroyGlobals() {
     // What refers to the others goes first: the parts' own state, last made first.
     windows.destroy();
+    desktop.destroy();
     scheduledJobs.destroy();
     launchJobState.destroy();
     settingsApplier.destroy();
@@ -58,6 +62,9 @@ void LauncherGlobals::destroyGlobals() {
     mainMouseTracking.destroy();
     settingsWindow.destroy();
     languageTexts.destroy();
+    edgeSnapshotBox.destroy();
+    edgeHideWindow.destroy();
+    edgeClipBox.destroy();
     settingsWebView.destroy();
     timerQueue.destroy();
     runningWork.destroy();

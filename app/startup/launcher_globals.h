@@ -26,6 +26,7 @@
 #include "foundation/system/timer_queue.h"
 #include "foundation/system/unique_handle.h"
 #include "uikit/windows/ui_application.h"
+#include "uikit/windows/ui_picture_box.h"
 #include "uikit/windows/ui_window.h"
 #include "webview/host/web_view_host.h"
 
@@ -97,6 +98,7 @@ private:
     void (*delete_)(T*) = nullptr;
 };
 
+class DesktopParts;
 class LaunchJobState;
 class PageWindowsPort;
 class PanelPort;
@@ -140,7 +142,11 @@ public:
     // The settings window's kit object; each opening after a close starts from a fresh one.
     Global<UiWindow> settingsWindow;
     Global<LanguageTexts> languageTexts;
-    // The edge-hiding window and its two picture boxes: issues 16, 20 and 21.
+    // The edge window of the panel's slides, and its two picture boxes: the picture of
+    // the page inside the clip box inside the edge window (made by the desktop parts).
+    Global<UiPictureBox> edgeSnapshotBox;
+    Global<UiWindow> edgeHideWindow;
+    Global<UiPictureBox> edgeClipBox;
     // The settings window's web view; issue 20 makes its view in the settings window.
     Global<WebViewHost> settingsWebView;
     Global<TimerQueue> timerQueue;
@@ -155,6 +161,8 @@ public:
     // The parts' own state, each made by its part's start-up step, in this order.
     PartState<LaunchJobState> launchJobState;
     PartState<ScheduledJobs> scheduledJobs;
+    // The desktop triggers and the panel controller (app/desktop/desktop_parts.h).
+    PartState<DesktopParts> desktop;
     // The windows' state, made with the panel.
     PartState<WindowsState> windows;
     // The windows as the parts below them reach them, made by the windows when they are

@@ -1,6 +1,7 @@
 #include "app/windows/launcher_steps.h"
 
 #include "app/bridge/main_page_bridge.h"
+#include "app/desktop/desktop_context.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/icon_spec.h"
@@ -80,6 +81,7 @@ void LauncherStartupSteps::initKit(LauncherGlobals& globals) {
     startLaunchJobs(globals);
     startScheduledJobs(globals);
     globals.application->init();
+    startLauncherDesktop(globals);
 }
 
 int LauncherStartupSteps::runPanel(LauncherGlobals& globals) {

@@ -27,7 +27,7 @@ void runMainCommand(LauncherGlobals& globals, CommandId command, std::optional<i
             requestModalExecute(globals);
             break;
         case CommandId::Toggle: togglePanel(globals, false); break;
-        case CommandId::UndisturbedMode: undisturbedMode = 1 - undisturbedMode; break;
+        case CommandId::UndisturbedMode: flipUndisturbedMode(globals); break;
         default: runViewCommand(view, globals.appState->appDir, command); break;
     }
 }

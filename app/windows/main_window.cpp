@@ -311,7 +311,8 @@ std::optional<POINT> placeInsideWorkArea(const RECT& window, const RECT& work) {
 }
 
 void fitToWorkArea(HWND window, bool force) {
-    if (window == nullptr || (!force && edgeAnimating == 1)) return;
+    if (window == nullptr) return;
+    if (LauncherGlobals* globals = panelGlobals(); !force && globals != nullptr && edgeSliding(*globals)) return;
     RECT rect{};
     if (!::GetWindowRect(window, &rect)) return;
     MONITORINFO monitor{};

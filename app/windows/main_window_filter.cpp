@@ -7,8 +7,10 @@
 #include <cwchar>
 
 #include "app/config/instance_message.h"
+#include "app/config/hot_key_ids.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/script_text.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/dropped_files.h"
@@ -76,7 +78,7 @@ Taken onCommand(LauncherGlobals& globals, HWND, const EventValues& values) {
 }
 
 Taken onKillFocus(LauncherGlobals& globals, HWND, const EventValues&) {
-    if (globals.settings->hidePanelKillFocus == 1 && edgeAnimating != 1) hidePanel(globals);
+    if (globals.settings->hidePanelKillFocus == 1 && !edgeSliding(globals)) hidePanel(globals);
     return kPassOn;
 }
 
@@ -91,7 +93,7 @@ Taken onMouseLeave(LauncherGlobals& globals, HWND, const EventValues&) {
         slideHideToEdge(globals);
     } else if (settings.deskCornerShow == 1 && isWindowInMonitorCorner(globals)) {
         hidePanel(globals);
-    } else if (settings.hidePanelMouseOut == 1 && settings.edgeHide != 1 && edgeAnimating != 1) {
+    } else if (settings.hidePanelMouseOut == 1 && settings.edgeHide != 1 && !edgeSliding(globals)) {
         hidePanel(globals);
     }
     return kPassOn;
@@ -99,15 +101,15 @@ Taken onMouseLeave(LauncherGlobals& globals, HWND, const EventValues&) {
 
 Taken onHitTest(LauncherGlobals& globals, HWND, const EventValues&) {
     // The panel ignores the mouse while it slides.
-    if (globals.settings->edgeHide == 1 && edgeAnimating == 1) return HTNOWHERE;
+    if (globals.settings->edgeHide == 1 && edgeSliding(globals)) return HTNOWHERE;
     return kPassOn;
 }
 
 Taken onHotKey(LauncherGlobals& globals, HWND, const EventValues& values) {
     const HotKeyEvent event(values);
-    if (globals.settings->fullScreenMode == 1 && isFullScreenAppInFront()) return kPassOn;
+    if (globals.settings->fullScreenMode == 1 && isFullScreenAppInFront(globals)) return kPassOn;
     const int id = event.id();
-    if (id == 1) {
+    if (id == kPanelHotKeyId) {
         togglePanel(globals, false);
         return 1;
     }
@@ -214,10 +216,13 @@ const MessageRoute<LauncherGlobals> kPanelRoutes[] = {
 };
 
 std::intptr_t handlePanelMessage(LauncherGlobals& globals, HWND window, const EventValues& values) {
+    const MessageEvent message(values);
+    // What the hook thread and the ticks handed over.
+    if (handleDesktopMessage(globals, message.message(), message.wParam(), message.lParam())) return 0;
     // The shell was restarted: the tray icon and the hot key are added again. A message
     // registered at run time, so it has no row of its own.
     const UINT taskbarCreated = panelState(globals).taskbarCreatedMessage;
-    if (taskbarCreated != 0 && MessageEvent(values).message() == taskbarCreated) {
+    if (taskbarCreated != 0 && message.message() == taskbarCreated) {
         updateTrayIcon(globals, NIM_ADD);
         registerPanelHotKey(globals);
         return 0;

@@ -3,6 +3,7 @@
 #include "app/config/command_id.h"
 #include "app/config/language_texts.h"
 #include "app/desktop/desktop_context.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "foundation/text/conversions.h"
 
@@ -67,7 +68,7 @@ std::vector<PopupMenuEntry> popupMenuEntries(int kind, bool debug, bool undistur
 
 void showPopupMenu(DesktopContext& context, int kind) {
     const std::vector<PopupMenuEntry> entries =
-        popupMenuEntries(kind, context.settings->debug == 1, undisturbedMode != 0);
+        popupMenuEntries(kind, context.settings->debug == 1, context.triggers->undisturbedMode != 0);
     if (entries.empty()) return;
     const HMENU menu = createPopupMenu();
     if (menu == nullptr) return;
@@ -81,6 +82,8 @@ void showPopupMenu(DesktopContext& context, int kind) {
     destroyMenu(menu);
 }
 
-void showPopupMenu(LauncherGlobals& globals, int kind) { showPopupMenu(launcherContext(globals), kind); }
+void showPopupMenu(LauncherGlobals& globals, int kind) {
+    withDesktop(globals, [kind](DesktopContext& context) { showPopupMenu(context, kind); });
+}
 
 }  // namespace zorv

@@ -1,8 +1,10 @@
-// The desktop parts' tests share one context for the whole program (the hook thread and
-// the timer-queue ticks may still read it after a test): a scratch program folder, the
+// Each test of the desktop parts has a world of its own: a scratch program folder, the
 // launcher's system-call stand-in, the state and settings, a popup window of the
-// test's own as the panel, a port that records what was asked of the panel, and tray
-// calls that record every record handed to the shell.
+// test's own as the panel (its procedure hands the desktop's messages to
+// handleDesktopMessage, as the panel's does), a port that records what was asked of
+// the panel, tray calls that record every record handed to the shell, the edge
+// window's kit objects, the two parts' state, and a RunningWork that stops whatever the
+// test started (the hook thread, the ticks, the edge window) before the world goes.
 #pragma once
 
 #include <windows.h>
@@ -15,12 +17,18 @@
 #include <optional>
 #include <vector>
 
+#include "app/config/running_work.h"
 #include "app/desktop/desktop_context.h"
+#include "app/desktop/desktop_parts.h"
+#include "app/desktop/desktop_triggers.h"
+#include "app/desktop/panel_controller.h"
 #include "tests/support/gdiplus_session.h"
 #include "tests/support/launcher_system.h"
 #include "tests/uikit/windows/kit_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "uikit/core/window_registry.h"
+#include "uikit/windows/ui_picture_box.h"
+#include "uikit/windows/ui_window.h"
 
 namespace zorv::testing_support {
 
@@ -171,31 +179,82 @@ struct DesktopWorld {
         context.panel = &panel;
         context.tray = &kRecordingTray;
         context.timers = &timers;
+        context.runningWork = &work;
         context.cursorPosition = &testCursorPosition;
+        context.triggers = &triggers;
+        context.controller = &controller;
+        context.edgeWindow = &edgeWindow;
+        context.edgeClip = &edgeClip;
+        context.edgeSnapshot = &edgeSnapshot;
     }
+    // What the test started stops before anything it uses goes.
+    ~DesktopWorld() { work.stopAll(); }
+    DesktopWorld(const DesktopWorld&) = delete;
+    DesktopWorld& operator=(const DesktopWorld&) = delete;
+
     ScratchFolder scratch{L"zorv-desktop"};
     LauncherSystem system;
     AppState state;
     SettingsRecord settings;
     RecordingPanel panel;
     TimerQueue timers;
+    UiPictureBox edgeSnapshot;
+    UiWindow edgeWindow;
+    UiPictureBox edgeClip;
+    DesktopTriggers triggers;
+    PanelController controller;
+    RunningWork work;
     DesktopContext context;
 };
-
-// The one world of the test program.
-inline DesktopWorld& desktopWorld() {
-    static DesktopWorld* world = new DesktopWorld;  // never destroyed: threads may read it at exit
-    return *world;
-}
 
 inline LRESULT CALLBACK plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The context whose panel the window is (its GWLP_USERDATA); null for another window.
+inline DesktopContext* panelContextOf(HWND window) {
+    return reinterpret_cast<DesktopContext*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+inline void makePanelOf(HWND window, DesktopContext& context) {
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&context));
+    context.state->mainWindowHandle = window;
+}
+
+// The procedure of a test's panel: the trim timer runs by its id and what the desktop
+// parts left on it goes to handleDesktopMessage, as the launcher's panel procedure
+// hands them.
+inline LRESULT CALLBACK panelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DesktopContext* context = panelContextOf(window)) {
+        if (message == WM_TIMER && wParam == kMemoryTrimTimerId) {
+            onMemoryTrimTimer(*context);
+            return 0;
+        }
+        if (handleDesktopMessage(*context, message, wParam, lParam)) return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The hand-over's message waiting in this thread's queue for the panel, taken off it as
+// the panel's handler takes it, without its work; false when none waits.
+inline bool takeHandOver(HWND panel, PanelHandOver& handOver) {
+    MSG waiting{};
+    const UINT message = handOver.message();
+    if (!::PeekMessageW(&waiting, panel, message, message, PM_REMOVE)) return false;
+    return handOver.take(waiting.message);
+}
+
+// Whether any window timer of the launcher's range of ids is set on the window
+// (KillTimer answers whether it was); it is gone afterwards.
+inline bool anyTimerOn(HWND window) {
+    bool found = false;
+    for (UINT_PTR id = 1; id <= 1000; ++id) found = ::KillTimer(window, id) != FALSE || found;
+    return found;
+}
+
 // A hidden popup of a class of the test's own, destroyed with the object.
 class TestWindow {
 public:
-    TestWindow(RECT rect, WNDPROC procedure = &plainWindowProc, const wchar_t* className = L"ZorvDesktopTestPanel") {
+    TestWindow(RECT rect, WNDPROC procedure = &panelWindowProc, const wchar_t* className = L"ZorvDesktopTestPanel") {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
@@ -231,24 +290,21 @@ protected:
         setModuleInstance(::GetModuleHandleW(nullptr));
     }
     void SetUp() override {
-        world_.settings = SettingsRecord{};
         world_.settings.mouseHotKey = 519;
         world_.settings.winName = "Zorv";
-        world_.panel.clear();
-        world_.panel.onCommand = nullptr;
-        world_.panel.page.clear();
         trayNotices().clear();
+        testCursorMovesAfterARead() = false;
     }
     void TearDown() override {
-        world_.state.mainWindowHandle = nullptr;
-        world_.state.panelVisible = 0;
+        // The hook thread, the ticks and the edge window stop while the panel still exists.
+        world_.work.stopAll();
         pumpMessages();
     }
     // Makes a panel window at the rectangle, hidden or shown, as the context's panel.
     HWND makePanel(RECT rect, bool shown) {
         panel_.emplace(rect);
         if (shown) panel_->show();
-        world_.state.mainWindowHandle = panel_->handle();
+        makePanelOf(panel_->handle(), context_);
         world_.state.panelVisible = shown ? 1 : 0;
         return panel_->handle();
     }
@@ -260,8 +316,10 @@ protected:
         return result;
     }
 
-    DesktopWorld& world_ = desktopWorld();
+    DesktopWorld world_;
     DesktopContext& context_ = world_.context;
+    DesktopTriggers& triggers_ = world_.triggers;
+    PanelController& controller_ = world_.controller;
     std::optional<TestWindow> panel_;
 };
 

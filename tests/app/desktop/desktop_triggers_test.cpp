@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "app/config/launcher_threads.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/tray_icons.h"
 #include "tests/app/desktop/desktop_fixture.h"
 #include "uikit/graphics/gfx_icon.h"
@@ -14,14 +16,7 @@ namespace {
 
 using testing_support::trayNotices;
 
-class TrayIconTest : public testing_support::DesktopTest {
-protected:
-    void TearDown() override {
-        world_.settings.hideNotifyIcon = 1;
-        updateTrayIcon(context_, NIM_DELETE);  // the next test starts with no icon added
-        DesktopTest::TearDown();
-    }
-};
+class TrayIconTest : public testing_support::DesktopTest {};
 
 TEST_F(TrayIconTest, FirstChangeAddsTheIconAndLaterOnesChangeIt) {
     const HWND panel = makePanel({600, 400, 700, 500}, false);
@@ -35,19 +30,19 @@ TEST_F(TrayIconTest, FirstChangeAddsTheIconAndLaterOnesChangeIt) {
     EXPECT_EQ(record.hWnd, panel);
     EXPECT_EQ(record.uID, 0u);
     EXPECT_EQ(record.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
-    EXPECT_EQ(record.uCallbackMessage, static_cast<UINT>(WM_USER));
+    EXPECT_EQ(record.uCallbackMessage, kPanelTrayMessage);
     EXPECT_STREQ(record.szTip, L"Zorv");
     EXPECT_NE(record.hIcon, nullptr);
-    EXPECT_EQ(record.hIcon, trayIconHandle());
+    EXPECT_EQ(record.hIcon, triggers_.trayIcon.get());
 }
 
 TEST_F(TrayIconTest, IconOfThePreviousCallIsDestroyedAndEmptiedOnRemoval) {
     makePanel({600, 400, 700, 500}, false);
     updateTrayIcon(context_, NIM_MODIFY);
-    const HICON first = trayIconHandle();
+    const HICON first = triggers_.trayIcon.get();
     ASSERT_NE(first, nullptr);
     updateTrayIcon(context_, NIM_DELETE);
-    EXPECT_EQ(trayIconHandle(), nullptr);
+    EXPECT_EQ(triggers_.trayIcon.get(), nullptr);
     EXPECT_EQ(trayNotices().back().message, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(trayNotices().back().record.hIcon, nullptr) << "the removal names no destroyed icon";
     ICONINFO info{};
@@ -65,7 +60,7 @@ TEST_F(TrayIconTest, HiddenIconRemovesWhateverIsAsked) {
     ASSERT_EQ(trayNotices().size(), 2u);
     EXPECT_EQ(trayNotices()[0].message, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(trayNotices()[1].message, static_cast<DWORD>(NIM_DELETE));
-    EXPECT_EQ(trayIconHandle(), nullptr);
+    EXPECT_EQ(triggers_.trayIcon.get(), nullptr);
 }
 
 TEST_F(TrayIconTest, LongNameIsCutToTheTipField) {
@@ -148,7 +143,22 @@ TEST_F(MemoryTrimTest, NoPanelNoTimerAndNoTrim) {
     updateMemoryTrimTimer(context_);
     EXPECT_EQ(trims.load(), 1);
     EXPECT_TRUE(::KillTimer(panel, kMemoryTrimTimerId));
-    context_.trimProcess = &trimWorkingSet;
+}
+
+TEST_F(MemoryTrimTest, TheTimerTrimsOnThePanelsThreadByItsId) {
+    context_.trimProcess = &countTrim;
+    trims = 0;
+    const HWND panel = makePanel({600, 400, 700, 500}, false);
+    world_.settings.enableActiveMemoryManagement = 1;
+    updateMemoryTrimTimer(context_);
+    ASSERT_EQ(trims.load(), 1);
+    // What the timer delivers: WM_TIMER with its id, handed by the panel's procedure.
+    ::SendMessageW(panel, WM_TIMER, kMemoryTrimTimerId, 0);
+    EXPECT_EQ(trims.load(), 2);
+    onMemoryTrimTimer(context_);
+    EXPECT_EQ(trims.load(), 3);
+    EXPECT_FALSE(handleDesktopMessage(context_, WM_TIMER, kMemoryTrimTimerId, 0))
+        << "timers are the panel's timer table's, not the hand-over's";
 }
 
 TEST(TrimWorkingSetTest, OwnProcessAndMissingProcess) {
@@ -253,10 +263,47 @@ TEST_F(TogglePanelTest, FollowingTheMouseTurnsEdgeHidingOff) {
     EXPECT_FALSE(commands()[0].flag.has_value()) << "the plain toggle, not the edge's hide";
 }
 
-TEST(FullScreenGuardTest, UndisturbedModeCountsAsFullScreen) {
-    undisturbedMode = 1;
-    EXPECT_TRUE(isFullScreenAppInFront());
-    undisturbedMode = 0;
+class FullScreenGuardTest : public testing_support::DesktopTest {};
+
+TEST_F(FullScreenGuardTest, UndisturbedModeCountsAsFullScreen) {
+    triggers_.undisturbedMode = 1;
+    EXPECT_TRUE(isFullScreenAppInFront(context_));
+}
+
+// The hook thread hands its toggle over by a message posted to the panel, never by a
+// window operation on the panel from its own thread; repeats fold into one.
+class HookHandOverTest : public testing_support::DesktopTest {};
+
+TEST_F(HookHandOverTest, TheHooksToggleReachesThePanelAsOnePostedMessage) {
+    const HWND panel = makePanel(apart({600, 400, 700, 500}, 6), false);
+    world_.settings.mouseHotKeyEnable = 1;
+    world_.settings.mouseMiddleTogglePanel = 1;
+    MSLLHOOKSTRUCT record{};
+    record.pt = POINT{-30000, -30000};  // over no window: the trigger acts anywhere
+    bool swallowed[2] = {false, false};
+    // Two middle presses on a thread of their own, as the hook thread sees them.
+    std::thread hook([&] {
+        for (bool& swallow : swallowed) swallow = hookMouseEvent(context_, WM_MBUTTONDOWN, record);
+    });
+    hook.join();
+    EXPECT_TRUE(swallowed[0] && swallowed[1]);
+    EXPECT_TRUE(commands().empty()) << "nothing ran on the hook's thread";
+    EXPECT_FALSE(testing_support::anyTimerOn(panel)) << "no timer was set on the panel from another thread";
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, panel, kPanelToggleMessage, kPanelToggleMessage, PM_REMOVE));
+    EXPECT_FALSE(::PeekMessageW(&message, panel, kPanelToggleMessage, kPanelToggleMessage, PM_NOREMOVE))
+        << "the second press folded into the first";
+    // The panel's procedure toggles on its own thread.
+    ::DispatchMessageW(&message);
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    const auto calls = commands();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].command, 1001);
+    EXPECT_FALSE(calls[0].flag.has_value()) << "a plain toggle";
+    EXPECT_EQ(calls[0].thread, ::GetCurrentThreadId());
+    // Once handled, the next trigger posts again.
+    std::thread([&] { hookMouseEvent(context_, WM_MBUTTONDOWN, record); }).join();
+    EXPECT_TRUE(::PeekMessageW(&message, panel, kPanelToggleMessage, kPanelToggleMessage, PM_REMOVE));
 }
 
 TEST(WindowClassNameTest, ClassOfAWindowAndOfNone) {

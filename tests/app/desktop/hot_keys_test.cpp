@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/config/hot_key_ids.h"
 #include "app/config/script_text.h"
 #include "app/desktop/desktop_triggers.h"
 #include "tests/app/desktop/desktop_fixture.h"
@@ -83,10 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PanelHotKeyTest : public testing_support::DesktopTest {};
 
-// Hands hot key 1 to the toggle, as the panel's message filter does.
+// Hands the panel's hot key to the toggle, as the panel's message filter does.
 LRESULT CALLBACK hotKeyPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_HOTKEY && wParam == 1) {
-        togglePanel(testing_support::desktopWorld().context, false);
+    DesktopContext* context = testing_support::panelContextOf(window);
+    if (message == WM_HOTKEY && wParam == kPanelHotKeyId && context != nullptr) {
+        togglePanel(*context, false);
         return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -113,7 +115,7 @@ void pressKeys(std::initializer_list<WORD> keys) {
 TEST_F(PanelHotKeyTest, PressingTheRegisteredKeysTogglesThePanel) {
     testing_support::TestWindow window(testing_support::apartFromOtherTests({600, 400, 700, 500}, 9), &hotKeyPanelProc,
                                        L"ZorvDesktopTestHotKeyPanel");
-    world_.state.mainWindowHandle = window.handle();
+    testing_support::makePanelOf(window.handle(), context_);
     world_.settings.HotKeyEnable = 1;
     world_.settings.HotKey = "Ctrl+Alt+F11";
     ASSERT_TRUE(registerPanelHotKey(context_));

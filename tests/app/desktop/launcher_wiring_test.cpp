@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/config/launcher_threads.h"
+#include "app/desktop/desktop_context.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/jobs/scheduled_jobs.h"
@@ -36,16 +38,21 @@ TEST_F(LauncherWiringTest, ApplyStepsActOnTheGlobalsPanelAndTheExitStopsTheirWor
     LauncherGlobals globals(system, steps);
     steps.attach(globals);
     startScheduledJobs(globals);
+    // The desktop's start-up step: its parts, owned by the globals.
+    startLauncherDesktop(globals);
+    ASSERT_TRUE(globals.desktop.exists());
+    DesktopParts& desktop = *globals.desktop;
     // Added first, so run last.
     SeenAtTheLastStop seen;
     HANDLE hookThread = nullptr;
     globals.runningWork->add([&] {
         seen.ran = true;
         seen.hookThreadEnded = hookThread != nullptr && ::WaitForSingleObject(hookThread, 0) == WAIT_OBJECT_0;
-        seen.tickTimersGone = !hotCornerTimerRunning() && !edgeRevealTimerRunning();
-        seen.edgeWindowGone = edgeHideWindowHandle() == nullptr;
+        seen.tickTimersGone = !desktop.controller().hotCornerTimer && !desktop.controller().edgeRevealTimer;
+        seen.edgeWindowGone = edgeHideWindowHandle(desktop.context()) == nullptr;
         seen.globalsThere = globals.appState.exists() && globals.settings.exists() && globals.timerQueue.exists() &&
-                            globals.application.exists() && globals.languageTexts.exists();
+                            globals.application.exists() && globals.languageTexts.exists() &&
+                            globals.desktop.exists();
     });
 
     // A hidden panel, partly off the screen's left.
@@ -78,17 +85,18 @@ TEST_F(LauncherWiringTest, ApplyStepsActOnTheGlobalsPanelAndTheExitStopsTheirWor
     steps.registerPanelHotKey();
     EXPECT_FALSE(::RegisterHotKey(nullptr, 9, MOD_CONTROL | MOD_SHIFT | MOD_ALT, VK_F7)) << "the panel holds it";
     steps.updateTrayIcon();
-    EXPECT_NE(trayIconHandle(), nullptr);
+    EXPECT_NE(desktop.triggers().trayIcon.get(), nullptr);
     steps.updateMemoryTrimTimer();
     EXPECT_TRUE(::KillTimer(panel.handle(), kMemoryTrimTimerId));
     steps.startMouseHookThread();
-    ASSERT_TRUE(testing_support::pumpUntil([] { return mouseHookThreadId() != 0; }));
-    hookThread = ::OpenThread(SYNCHRONIZE, FALSE, mouseHookThreadId());
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return desktop.triggers().hookThreadId != 0; }));
+    hookThread = ::OpenThread(SYNCHRONIZE, FALSE, desktop.triggers().hookThreadId);
     steps.updateHotCornerTimer();
-    EXPECT_TRUE(hotCornerTimerRunning());
+    EXPECT_TRUE(static_cast<bool>(desktop.controller().hotCornerTimer));
     steps.applyEdgeHiding();
-    EXPECT_NE(edgeHideWindowHandle(), nullptr);
-    EXPECT_TRUE(edgeRevealTimerRunning());
+    EXPECT_EQ(edgeHideWindowHandle(desktop.context()), globals.edgeHideWindow->handle()) << "the globals' edge window";
+    EXPECT_NE(globals.edgeHideWindow->handle(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(desktop.controller().edgeRevealTimer));
     steps.fitPanelToWorkArea();
     RECT place{};
     ::GetWindowRect(panel.handle(), &place);
@@ -108,7 +116,7 @@ TEST_F(LauncherWiringTest, ApplyStepsActOnTheGlobalsPanelAndTheExitStopsTheirWor
     exitApplication(globals);
     MSG message{};
     EXPECT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(trayIconHandle(), nullptr);
+    EXPECT_EQ(desktop.triggers().trayIcon.get(), nullptr);
     programExit(globals);
     EXPECT_TRUE(seen.ran);
     EXPECT_TRUE(seen.hookThreadEnded);
@@ -116,7 +124,7 @@ TEST_F(LauncherWiringTest, ApplyStepsActOnTheGlobalsPanelAndTheExitStopsTheirWor
     EXPECT_TRUE(seen.edgeWindowGone);
     EXPECT_TRUE(seen.globalsThere) << "the work stopped before the globals went";
     EXPECT_FALSE(globals.appState.exists() || globals.settings.exists() || globals.timerQueue.exists() ||
-                 globals.runningWork.exists());
+                 globals.runningWork.exists() || globals.desktop.exists() || globals.edgeHideWindow.exists());
     if (hookThread != nullptr) ::CloseHandle(hookThread);
 }
 

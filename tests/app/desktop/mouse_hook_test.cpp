@@ -1,9 +1,11 @@
 // Real runs of the low-level mouse hook: the middle button pressed with SendInput over
 // windows of the test reaches the hook thread, which hands a toggle to this thread and
-// swallows the press, or passes both halves of the click on to the window.
+// swallows the press, or passes both halves of the click on to the window. Each test
+// stops the hook thread it started.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <initializer_list>
 
 #include "app/config/launcher_threads.h"
 #include "app/desktop/desktop_triggers.h"
@@ -24,7 +26,7 @@ ButtonCounts settingsButtons;
 LRESULT countButtons(ButtonCounts& counts, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MBUTTONDOWN) ++counts.presses;
     if (message == WM_MBUTTONUP) ++counts.releases;
-    return ::DefWindowProcW(window, message, wParam, lParam);
+    return testing_support::panelWindowProc(window, message, wParam, lParam);
 }
 LRESULT CALLBACK targetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return countButtons(targetButtons, window, message, wParam, lParam);
@@ -51,26 +53,29 @@ class MouseHookTest : public testing_support::DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
+        for (ButtonCounts* counts : {&targetButtons, &panelButtons, &settingsButtons}) {
+            counts->presses = 0;
+            counts->releases = 0;
+        }
         world_.settings.mouseHotKeyEnable = 1;
         world_.settings.mouseMiddleTogglePanel = 1;
         world_.settings.mouseHotKey = 519;
         panel_.emplace(kPanel, &panelProc, L"ZorvDesktopTestHookPanel");
-        world_.state.mainWindowHandle = panel_->handle();
+        testing_support::makePanelOf(panel_->handle(), context_);
         target_.emplace(kTarget, &targetProc, L"ZorvDesktopTestTarget");
         target_->show();
         putOnTop(target_->handle());
         putOnTop(panel_->handle());
         startMouseHookThread(context_);
-        ASSERT_TRUE(testing_support::pumpUntil([] { return mouseHookThreadId() != 0 && mouseHookInstalled(); }));
+        ASSERT_TRUE(testing_support::pumpUntil([this] { return triggers_.hookThreadId != 0 && triggers_.hookInstalled; }));
+        hookThread_.reset(::OpenThread(SYNCHRONIZE, FALSE, triggers_.hookThreadId));
     }
     void TearDown() override {
-        // The hook thread ends on WM_QUIT, as the exit's RunningWork ends it; until then
-        // it passes everything on.
-        world_.settings.mouseHotKeyEnable = 0;
-        world_.settings.fullScreenMode = 0;
-        world_.state.settingsWindowHandle = nullptr;
-        undisturbedMode = 0;
+        // The hook thread ends on WM_QUIT from the world's RunningWork, as the exit ends it.
         DesktopTest::TearDown();
+        ASSERT_TRUE(hookThread_);
+        EXPECT_EQ(::WaitForSingleObject(hookThread_.get(), 0), WAIT_OBJECT_0) << "the hook thread has ended";
+        EXPECT_FALSE(triggers_.hookInstalled.load()) << "and its hook is gone";
     }
     HWND panel() const { return panel_->handle(); }
 
@@ -87,14 +92,15 @@ protected:
         ASSERT_TRUE(testing_support::pumpUntil([&] { return window.releases.load() > 0; }));
     }
     // The hook has decided both halves of the click once the window has its release: a
-    // toggle it handed over is then a timer on the panel, or already a command.
+    // toggle it handed over is then a message waiting for the panel, or already a command.
     void expectNothingToggled() {
-        EXPECT_FALSE(::KillTimer(panel(), kPanelToggleTimerId)) << "a toggle was handed over";
+        EXPECT_FALSE(testing_support::takeHandOver(panel(), triggers_.toggle)) << "a toggle was handed over";
         EXPECT_TRUE(commands().empty());
         EXPECT_FALSE(::IsWindowVisible(panel()));
     }
 
     std::optional<testing_support::TestWindow> target_;
+    UniqueKernelHandle hookThread_;
 };
 
 TEST_F(MouseHookTest, MiddleClickOverAnotherWindowTogglesThePanelOnItsThread) {
@@ -115,7 +121,7 @@ TEST_F(MouseHookTest, AClickOverThePanelReachesItAndTogglesNothing) {
     putOnTop(panel());
     middleClickAt(centreOf(kPanel), panelButtons);
     EXPECT_EQ(panelButtons.presses.load(), 1) << "the press passed on";
-    EXPECT_FALSE(::KillTimer(panel(), kPanelToggleTimerId));
+    EXPECT_FALSE(testing_support::takeHandOver(panel(), triggers_.toggle));
     EXPECT_TRUE(commands().empty());
 }
 
@@ -131,7 +137,7 @@ TEST_F(MouseHookTest, AClickOverTheSettingsWindowReachesItAndTogglesNothing) {
 
 TEST_F(MouseHookTest, WithAFullScreenProgramInFrontNothingIsSwallowedOrToggled) {
     world_.settings.fullScreenMode = 1;
-    undisturbedMode = 1;  // counts as a full-screen program in front
+    triggers_.undisturbedMode = 1;  // counts as a full-screen program in front
     middleClickAt(centreOf(kTarget), targetButtons);
     EXPECT_EQ(targetButtons.presses.load(), 1) << "the press passed on";
     expectNothingToggled();

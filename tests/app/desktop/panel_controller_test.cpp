@@ -20,8 +20,8 @@ std::atomic<int> delayTimerFired{0};
 
 void CALLBACK slideAgain(HWND window, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(window, id);
-    DesktopContext& context = testing_support::desktopWorld().context;
-    nestedDuringSlide = edgeAnimating.get();
+    DesktopContext& context = *testing_support::panelContextOf(window);
+    nestedDuringSlide = context.controller->sliding.load() ? 1 : 0;
     slideShowFromEdge(context);
     slideHideToEdge(context);
 }
@@ -43,17 +43,13 @@ protected:
         createEdgeHideWindow(context_);
         world_.panel.page = testing_support::bitmapFile(200, 300);
     }
-    void TearDown() override {
-        world_.settings.edgeHide = 0;
-        world_.settings.deskCornerShow = 0;
-        stopTickTimers();
-        destroyEdgeHideWindow();
-        DesktopTest::TearDown();
-    }
+    HWND edgeWindow() const { return edgeHideWindowHandle(context_); }
+    const std::vector<POINT>& slidePath() const { return controller_.slidePath; }
+    bool sliding() const { return controller_.sliding.load(); }
 };
 
 TEST_F(EdgeHidingTest, EdgeWindowIsALayeredToolWindowOfItsOwnClass) {
-    const HWND edge = edgeHideWindowHandle();
+    const HWND edge = edgeWindow();
     ASSERT_NE(edge, nullptr);
     wchar_t name[64] = {};
     ::GetClassNameW(edge, name, 64);
@@ -68,24 +64,24 @@ TEST_F(EdgeHidingTest, EdgeWindowIsALayeredToolWindowOfItsOwnClass) {
     EXPECT_EQ(key, RGB(255, 0, 255));
     EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
     createEdgeHideWindow(context_);
-    EXPECT_EQ(edgeHideWindowHandle(), edge) << "made once";
+    EXPECT_EQ(edgeWindow(), edge) << "made once";
 }
 
 TEST_F(EdgeHidingTest, SlideOutHidesThePanelAndMovesThePictureOutOfTheLeftSide) {
     const HWND panel = makePanel(kLeftDocked, true);
     slideHideToEdge(context_);
     EXPECT_FALSE(::IsWindowVisible(panel));
-    EXPECT_FALSE(::IsWindowVisible(edgeHideWindowHandle()));
-    EXPECT_EQ(edgeAnimating.get(), 0);
+    EXPECT_FALSE(::IsWindowVisible(edgeWindow()));
+    EXPECT_FALSE(sliding());
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(commands()[0].flag, std::optional<int>(0));
     // 200 wide: steps of 25 until the 190-pixel clip box has left.
-    const std::vector<POINT>& path = lastSlidePath();
+    const std::vector<POINT>& path = slidePath();
     ASSERT_EQ(path.size(), 8u);
     EXPECT_EQ(path.front().x, -25);
     EXPECT_EQ(path.back().x, -200);
     RECT edge{};
-    ::GetWindowRect(edgeHideWindowHandle(), &edge);
+    ::GetWindowRect(edgeWindow(), &edge);
     EXPECT_EQ(edge.left, 5);
     EXPECT_EQ(edge.top, 105);
     EXPECT_EQ(edge.right - edge.left, 190);
@@ -97,22 +93,20 @@ TEST_F(EdgeHidingTest, SlideInUsesTheKeptPictureAndEndsShown) {
     world_.panel.clear();
     slideShowFromEdge(context_);
     EXPECT_TRUE(::IsWindowVisible(panel));
-    EXPECT_FALSE(::IsWindowVisible(edgeHideWindowHandle()));
+    EXPECT_FALSE(::IsWindowVisible(edgeWindow()));
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(commands()[0].flag, std::optional<int>(1));
-    const std::vector<POINT>& path = lastSlidePath();
+    const std::vector<POINT>& path = slidePath();
     ASSERT_EQ(path.size(), 8u);
     EXPECT_EQ(path.front().x, -175);
     EXPECT_EQ(path.back().x, 0);
 }
 
 TEST_F(EdgeHidingTest, WithoutAPictureTheShowDoesNotSlide) {
-    destroyEdgeHideWindow();
-    createEdgeHideWindow(context_);
     const HWND panel = makePanel(kLeftDocked, false);
     slideShowFromEdge(context_);
     EXPECT_TRUE(::IsWindowVisible(panel));
-    EXPECT_TRUE(lastSlidePath().empty());
+    EXPECT_TRUE(slidePath().empty());
 }
 
 TEST_F(EdgeHidingTest, PanelNotDockedIsHiddenWithoutASlide) {
@@ -120,7 +114,7 @@ TEST_F(EdgeHidingTest, PanelNotDockedIsHiddenWithoutASlide) {
     EXPECT_FALSE(isPanelDocked(panel));
     slideHideToEdge(context_);
     EXPECT_FALSE(::IsWindowVisible(panel));
-    EXPECT_TRUE(lastSlidePath().empty());
+    EXPECT_TRUE(slidePath().empty());
     EXPECT_EQ(commands().size(), 1u);
 }
 
@@ -138,16 +132,16 @@ TEST_F(EdgeHidingTest, ASlideCannotStartInsideAnother) {
     ASSERT_EQ(nestedDuringSlide.load(), 1) << "the nested calls ran while the slide waited";
     EXPECT_FALSE(::IsWindowVisible(panel)) << "the nested show returned at once";
     EXPECT_EQ(commands().size(), 1u);
-    EXPECT_EQ(edgeAnimating.get(), 0);
+    EXPECT_FALSE(sliding());
 }
 
 TEST_F(EdgeHidingTest, ApplyMakesTheRevealTimerAndHidesTheDockedPanel) {
     const HWND panel = makePanel(kLeftDocked, true);
     applyEdgeHiding(context_);
-    EXPECT_TRUE(edgeRevealTimerRunning());
+    EXPECT_TRUE(static_cast<bool>(controller_.edgeRevealTimer));
     EXPECT_FALSE(::IsWindowVisible(panel));
     applyEdgeHiding(context_);
-    EXPECT_TRUE(edgeRevealTimerRunning());
+    EXPECT_TRUE(static_cast<bool>(controller_.edgeRevealTimer));
 }
 
 TEST_F(EdgeHidingTest, RevealTickOnATimerThreadEndsInTheShowOnThisThread) {
@@ -165,7 +159,7 @@ TEST_F(EdgeHidingTest, RevealTickOnATimerThreadEndsInTheShowOnThisThread) {
 }
 
 // Runs one tick on a thread of its own, as the timer queue would, until it has returned;
-// whatever it decided is then handed over (a one-shot timer on the panel) or never will be.
+// whatever it decided is then handed over (a message posted to the panel) or never will be.
 template <typename Tick>
 void runTick(Tick tick) {
     std::thread thread(tick);
@@ -178,24 +172,23 @@ TEST_F(EdgeHidingTest, RevealTickOutsideTheBandDoesNothing) {
     for (const POINT cursor : {POINT{2, 50}, POINT{6, 250}}) {
         testing_support::moveTestCursor(cursor.x, cursor.y);
         runTick([&] { onEdgeHideTick(&context_, true); });
-        EXPECT_FALSE(::KillTimer(panel, kEdgeRevealTimerId)) << cursor.x << ", " << cursor.y << ": no reveal handed over";
+        EXPECT_FALSE(testing_support::takeHandOver(panel, controller_.edgeReveal)) << cursor.x << ", " << cursor.y << ": no reveal handed over";
     }
     // The same tick in the band hands one over.
     testing_support::moveTestCursor(2, 250);
     runTick([&] { onEdgeHideTick(&context_, true); });
-    EXPECT_TRUE(::KillTimer(panel, kEdgeRevealTimerId));
+    EXPECT_TRUE(testing_support::takeHandOver(panel, controller_.edgeReveal));
     EXPECT_TRUE(commands().empty());
 }
 
 TEST_F(EdgeHidingTest, FullScreenProgramInFrontHoldsTheRevealBack) {
     world_.settings.edgeShowDelay = 0;
     world_.settings.fullScreenMode = 1;
-    undisturbedMode = 1;  // counts as a full-screen program in front
+    triggers_.undisturbedMode = 1;  // counts as a full-screen program in front
     const HWND panel = makePanel(kLeftDocked, false);
     testing_support::moveTestCursor(2, 250);
     runTick([&] { onEdgeHideTick(&context_, true); });
-    undisturbedMode = 0;
-    EXPECT_FALSE(::KillTimer(panel, kEdgeRevealTimerId));
+    EXPECT_FALSE(testing_support::takeHandOver(panel, controller_.edgeReveal));
     EXPECT_TRUE(commands().empty());
 }
 
@@ -219,11 +212,11 @@ TEST_F(EdgeHidingTest, HotCornerOfAnotherCornerDoesNothing) {
     ::GetWindowRect(::GetDesktopWindow(), &screen);
     testing_support::moveTestCursor(screen.right - 1, 0);
     runTick([&] { onHotCornerTick(&context_, true); });
-    EXPECT_FALSE(::KillTimer(panel, kHotCornerShowTimerId));
+    EXPECT_FALSE(testing_support::takeHandOver(panel, controller_.cornerShow));
     // Its own corner hands the show over.
     testing_support::moveTestCursor(0, 0);
     runTick([&] { onHotCornerTick(&context_, true); });
-    EXPECT_TRUE(::KillTimer(panel, kHotCornerShowTimerId));
+    EXPECT_TRUE(testing_support::takeHandOver(panel, controller_.cornerShow));
     EXPECT_TRUE(commands().empty());
 }
 
@@ -252,7 +245,7 @@ protected:
     void tick() {
         runTick([&] { corner() ? onHotCornerTick(&context_, true) : onEdgeHideTick(&context_, true); });
     }
-    UINT_PTR handOverTimer() const { return corner() ? kHotCornerShowTimerId : kEdgeRevealTimerId; }
+    PanelHandOver& handOver() { return corner() ? controller_.cornerShow : controller_.edgeReveal; }
     void startTimer() {
         world_.settings.deskCornerShow = corner() ? 1 : 0;
         corner() ? updateHotCornerTimer(context_) : updateEdgeHideTimer(context_);
@@ -264,7 +257,7 @@ TEST_P(DelayedShowTest, ACursorThatRestsForTheDelayShowsThePanel) {
     const int reads = testing_support::testCursorReads();
     tick();
     EXPECT_EQ(testing_support::testCursorReads() - reads, 2) << "read before and after the delay";
-    EXPECT_TRUE(::KillTimer(panel, handOverTimer())) << "the show was handed over";
+    EXPECT_TRUE(testing_support::takeHandOver(panel, handOver())) << "the show was handed over";
     // And by the tick's timer itself, to the end.
     startTimer();
     ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
@@ -276,7 +269,7 @@ TEST_P(DelayedShowTest, ACursorThatMovesDuringTheDelayShowsNothing) {
     const HWND panel = prepare();
     testing_support::testCursorMovesAfterARead() = true;
     tick();
-    EXPECT_FALSE(::KillTimer(panel, handOverTimer()));
+    EXPECT_FALSE(testing_support::takeHandOver(panel, handOver()));
     EXPECT_TRUE(commands().empty());
 }
 
@@ -292,13 +285,13 @@ TEST_F(EdgeHidingTest, HotCornerTimerMadeTwiceRunsOnceAndStopsWhenTurnedOff) {
     testing_support::moveTestCursor(500, 500);
     updateHotCornerTimer(context_);
     updateHotCornerTimer(context_);
-    EXPECT_TRUE(hotCornerTimerRunning());
+    EXPECT_TRUE(static_cast<bool>(controller_.hotCornerTimer));
     const int before = testing_support::testCursorReads();
     ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 3));
     EXPECT_GT(testing_support::testCursorReads(), before) << "the corner ticks";
     world_.settings.deskCornerShow = 0;
     updateHotCornerTimer(context_);
-    EXPECT_FALSE(hotCornerTimerRunning());
+    EXPECT_FALSE(static_cast<bool>(controller_.hotCornerTimer));
     // A tick that was under way when the timer went may still read; then none reads: no
     // timer of the first apply was left behind.
     ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 1));
@@ -308,27 +301,52 @@ TEST_F(EdgeHidingTest, HotCornerTimerMadeTwiceRunsOnceAndStopsWhenTurnedOff) {
     EXPECT_TRUE(world_.system.boxes().empty());
 }
 
-TEST_F(EdgeHidingTest, TurningTheCornerOffDoesNotWaitForATickInItsDelayButTheExitDoes) {
-    world_.settings.edgeHide = 0;
-    world_.settings.deskCornerShow = 1;
-    world_.settings.cornerShowDelay = 400;
-    makePanel({0, 0, 200, 300}, false);
-    testing_support::moveTestCursor(0, 0);
-    updateHotCornerTimer(context_);
-    ::Sleep(150);  // the first tick now waits in its delay
+// The hot corner with the cursor in its corner and a delay of a minute: the first tick
+// reads the cursor once and then waits in its delay.
+class TickInItsDelayTest : public EdgeHidingTest {
+protected:
+    void startTheCorner() {
+        world_.settings.edgeHide = 0;
+        world_.settings.deskCornerShow = 1;
+        world_.settings.cornerShowDelay = 60000;
+        panel_ = makePanel({0, 0, 200, 300}, false);
+        testing_support::moveTestCursor(0, 0);
+        reads_ = testing_support::testCursorReads();
+        updateHotCornerTimer(context_);
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return readsSince() >= 1; }));
+    }
+    int readsSince() const { return testing_support::testCursorReads() - reads_; }
+
+    HWND panel_ = nullptr;
+    int reads_ = 0;
+};
+
+TEST_F(TickInItsDelayTest, OneTickOfATimerRunsAtATime) {
+    startTheCorner();
+    // The timer's later ticks find the first one still running and return at once.
+    ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 3));
+    EXPECT_EQ(readsSince(), 1);
+    EXPECT_TRUE(controller_.hotCornerTickRunning.load());
+}
+
+TEST_F(TickInItsDelayTest, TheExitsStopEndsTheWaitAndHandsNothingOver) {
+    startTheCorner();
+    stopTickTimers(controller_);
+    EXPECT_FALSE(static_cast<bool>(controller_.hotCornerTimer));
+    EXPECT_FALSE(controller_.hotCornerTickRunning.load()) << "the stop waited until the tick had returned";
+    EXPECT_EQ(readsSince(), 1) << "the tick left its delay without reading the cursor again";
+    EXPECT_FALSE(testing_support::takeHandOver(panel_, controller_.cornerShow));
+}
+
+TEST_F(TickInItsDelayTest, TurningTheCornerOffDoesNotWaitForTheTickButTheExitsStopDoes) {
+    startTheCorner();
     world_.settings.deskCornerShow = 0;
-    ULONGLONG start = ::GetTickCount64();
-    updateHotCornerTimer(context_);
-    EXPECT_LT(::GetTickCount64() - start, 150u) << "deleted without waiting";
-    EXPECT_FALSE(hotCornerTimerRunning());
-    // The exit's stop waits for a tick that is still in its delay.
-    world_.settings.deskCornerShow = 1;
-    updateHotCornerTimer(context_);
-    ::Sleep(150);
-    start = ::GetTickCount64();
-    stopTickTimers();
-    EXPECT_GE(::GetTickCount64() - start, 100u) << "waited for the running tick";
-    EXPECT_FALSE(hotCornerTimerRunning());
+    updateHotCornerTimer(context_);  // returns while the tick still waits its minute
+    EXPECT_FALSE(static_cast<bool>(controller_.hotCornerTimer));
+    EXPECT_TRUE(controller_.hotCornerTickRunning.load());
+    stopTickTimers(controller_);
+    EXPECT_FALSE(controller_.hotCornerTickRunning.load()) << "the tick of the deleted timer has returned too";
+    EXPECT_FALSE(testing_support::takeHandOver(panel_, controller_.cornerShow));
 }
 
 class PumpingDelayTest : public testing_support::DesktopTest {};

@@ -280,11 +280,11 @@ TEST_F(PanelMessages, ShowHideFollowsItsFlagOrTogglesWithoutOne) {
 }
 
 TEST_F(PanelMessages, UndisturbedModeSwitchesOnAndOff) {
-    const std::int32_t before = undisturbedMode;
+    const bool before = undisturbedModeOn(globals);
     send(WM_COMMAND, 1007);
-    EXPECT_EQ(undisturbedMode, 1 - before);
+    EXPECT_EQ(undisturbedModeOn(globals), !before);
     send(WM_COMMAND, 1007);
-    EXPECT_EQ(undisturbedMode, before);
+    EXPECT_EQ(undisturbedModeOn(globals), before);
 }
 
 TEST_F(PanelMessages, RunAsksThePageForItsModalAction) {
