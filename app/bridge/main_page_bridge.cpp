@@ -6,7 +6,6 @@
 
 #include "app/bridge/input_box.h"
 #include "app/bridge/resource_server.h"
-#include "app/config/double_byte_text.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/config/replaced_file.h"
@@ -25,6 +24,7 @@
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 #include "webview/adapters/script_values.h"
 
 namespace zorv {
@@ -257,11 +257,7 @@ std::string searchListJson(const std::string& setting) {
     JsonDocument document;
     document.load();
     document.makeArray();
-    std::size_t start = 0;
-    while (start <= setting.size()) {
-        std::size_t end = setting.find('\n', start);
-        if (end == std::string::npos) end = setting.size();
-        const std::string line = setting.substr(start, end - start);
+    for (const std::string& line : splitOnCharacters(setting, "\n")) {
         // Cut on characters: a name's double-byte character may end in the byte of "|".
         const std::vector<std::string> fields = splitOnCharacters(line, "|");
         if (!line.empty() && fields.size() == 5) {
@@ -272,7 +268,6 @@ std::string searchListJson(const std::string& setting) {
             entry.setString("ico", fields[3]);
             entry.setString("url", fields[4]);
         }
-        start = end + 1;
     }
     return document.toJson();
 }

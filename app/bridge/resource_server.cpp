@@ -8,7 +8,6 @@
 
 #include "app/bridge/resource_images.h"
 #include "app/config/device_names.h"
-#include "app/config/double_byte_text.h"
 #include "app/config/replaced_file.h"
 #include "app/items/icon_spec.h"
 #include "app/startup/launcher_globals.h"
@@ -17,6 +16,7 @@
 #include "foundation/system/com_scope.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 #include "foundation/text/memory.h"
 
 namespace zorv {
@@ -32,15 +32,6 @@ constexpr std::string_view kLibraryScripts =
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equalIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::string replaceAll(const std::string& text, std::string_view from, std::string_view to) {
-    std::string result;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(from, start)) != std::string::npos; start = at + from.size()) {
-        result.append(text, start, at - start).append(to);
-    }
-    return result.append(text, start);
 }
 
 // The last match of the scheme word, letter case ignored.
@@ -132,7 +123,7 @@ bool RequestAnswer::serveLocal(const std::string& rest) {
 }
 
 bool RequestAnswer::serveIcon(const std::string& request) {
-    const std::string decoded = replaceAll(replaceAll(request, "%46", "."), "%23", "#");
+    const std::string decoded = replaceOnCharacters(replaceOnCharacters(request, "%46", "."), "%23", "#");
     // Cut on characters: the second byte of a double-byte character may be "|".
     const std::vector<std::string> parts = splitOnCharacters(decoded, "||");
     if (parts.size() != 3) return false;

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/config/double_byte_text.h"
 #include "foundation/text/conversions.h"
+#include "foundation/text/double_byte_text.h"
 
 namespace zorv {
 namespace {

@@ -6,7 +6,6 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "foundation/system/system_helper.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 #include "uikit/graphics/gfx_image.h"
 #include "uikit/graphics/gfx_image_codec.h"
 
@@ -31,29 +31,15 @@ constexpr UINT kIconPixels = 48;
 // The system image lists' interface, which mingw's libuuid lacks.
 constexpr const char* kImageListInterface = "{46EB5926-582E-4017-9FDF-E8998DAA0950}";
 
-// The text cut at every `separator`. The cut is made in UTF-16, where the bytes of a
-// double-byte character (whose second byte may be "|" or "\") are never a separator.
-std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator) {
-    std::vector<std::wstring> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::wstring::npos; start = at + 1) {
-        parts.push_back(text.substr(start, at - start));
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
+std::string withBackslashes(const std::string& path) { return replaceOnCharacters(path, "/", "\\"); }
 
-std::string withBackslashes(std::wstring path) {
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return wideToText(path);
-}
-
-// "path" or "path,index": the path and the index; more pieces give no path.
-void splitIndexed(const std::wstring& text, std::string& path, int& index) {
-    const std::vector<std::wstring> pieces = splitAt(text, L',');
+// "path" or "path,index": the path and the index; more pieces give no path. The cuts are
+// made on characters: a double-byte character's second byte may be that of "|" or "\".
+void splitIndexed(const std::string& text, std::string& path, int& index) {
+    const std::vector<std::string> pieces = splitOnCharacters(text, ",");
     if (pieces.size() > 2) return;
     path = withBackslashes(pieces[0]);
-    if (pieces.size() == 2) index = std::atoi(wideToText(pieces[1]).c_str());
+    if (pieces.size() == 2) index = std::atoi(pieces[1].c_str());
 }
 
 // Every match of `macro` (letter case ignored; the macros are ASCII) replaced.
@@ -124,7 +110,7 @@ private:
 
 IconSpec splitIconSpec(const std::string& specification) {
     IconSpec spec;
-    const std::vector<std::wstring> parts = splitAt(textToWide(specification), L'|');
+    const std::vector<std::string> parts = splitOnCharacters(specification, "|");
     if (parts.size() == 1) {
         splitIndexed(parts[0], spec.path, spec.index);
     } else if (parts.size() == 2) {

@@ -16,6 +16,7 @@
 #include "foundation/json/json_document.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 
 namespace zorv {
 namespace {
@@ -84,7 +85,7 @@ std::string openFileDialog(LauncherGlobals& globals, HWND owner, const std::stri
     OpenFileRequest request;
     request.owner = owner;
     const std::string filterText = filter.empty() ? globals.languageTexts->localizedText("filter.all") : filter;
-    for (const std::string& piece : splitText(filterText, "|")) request.filter += textToWide(piece) + L'\0';
+    for (const std::string& piece : splitOnCharacters(filterText, "|")) request.filter += textToWide(piece) + L'\0';
     request.filter += L'\0';
     request.initialFolder = textToWide(folder.empty() ? currentDirectory() : folder);
     request.title = textToWide(title.empty() ? globals.languageTexts->localizedText("tips.openFile") : title);
@@ -102,7 +103,7 @@ UINT takeModifiers(std::string& key) {
     UINT modifiers = 0;
     for (const auto& [text, modifier] : kModifiers) {
         if (key.find(text) == std::string::npos) continue;
-        key = replaceAll(key, text, "");
+        key = replaceOnCharacters(key, text, "");
         modifiers |= modifier;
     }
     return modifiers;

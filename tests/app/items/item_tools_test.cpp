@@ -193,6 +193,16 @@ TEST_F(ItemToolsTest, AChosenPictureIsCopiedUnchangedAsTheCacheFile) {
     EXPECT_EQ(requests[0].initialFolder, textToWide(currentDirectory()));
 }
 
+// "東" (96 7C in code page 936) ends in the byte of "|": the filter is cut on characters.
+TEST_F(ItemToolsTest, AFilterDescriptionWithABarByteStaysOnePiece) {
+    useTexts("{\"filter\":{\"customIcon\":\"\x96\x7C|*.png\"}}");
+    std::string location;
+    EXPECT_FALSE(chooseCustomIcon(globals, "k7", "C:\\a.exe", location));
+    const std::vector<OpenFileRequest> requests = system.fileRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].filter, std::wstring(L"\u6771\0*.png\0\0", 9));
+}
+
 TEST_F(ItemToolsTest, WithRelativePathsAPictureIsGivenInTheProgramFolderForm) {
     ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\placeholder", ""));
     ASSERT_TRUE(scratch.writeFile(L"program\\pics\\a.png", "png bytes"));
