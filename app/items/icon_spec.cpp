@@ -13,6 +13,7 @@
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/com_scope.h"
+#include "foundation/system/environment_text.h"
 #include "foundation/system/system_helper.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
@@ -24,8 +25,6 @@ namespace zorv {
 
 namespace {
 
-// ExpandEnvironmentStrings' buffer, in characters.
-constexpr DWORD kExpansionBuffer = 40960;
 // The icon size SHDefExtractIcon is asked for (large 48, no small icon).
 constexpr UINT kIconPixels = 48;
 // The system image lists' interface, which mingw's libuuid lacks.
@@ -54,17 +53,6 @@ std::string replaceMacro(const std::string& text, std::string_view macro, const 
 
 bool endsWithIgnoringCase(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && equalIgnoringCase(std::string_view(text).substr(text.size() - end.size()), end);
-}
-
-std::string environmentExpanded(const std::string& path) {
-    // Without a "%" there is nothing to expand (and no large buffer to fill).
-    if (path.find('%') == std::string::npos) return path;
-    std::vector<wchar_t> buffer(kExpansionBuffer);
-    const DWORD needed = ::ExpandEnvironmentStringsW(textToWide(path).c_str(), buffer.data(), kExpansionBuffer);
-    // 0 is a failure; a count above the buffer means the text did not fit and the
-    // buffer holds nothing usable.
-    if (needed == 0 || needed > kExpansionBuffer) return path;
-    return wideToText(buffer.data());
 }
 
 // The system image list of the kind; null when the shell has none.
@@ -130,7 +118,7 @@ PathMacros pathMacrosOf(const std::string& appDir) {
 
 std::string expandItemPathIn(const std::string& appDir, const std::string& path) {
     const PathMacros macros = pathMacrosOf(appDir);
-    std::string expanded = environmentExpanded(path);
+    std::string expanded = expandEnvironment(path);
     if (!expanded.empty() && (expanded[0] == '.' || expanded[0] == '\\')) {
         wchar_t combined[MAX_PATH] = {};
         if (::PathCombineW(combined, textToWide(appDir).c_str(), textToWide(expanded).c_str()) != nullptr &&

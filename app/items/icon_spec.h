@@ -46,9 +46,8 @@ struct PathMacros {
 };
 PathMacros pathMacrosOf(const std::string& appDir);
 
-// Environment variables first (a text whose expansion does not fit the 40960-character buffer
-// stays as it was), then a path beginning with "." or "\" taken against the program
-// folder, then "%mp%" and "%mr%" (any letter case).
+// Environment variables first (expandEnvironment), then a path beginning with "." or "\"
+// taken against the program folder, then "%mp%" and "%mr%" (any letter case).
 std::string expandItemPathIn(const std::string& appDir, const std::string& path);
 // iconSpecToPng with the paths expanded against that program folder.
 Bytes iconSpecToPngIn(const std::string& appDir, const std::string& specification);

@@ -15,6 +15,7 @@
 #include "app/startup/launcher_globals.h"
 #include "foundation/json/json_document.h"
 #include "foundation/system/com_scope.h"
+#include "foundation/system/environment_text.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/double_byte_text.h"
 
@@ -285,16 +286,6 @@ std::string toEnvironmentPath(LauncherGlobals& globals, const std::string& path)
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     if (folder.size() < 2) return path;
     return replaceFolderNoCase(replaceFolderNoCase(path, folder, "%mp%"), folder.substr(0, 2), "%mr%");
-}
-
-std::string expandEnvironment(const std::string& text) {
-    constexpr DWORD kBufferUnits = 512;
-    const std::wstring wide = textToWide(text);
-    if (wide.empty()) return text;
-    wchar_t buffer[kBufferUnits] = {};
-    const DWORD needed = ::ExpandEnvironmentStringsW(wide.c_str(), buffer, kBufferUnits);
-    if (needed == 0 || needed > kBufferUnits) return text;
-    return wideToText(buffer);
 }
 
 bool showInFolder(LauncherGlobals& globals, const std::string& path, bool edit) {

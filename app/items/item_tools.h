@@ -43,9 +43,6 @@ bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const 
 bool isSafeCacheKey(const std::string& cacheKey);
 // The item's icon cache file: appDir + "\cache\icon\" + key + ".png".
 std::string iconCacheFile(const LauncherGlobals& globals, const std::string& cacheKey);
-// The text with its environment variables expanded; unchanged when the expansion does
-// not fit 512 characters.
-std::string expandEnvironment(const std::string& text);
 // Opens the folder that holds the path with it selected; false when nothing is there.
 bool showInFolder(LauncherGlobals& globals, const std::string& path, bool edit);
 // The name with the characters a file name cannot hold replaced by "_".

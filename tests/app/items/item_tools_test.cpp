@@ -267,13 +267,6 @@ INSTANTIATE_TEST_SUITE_P(Table, EnvironmentPathTest,
 
 TEST_F(ItemToolsTest, AnotherDriveKeepsItsPath) { EXPECT_EQ(toEnvironmentPath(globals, "Q:\\a.exe"), "Q:\\a.exe"); }
 
-TEST_F(ItemToolsTest, AnExpansionThatDoesNotFitKeepsTheText) {
-    ::SetEnvironmentVariableW(L"ZORV_SHORT", L"C:\\short");
-    ::SetEnvironmentVariableW(L"ZORV_LONG", std::wstring(600, L'x').c_str());
-    EXPECT_EQ(expandEnvironment("%ZORV_SHORT%\\a.txt"), "C:\\short\\a.txt");
-    EXPECT_EQ(expandEnvironment("%ZORV_LONG%\\a.txt"), "%ZORV_LONG%\\a.txt");
-}
-
 TEST_F(ItemToolsTest, OpeningAnItemsLocationSelectsItInItsFolder) {
     ASSERT_TRUE(scratch.writeFile(L"docs\\a.txt", "a"));
     ::SetEnvironmentVariableW(L"ZORV_ITEMS", scratch.path().c_str());
