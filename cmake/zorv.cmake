@@ -26,11 +26,121 @@ function(zorv_add_subdirectories)
   endforeach()
 endfunction()
 
-# zorv_library(<name> SOURCES ... [DEPENDS <targets>...] [SYSTEM_LIBS <libs>...])
+# zorv_library(<name> SOURCES ... [DEPENDS <targets>...] [SYSTEM_LIBS <libs>...]
+#              [PENDING_INCLUDES <headers>...])
+# A library is one folder. Its sources and the headers of its folder may include (with
+# #include "...") only the headers of its own folder and of the folders of the
+# libraries in its DEPENDS, directly or through theirs: its layers below. A build step
+# before the library's compilation checks this (cmake/check_layers.cmake) and fails the
+# build at the first include that runs up or across, naming the file and the line.
+# PENDING_INCLUDES lists single headers of other layers the library still includes
+# while the piece it needs moves down; each entry goes when the move lands.
 function(zorv_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SYSTEM_LIBS;PENDING_INCLUDES" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC zorv_common ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
+  zorv_layer_library(${name} SOURCES ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS} PENDING_INCLUDES ${ARG_PENDING_INCLUDES})
+endfunction()
+
+set(ZORV_LAYER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake)
+# The folders that the layer check measures from: the project's root (a test fixture
+# sets its own before it includes this file).
+if(NOT DEFINED ZORV_LAYER_ROOT)
+  set(ZORV_LAYER_ROOT ${ZORV_ROOT})
+endif()
+get_filename_component(ZORV_LAYER_ROOT ${ZORV_LAYER_ROOT} ABSOLUTE)
+# The top folders whose libraries are checked. The launcher's are; below it,
+# uikit/graphics includes foundation/system/unique_handle.h without depending on
+# zorv_foundation_system, and the stand-in engine's parts (tests/support/engine) include
+# webview/engine and tests/support headers without depending on them: the other folders
+# join once those are mended.
+if(NOT DEFINED ZORV_LAYER_CHECKED)
+  set(ZORV_LAYER_CHECKED app)
+endif()
+
+# Records what the layer check of the library needs; the checks are made once every
+# library is known (the DEPENDS of a library may come from a folder added after it).
+function(zorv_layer_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PENDING_INCLUDES" ${ARGN})
+  file(RELATIVE_PATH folder ${ZORV_LAYER_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(files "")
+  foreach(source ${ARG_SOURCES})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND files ${source})
+  endforeach()
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(APPEND files ${headers})
+  set_target_properties(${name} PROPERTIES
+    ZORV_LAYER_FOLDER "${folder}"
+    ZORV_LAYER_DEPENDS "${ARG_DEPENDS}"
+    ZORV_LAYER_PENDING "${ARG_PENDING_INCLUDES}"
+    ZORV_LAYER_FILES "${files}"
+    ZORV_LAYER_BINARY_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  get_property(libraries GLOBAL PROPERTY ZORV_LAYERED_LIBRARIES)
+  if(NOT libraries)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zorv_make_layer_checks)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZORV_LAYERED_LIBRARIES ${name})
+endfunction()
+
+# The folders of the library's DEPENDS, theirs, and so on, into `out`.
+function(zorv_layer_folders name out)
+  set(folders "")
+  set(pending ${name})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(folder ${current} ZORV_LAYER_FOLDER)
+    if(NOT folder)
+      continue()
+    endif()
+    list(APPEND folders ${folder})
+    get_target_property(depends ${current} ZORV_LAYER_DEPENDS)
+    if(depends)
+      list(APPEND pending ${depends})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES folders)
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# One check per library, which its compilation waits for.
+function(zorv_make_layer_checks)
+  get_property(libraries GLOBAL PROPERTY ZORV_LAYERED_LIBRARIES)
+  foreach(name ${libraries})
+    get_target_property(folder ${name} ZORV_LAYER_FOLDER)
+    string(REGEX REPLACE "/.*" "" top "${folder}")
+    if(NOT top IN_LIST ZORV_LAYER_CHECKED)
+      continue()
+    endif()
+    zorv_layer_folders(${name} allowed)
+    get_target_property(pending ${name} ZORV_LAYER_PENDING)
+    get_target_property(files ${name} ZORV_LAYER_FILES)
+    get_target_property(binary ${name} ZORV_LAYER_BINARY_DIR)
+    if(NOT pending)
+      set(pending "")
+    endif()
+    set(layers ${binary}/${name}.layers.cmake)
+    set(stamp ${binary}/${name}.layers.stamp)
+    file(CONFIGURE OUTPUT ${layers} CONTENT "set(ZORV_LAYER_LIBRARY \"${name}\")
+set(ZORV_LAYER_FOLDER \"${folder}\")
+set(ZORV_LAYER_ALLOWED \"${allowed}\")
+set(ZORV_LAYER_PENDING \"${pending}\")
+set(ZORV_LAYER_FILES \"${files}\")
+set(ZORV_LAYER_STAMP \"${stamp}\")
+" @ONLY)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DLAYERS=${layers} -P ${ZORV_LAYER_SCRIPT}
+      DEPENDS ${files} ${layers} ${ZORV_LAYER_SCRIPT}
+      COMMENT "Checking the includes of ${name} against its layers"
+      VERBATIM)
+    add_custom_target(${name}_layers DEPENDS ${stamp})
+    add_dependencies(${name} ${name}_layers)
+  endforeach()
 endfunction()
 
 # zorv_program(<name> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...] [GUI])

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "app/bridge/input_box.h"
+#include "app/bridge/page_windows.h"
 #include "app/bridge/resource_server.h"
+#include "app/config/command_id.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/config/replaced_file.h"
@@ -16,10 +18,6 @@
 #include "app/items/store_apps.h"
 #include "app/jobs/scheduled_jobs.h"
 #include "app/startup/launcher_globals.h"
-#include "app/windows/command_id.h"
-#include "app/windows/main_commands.h"
-#include "app/windows/main_window.h"
-#include "app/windows/main_window_filter.h"
 #include "foundation/json/json_document.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/whole_file.h"
@@ -46,12 +44,15 @@ std::string fileText(const std::string& path) {
 
 int command(CommandId id) { return static_cast<int>(id); }
 
+// The windows the pages live in.
+PageWindowsPort& windows(LauncherGlobals& globals) { return *globals.pageWindows; }
+
 void applySavedSetting(LauncherGlobals& globals, const std::string& key, const std::string& value) {
     SettingsRecord& settings = *globals.settings;
     const HWND panel = globals.appState->mainWindowHandle;
     if (key == "winTop") {
         settings.winTop = value == "1" ? 1 : 0;
-        setTopmost(panel, settings.winTop != 0);
+        windows(globals).setTopmost(panel, settings.winTop != 0);
     } else if (key == "timeShutdownEnable") {
         settings.timeShutdownEnable = value == "1" ? 1 : 0;
         if (settings.timeShutdownEnable == 1) {
@@ -106,7 +107,7 @@ Reply resizeReply(LauncherGlobals& globals, const std::string& sub) {
     const HWND panel = globals.appState->mainWindowHandle;
     ::ReleaseCapture();
     ::SendMessageA(panel, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-    fitToWorkArea(panel, false);
+    windows(globals).fitToWorkArea(panel, false);
     return Reply::flag(true);
 }
 
@@ -131,7 +132,7 @@ std::optional<Reply> listIconReply(LauncherGlobals& globals, const BridgeRequest
     const std::string a3 = expandItemPath(globals, request[3]);
     if (sub == "RUN") {
         if (lowerAscii(a2).find("nohide") == std::string::npos && globals.settings->hidePanelRun == 1) {
-            runMainCommand(globals, command(CommandId::ShowHide), 0);
+            windows(globals).runPanelCommand(command(CommandId::ShowHide), 0);
         }
         return Reply::flag(launchItem(globals, a2, a3, request[4], request[5]) == 1);
     }
@@ -140,7 +141,7 @@ std::optional<Reply> listIconReply(LauncherGlobals& globals, const BridgeRequest
         return Reply::nothing();
     }
     if (sub == "COPY" && a2 == "CompletePath") {
-        return Reply::flag(setClipboardText(globals.appState->mainWindowHandle, stripUrlPrefix(a3)));
+        return Reply::flag(windows(globals).setClipboardText(globals.appState->mainWindowHandle, stripUrlPrefix(a3)));
     }
     if (sub == "CREATE" && a2 == "desktopShortcuts") return desktopShortcutReply(globals, request, a3);
     if (sub == "CREATE" && a2 == "iconCache") {
@@ -163,8 +164,7 @@ std::optional<Reply> cmdReply(LauncherGlobals& globals, const BridgeRequest& req
     const std::string& a2 = request[2];
     if (sub == "keyCapture") {
         const bool on = a2 == "1";
-        mainKeyCapture = on ? 1 : 0;
-        mainKeyCaptureElement = on ? request[3] : std::string();
+        windows(globals).setMainKeyCapture(on, request[3]);
         return Reply::nothing();
     }
     if (sub == "RegHotKeyItem") {
@@ -178,7 +178,7 @@ std::optional<Reply> cmdReply(LauncherGlobals& globals, const BridgeRequest& req
         return Reply::nothing();
     }
     if (sub == "copy") {
-        if (!isNoOperand(a2) && !setClipboardText(globals.appState->mainWindowHandle, a2)) {
+        if (!isNoOperand(a2) && !windows(globals).setClipboardText(globals.appState->mainWindowHandle, a2)) {
             showMessage(globals.calls, *globals.appState, kCopyFailedText);
         }
         return Reply::nothing();
@@ -232,12 +232,12 @@ BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest&
                        : sub == "exit"  ? command(CommandId::Exit)
                                         : 0;
         if (id != 0) {
-            runMainCommand(globals, id);
+            windows(globals).runPanelCommand(id, std::nullopt);
             reply = Reply::flag(true);
         }
     } else if (name == "menu") {
         if (sub == "text") {
-            showPopupMenu(globals, 2);
+            windows(globals).showPanelMenu(2);
             reply = Reply::flag(true);
         }
     } else if (name == "listIcon") {
@@ -248,7 +248,7 @@ BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest&
         reply = Reply::string(std::move(globals.appState->clipboardText));
         globals.appState->clipboardText.clear();
     } else if (name == "setClipboardText") {
-        setClipboardTextQuietly(globals, sub);
+        windows(globals).setClipboardTextQuietly(sub);
     }
     return reply.value_or(Reply::nothing());
 }
@@ -365,8 +365,8 @@ engine::ScriptValue onDebugCommand(engine::ScriptState state) {
     if (!isOwnPageCall(*globals, state)) return replyValue(state, BridgeReply::nothing(), engine);
     const BridgeRequest request = readBridgeRequest(state, 5, engine);
     if (request[0] != "debug") return jsFalseValue(engine);
-    if (request[1] == "6001") runMainCommand(*globals, command(CommandId::Reload));
-    if (request[1] == "6002") runMainCommand(*globals, command(CommandId::DevTools));
+    if (request[1] == "6001") windows(*globals).runPanelCommand(command(CommandId::Reload), std::nullopt);
+    if (request[1] == "6002") windows(*globals).runPanelCommand(command(CommandId::DevTools), std::nullopt);
     return replyValue(state, BridgeReply::nothing(), engine);
 }
 

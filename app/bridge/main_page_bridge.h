@@ -1,6 +1,7 @@
 // The main page's calls into the launcher ("sendMessage", "Debug") and its dialogs.
 // Everything runs on the user-interface thread, inside the engine's call; the bound
-// routines find the globals through panelGlobals() (app/windows/main_window.h).
+// routines find the globals through panelGlobals(), and reach the windows through the
+// globals' port (app/bridge/page_windows.h).
 #pragma once
 
 #include <array>

@@ -11,7 +11,6 @@
 #include "app/config/replaced_file.h"
 #include "app/items/icon_spec.h"
 #include "app/startup/launcher_globals.h"
-#include "app/startup/start_up.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/whole_file.h"
@@ -215,33 +214,7 @@ bool ZORV_ROUTINE_CALL serveRequest(engine::View, void* globals, const char* utf
         [] { return false; });
 }
 
-bool isSafeCacheName(const std::string& name) {
-    return findFirstOfOnCharacters(name, "\\/:") == std::string::npos && name.find("..") == std::string::npos &&
-           !isDeviceName(name);
-}
-
 bool isSafeThemeName(const std::string& theme) { return !theme.empty() && isSafeCacheName(theme); }
-
-bool ensureIconCache(LauncherGlobals& globals, const std::string& cacheName, const std::string& source) {
-    if (!isSafeCacheName(cacheName)) return false;
-    const std::string& appDir = globals.appState->appDir;
-    const std::string cacheFile = appDir + "cache\\icon\\" + cacheName + ".png";
-    if (!source.empty() && source[0] == '$') return true;
-    if (equalIgnoringCase(source, "URL:|")) return false;
-    const std::string folder = appDir + "cache\\icon\\";
-    if (!isDirectory(folder)) ensureFolder(folder);
-    std::string path = source;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return extractIconToPng(globals, path, cacheFile);
-}
-
-std::optional<std::uint64_t> compressedFileSize(const std::string& path) {
-    DWORD high = 0;
-    ::SetLastError(NO_ERROR);
-    const DWORD low = ::GetCompressedFileSizeW(textToWide(path).c_str(), &high);
-    if (low == INVALID_FILE_SIZE && ::GetLastError() != NO_ERROR) return std::nullopt;
-    return (static_cast<std::uint64_t>(high) << 32) | low;
-}
 
 std::optional<std::wstring> quotedCommandLine(const std::vector<std::wstring>& arguments) {
     std::wstring line;
@@ -299,27 +272,6 @@ std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wst
     ::TerminateProcess(process.get(), 1);
     ::WaitForSingleObject(process.get(), 5000);
     return std::nullopt;
-}
-
-bool extractIconToPng(LauncherGlobals& globals, const std::string& source, const std::string& outputPath) {
-    const std::string& appDir = globals.appState->appDir;
-    const IconSpec spec = splitIconSpec(source);
-    const std::string examined = expandItemPath(globals, spec.iconFile.empty() ? spec.path : spec.iconFile);
-    const std::optional<std::uint64_t> size = compressedFileSize(examined);
-    if (size && *size > kChildExportThreshold) {
-        // The child writes a temporary file that replaces the output only when the child
-        // ended well and left an icon: a child that failed, or was ended at its time
-        // limit, leaves no file cut short where the icon belongs.
-        const std::wstring program = globals.calls.programFile();
-        return replaceFileFromWriter(outputPath, [&](const std::string& temporary) {
-            const std::optional<DWORD> code =
-                runChildAndWait(program, textToWide(appDir),
-                                {L"createCacheIcon", textToWide(source), textToWide(temporary)}, kChildExportTimeoutMs);
-            return code && *code == 0;
-        });
-    }
-    const Bytes bytes = iconSpecToPngIn(appDir, source);
-    return !bytes.empty() && replaceFileContent(outputPath, bytes);
 }
 
 void saveMemoryCache(LauncherGlobals& globals) {

@@ -1,12 +1,11 @@
 #include "app/bridge/settings_page_bridge.h"
 
+#include "app/bridge/page_windows.h"
+#include "app/config/command_id.h"
 #include "app/config/settings_page_data.h"
 #include "app/config/theme_list.h"
 #include "app/items/item_launcher.h"
 #include "app/startup/launcher_globals.h"
-#include "app/windows/command_id.h"
-#include "app/windows/main_window.h"
-#include "app/windows/settings_window.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/whole_file.h"
 #include "webview/adapters/script_values.h"
@@ -23,19 +22,19 @@ BridgeReply handleSettingsPageRequest(LauncherGlobals& globals, const BridgeRequ
         const HWND window = globals.appState->settingsWindowHandle;
         ::ReleaseCapture();
         ::SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-        fitToWorkArea(window, false);
+        globals.pageWindows->fitToWorkArea(window, false);
         return Reply::flag(true);
     }
     if (name == "button" && sub == "1001") {
-        runSettingsCommand(globals, static_cast<int>(CommandId::Exit));
+        globals.pageWindows->runSettingsCommand(static_cast<int>(CommandId::Exit));
         return Reply::flag(true);
     }
     if (name == "button" && sub == "1002") {
-        showSettingsMenu(globals, 1);
+        globals.pageWindows->showSettingsMenu(1);
         return Reply::flag(true);
     }
     if (name == "menu" && sub == "text") {
-        showSettingsMenu(globals, 2);
+        globals.pageWindows->showSettingsMenu(2);
         return Reply::flag(true);
     }
     if (name == "LANG" && sub == "get") return Reply::string(globals.languageTexts->sectionJson(LanguageSection::Set));
@@ -60,7 +59,7 @@ BridgeReply handleSettingsPageRequest(LauncherGlobals& globals, const BridgeRequ
         return Reply::nothing();
     }
     if (name == "cmd" && sub == "keyCapture") {
-        settingsKeyCapture = a2 == "1" ? 1 : 0;
+        globals.pageWindows->setSettingsKeyCapture(a2 == "1");
         return Reply::nothing();
     }
     return Reply::nothing();

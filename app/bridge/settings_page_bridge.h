@@ -1,6 +1,6 @@
 // The settings page's calls into the launcher ("sendMessage_set", "Debug_set") and its
 // alert. User-interface thread only, inside the engine's call; the bound routines find
-// the globals through panelGlobals() (app/windows/main_window.h).
+// the globals through panelGlobals() (app/bridge/page_windows.h).
 #pragma once
 
 #include "app/bridge/main_page_bridge.h"

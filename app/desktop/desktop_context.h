@@ -1,3 +1,7 @@
+// app/desktop/: hot keys, the mouse hook, the tray icon and the panel controller. It
+// uses app/startup/ and app/config/ only (not items/ or jobs/, which stand beside it);
+// the panel it reaches through PanelPort below, which windows/ implements.
+//
 // What the desktop triggers and the panel controller work on: the launcher's state,
 // its settings, its system calls and the calls into the panel. The launcher's parts
 // reach them through LauncherGlobals (launcherContext); a test builds its own context
@@ -28,7 +32,9 @@ inline constexpr UINT_PTR kHotCornerShowTimerId = 211;
 inline constexpr UINT_PTR kEdgeRevealTimerId = 212;
 
 // The calls of the desktop parts into the panel (its commands, its topmost state and
-// its page). User-interface thread only.
+// its page). The panel is built above the desktop parts: the windows implement this
+// port (app/windows/launcher_ports.cpp), a test records the calls. User-interface
+// thread only.
 class PanelPort {
 public:
     virtual ~PanelPort() = default;
@@ -64,9 +70,9 @@ struct DesktopContext {
     HWND panelWindow() const { return state->mainWindowHandle; }
 };
 
-// The process's one context over the launcher's globals, its port reaching the panel
-// through the panel's declared calls. Made on the user-interface thread; lives until
-// the process ends.
+// The process's one context over the launcher's globals, its port the one the windows
+// made among the globals (panelPort; null before they did). Made on the user-interface
+// thread; lives until the process ends.
 DesktopContext& launcherContext(LauncherGlobals& globals);
 
 }  // namespace zorv

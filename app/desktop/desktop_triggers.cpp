@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "app/config/command_id.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/desktop/desktop_context.h"
@@ -11,7 +12,6 @@
 #include "app/desktop/mouse_rules.h"
 #include "app/desktop/panel_controller.h"
 #include "app/desktop/tray_icons.h"
-#include "app/windows/command_id.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/unique_handle.h"
 #include "uikit/graphics/gfx_bitmap.h"

@@ -16,8 +16,6 @@ class LauncherGlobals;
 
 // Registers hot key id 1 of the panel again from "HotKey" when "HotKeyEnable" is "1".
 void registerPanelHotKey(LauncherGlobals& globals);
-// The virtual key of a key name ("a", "f1", "space"...); 0 for an unknown name.
-int keyNameToVirtualKey(const std::string& name);
 // Adds (NIM_ADD), changes (NIM_MODIFY) or removes (NIM_DELETE) the tray icon.
 void updateTrayIcon(LauncherGlobals& globals, DWORD action);
 // Starts or stops the working-set trim timer.

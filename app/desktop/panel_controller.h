@@ -1,5 +1,4 @@
-// The panel controller: edge hiding and its slides, the hot corner, hiding, the exit,
-// and the popup menus of the panel.
+// The panel controller: edge hiding and its slides, the hot corner, hiding and the exit.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "app/config/shared_word.h"
-#include "app/windows/popup_menus.h"
 
 namespace zorv {
 
@@ -30,8 +28,6 @@ void updateHotCornerTimer(LauncherGlobals& globals);
 void hidePanel(LauncherGlobals& globals);
 // Command 1004: saves what must be saved and ends the program.
 void exitApplication(LauncherGlobals& globals);
-// 1 the main menu, 2 the text-edit menu; other kinds do nothing.
-void showPopupMenu(LauncherGlobals& globals, int kind);
 
 struct DesktopContext;
 
@@ -48,7 +44,6 @@ void updateEdgeHideTimer(DesktopContext& context);
 // Once per process: the edge window ("EdgeHide") and its clip and picture boxes.
 void createEdgeHideWindow(DesktopContext& context);
 void hidePanel(DesktopContext& context);
-void showPopupMenu(DesktopContext& context, int kind);
 
 // The panel's window rectangle lies on a side of its monitor.
 bool isPanelDocked(HWND panel);
@@ -74,16 +69,5 @@ HWND edgeHideWindowHandle();
 const std::vector<POINT>& lastSlidePath();
 // Destroys the edge window and its boxes (the exit, and tests).
 void destroyEdgeHideWindow();
-
-// One entry of a popup menu of the panel: the language key of its text, its command
-// and its kind (a separator has no key and command 0).
-struct PopupMenuEntry {
-    std::string key;
-    UINT command = 0;
-    MenuItemKind kind = MenuItemKind::Plain;
-};
-// The entries of menu kind 1 (main and tray menu) or 2 (the page's text-edit menu);
-// none for another kind.
-std::vector<PopupMenuEntry> popupMenuEntries(int kind, bool debug, bool undisturbed);
 
 }  // namespace zorv

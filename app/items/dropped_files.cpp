@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "app/bridge/script_text.h"
+#include "app/config/script_text.h"
 #include "app/items/item_texts.h"
 #include "app/items/item_tools.h"
 #include "app/items/shell_link_reader.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/bridge/resource_server.h"
+#include "app/items/icon_cache.h"
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/com_scope.h"
@@ -108,16 +108,11 @@ IconSpec splitIconSpec(const std::string& specification) {
     return spec;
 }
 
-PathMacros pathMacrosOf(const std::string& appDir) {
-    PathMacros macros;
-    macros.programFolder = appDir;
-    if (!macros.programFolder.empty() && macros.programFolder.back() == '\\') macros.programFolder.pop_back();
-    macros.drive = macros.programFolder.substr(0, 2);
-    return macros;
+std::string expandItemPathIn(const std::string& appDir, const std::string& path) {
+    return expandItemPathWith(appDir, pathMacrosOf(appDir), path);
 }
 
-std::string expandItemPathIn(const std::string& appDir, const std::string& path) {
-    const PathMacros macros = pathMacrosOf(appDir);
+std::string expandItemPathWith(const std::string& appDir, const PathMacros& macros, const std::string& path) {
     std::string expanded = expandEnvironment(path);
     if (!expanded.empty() && (expanded[0] == '.' || expanded[0] == '\\')) {
         wchar_t combined[MAX_PATH] = {};
@@ -131,7 +126,8 @@ std::string expandItemPathIn(const std::string& appDir, const std::string& path)
 }
 
 std::string expandItemPath(LauncherGlobals& globals, const std::string& path) {
-    return expandItemPathIn(globals.appState->appDir, path);
+    const std::string& appDir = globals.appState->appDir;
+    return expandItemPathWith(appDir, initPathMacros(*globals.pathMacros, appDir), path);
 }
 
 UniqueIcon shellIconForPath(const std::string& path, ShellIconSize size, int* listIndex) {

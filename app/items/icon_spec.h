@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/config/path_macros.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/text/conversions.h"
 
@@ -24,7 +25,7 @@ struct IconSpec {
 };
 
 IconSpec splitIconSpec(const std::string& specification);
-// The item path with its macros and environment variables expanded.
+// The item path with its macros (the globals' pathMacros) and environment variables expanded.
 std::string expandItemPath(LauncherGlobals& globals, const std::string& path);
 // The icon of a specification as a 48-pixel PNG; an image file comes back unchanged
 // (none above kChildExportThreshold bytes, which is refused); empty when no icon was
@@ -38,17 +39,11 @@ void loadSpecialIcons(LauncherGlobals& globals);
 // ---- The same work for a program folder given by the caller ("C:\Apps\Zorv\", with its
 // final "\"). The declared routines above use the launcher's own folder.
 
-// The path macros of a program folder: "%mp%" is the folder without its last "\",
-// "%mr%" its first two characters (the drive).
-struct PathMacros {
-    std::string programFolder;
-    std::string drive;
-};
-PathMacros pathMacrosOf(const std::string& appDir);
-
 // Environment variables first (expandEnvironment), then a path beginning with "." or "\"
 // taken against the program folder, then "%mp%" and "%mr%" (any letter case).
 std::string expandItemPathIn(const std::string& appDir, const std::string& path);
+// The same with the macros given.
+std::string expandItemPathWith(const std::string& appDir, const PathMacros& macros, const std::string& path);
 // iconSpecToPng with the paths expanded against that program folder.
 Bytes iconSpecToPngIn(const std::string& appDir, const std::string& specification);
 

@@ -8,8 +8,9 @@
 #include <array>
 #include <vector>
 
-#include "app/bridge/resource_server.h"
-#include "app/desktop/desktop_triggers.h"
+#include "app/config/path_macros.h"
+#include "app/config/script_text.h"
+#include "app/items/icon_cache.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
@@ -282,10 +283,9 @@ void registerItemHotKeysWith(LauncherGlobals& globals, const std::string& json, 
 }
 
 std::string toEnvironmentPath(LauncherGlobals& globals, const std::string& path) {
-    std::string folder = globals.appState->appDir;
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    if (folder.size() < 2) return path;
-    return replaceFolderNoCase(replaceFolderNoCase(path, folder, "%mp%"), folder.substr(0, 2), "%mr%");
+    const PathMacros& macros = initPathMacros(*globals.pathMacros, globals.appState->appDir);
+    if (macros.programFolder.size() < 2) return path;
+    return replaceFolderNoCase(replaceFolderNoCase(path, macros.programFolder, "%mp%"), macros.drive, "%mr%");
 }
 
 bool showInFolder(LauncherGlobals& globals, const std::string& path, bool edit) {

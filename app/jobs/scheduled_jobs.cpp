@@ -8,8 +8,8 @@
 #include "app/jobs/job_routines.h"
 #include "app/jobs/job_texts.h"
 #include "app/startup/launcher_globals.h"
-#include "app/startup/start_up.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/folders.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/system/whole_file.h"
 

@@ -1,3 +1,6 @@
+// app/jobs/: the scheduled jobs. It uses app/startup/ and app/config/ only (not items/
+// or desktop/, which stand beside it).
+//
 // Scheduled jobs on the panel's timers (user-interface thread): the backup of the item
 // data every ten minutes and the timed shutdown.
 #pragma once

@@ -14,6 +14,7 @@ LauncherGlobals::LauncherGlobals(const SystemCalls& systemCalls, SettingsApplySt
     memoryCache.make();
     resourcePack.make();
     application.make();
+    pathMacros.make();
     iniFile.make();
     windowBounds.make();
     mainWebView.make(webViewOptions);
@@ -43,6 +44,7 @@ void LauncherGlobals::destroyGlobals() {
     memoryCache.destroy();
     resourcePack.destroy();
     application.destroy();
+    pathMacros.destroy();
     iniFile.destroy();
     windowBounds.destroy();
     mainWebView.destroy();

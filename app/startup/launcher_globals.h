@@ -11,6 +11,7 @@
 
 #include "app/config/app_state.h"
 #include "app/config/language_texts.h"
+#include "app/config/path_macros.h"
 #include "app/config/running_work.h"
 #include "app/config/settings_apply.h"
 #include "app/config/settings_file.h"
@@ -69,6 +70,16 @@ public:
         delete_ = [](T* value) { delete value; };
         return *value_;
     }
+    // The object of a type derived from T (a port that a part above implements for a
+    // part below), destroyed as that type.
+    template <typename U, typename... Args>
+    U& makeAs(Args&&... args) {
+        destroy();
+        U* made = new U(std::forward<Args>(args)...);
+        value_ = made;
+        delete_ = [](T* value) { delete static_cast<U*>(value); };
+        return *made;
+    }
     void destroy() {
         if (value_ != nullptr) delete_(value_);
         value_ = nullptr;
@@ -83,6 +94,9 @@ private:
     T* value_ = nullptr;
     void (*delete_)(T*) = nullptr;
 };
+
+class PageWindowsPort;
+class PanelPort;
 
 class LauncherGlobals {
 public:
@@ -106,8 +120,9 @@ public:
     Global<JsonDocument> launchJobs;
     Global<HashTable> memoryCache;
     Global<PackReader> resourcePack;
-    // The kit's application object; the path macros and the panel window: issues 19, 20.
+    // The kit's application object; the panel window: issue 20.
     Global<UiApplication> application;
+    Global<PathMacros> pathMacros;
     Global<IniFile> iniFile;
     Global<WindowBounds> windowBounds;
     // The panel's web view; issue 20 makes its view in the panel.
@@ -124,6 +139,11 @@ public:
     Global<SettingsFile> settingsFile;
     Global<SettingsApplier> settingsApplier;
     Global<RunningWork> runningWork;
+    // The windows as the parts below them reach them, made by the windows when they are
+    // attached to these globals (app/windows/launcher_ports.h): the desktop parts' port
+    // into the panel and the page bridges' port into the panel and the settings window.
+    PartState<PanelPort> panelPort;
+    PartState<PageWindowsPort> pageWindows;
 
     // The single-instance event, held until the process ends.
     UniqueKernelHandle instanceEvent;

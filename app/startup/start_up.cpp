@@ -1,13 +1,12 @@
 #include "app/startup/start_up.h"
 
-#include <dbghelp.h>
-
 #include "app/config/fixed_texts.h"
 #include "app/config/instance_message.h"
 #include "app/startup/instance_guard.h"
 #include "app/startup/pack_key.h"
 #include "app/startup/user_language.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/folders.h"
 #include "foundation/system/release_globals.h"
 #include "foundation/system/whole_file.h"
 #include "webview/engine/engine_startup.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr std::wstring_view kIconExportCommand = L"createCacheIcon";
 constexpr std::uint32_t kGdiplusVersion = 1;
-constexpr int kExitUnexpected = 3;
 
 // Step 1 to 4: what the state knows before anything is checked or started.
 void fillAppState(AppState& state, const SystemCalls& calls) {
@@ -58,12 +56,6 @@ std::optional<int> runIconExportMode(const SystemCalls& calls, StartupSteps& ste
     const Bytes png = steps.iconSpecToPng(wideToText(arguments[1]));
     if (png.empty() || !writeWholeFile(arguments[2], png)) return kExitNoIcon;
     return 0;
-}
-
-bool ensureFolder(std::string_view folder) {
-    std::string path(folder);
-    if (path.empty() || path.back() != '\\') path.push_back('\\');
-    return ::MakeSureDirectoryPathExists(path.c_str()) != FALSE;
 }
 
 int startApplication(LauncherGlobals& globals, StartupSteps& steps) {

@@ -1,3 +1,7 @@
+// app/startup/: the process's spine, the global objects (launcher_globals.h) and the
+// exit. It uses app/config/ and the libraries under the launcher only; the folders above
+// it hand their work down as steps (StartupSteps, SettingsApplySteps).
+//
 // The process's spine: programEntry makes the global objects, runs the start-up
 // sequence and, whichever way the run ends, the exit. Every path that ends the launcher
 // comes back here with its exit code, so the exit always runs in order: first the
@@ -11,15 +15,10 @@
 
 #include "app/config/settings_apply.h"
 #include "app/config/system_calls.h"
+#include "app/startup/exit_codes.h"
 #include "app/startup/launcher_globals.h"
 
 namespace zorv {
-
-// Exit codes: 0 for a normal end, the icon export and a second start; a start that
-// cannot go on ends with one of these.
-inline constexpr int kExitPackFailed = 1;
-inline constexpr int kExitWebViewFailed = 2;  // the panel's runPanel, when the main web view cannot be made
-inline constexpr int kExitNoIcon = 4;  // the icon export found no icon or could not write it
 
 // The start-up steps that other parts of the launcher carry out, in the order they run.
 class StartupSteps {
@@ -56,9 +55,5 @@ void programExit(LauncherGlobals& globals);
 // gives the exit code 0; without an icon it writes nothing and gives kExitNoIcon.
 // Nothing otherwise.
 std::optional<int> runIconExportMode(const SystemCalls& calls, StartupSteps& steps);
-
-// Makes the folder and those on its way ("\" is added when the path lacks it); false
-// when it could not.
-bool ensureFolder(std::string_view folder);
 
 }  // namespace zorv

@@ -6,9 +6,15 @@
 #include "app/items/icon_spec.h"
 #include "app/jobs/scheduled_jobs.h"
 #include "app/startup/launcher_globals.h"
+#include "app/windows/launcher_ports.h"
 #include "app/windows/main_window.h"
 
 namespace zorv {
+
+void LauncherApplySteps::attach(LauncherGlobals& globals) {
+    globals_ = &globals;
+    attachLauncherPorts(globals);
+}
 
 TIMERPROC LauncherApplySteps::timedShutdownTick() { return &onTimedShutdownTick; }
 

@@ -10,7 +10,7 @@ namespace zorv {
 class LauncherApplySteps final : public SettingsApplySteps {
 public:
     // The globals the steps act on; until then the steps that need them do nothing.
-    void attach(LauncherGlobals& globals) { globals_ = &globals; }
+    void attach(LauncherGlobals& globals);
 
     TIMERPROC timedShutdownTick() override;
     void setPanelTopmost(bool on) override;

@@ -1,9 +1,9 @@
 #include "app/windows/main_commands.h"
 
+#include "app/config/command_id.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/startup/launcher_globals.h"
-#include "app/windows/command_id.h"
 #include "app/windows/main_window_filter.h"
 #include "app/windows/settings_window.h"
 #include "app/windows/view_commands.h"

@@ -6,12 +6,13 @@
 
 #include "app/bridge/main_page_bridge.h"
 #include "app/bridge/resource_server.h"
+#include "app/config/command_id.h"
 #include "app/config/message_box.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
+#include "app/startup/exit_codes.h"
 #include "app/startup/launcher_globals.h"
-#include "app/startup/start_up.h"
-#include "app/windows/command_id.h"
+#include "app/windows/launcher_ports.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
 #include "app/windows/settings_window.h"
@@ -28,9 +29,8 @@ WNDPROC previousMainWndProc = nullptr;
 
 namespace {
 
-// The panel's kit object and the globals it was made with; user-interface thread only.
+// The panel's kit object; user-interface thread only.
 std::unique_ptr<UiWindow> panelWindow;
-LauncherGlobals* panelGlobalsPointer = nullptr;
 // Set by the creation handler when the main web view could not be made.
 bool panelWebViewFailed = false;
 // True while the tray hover waits its delay.
@@ -128,12 +128,12 @@ PanelPlace initialPanelPlace(const PanelPlaceInputs& inputs) {
     return place;
 }
 
-LauncherGlobals* panelGlobals() { return panelGlobalsPointer; }
 UiWindow* mainWindowObject() { return panelWindow.get(); }
 
 PanelMade makeMainWindow(LauncherGlobals& globals) {
     destroyMainWindow();
-    panelGlobalsPointer = &globals;
+    setPanelGlobals(&globals);
+    attachLauncherPorts(globals);
     panelWebViewFailed = false;
     panelWindow = std::make_unique<UiWindow>();
     panelWindow->setOnCreate(&onPanelCreated);
@@ -158,8 +158,8 @@ PanelMade makeMainWindow(LauncherGlobals& globals) {
 void destroyMainWindow() {
     if (panelWindow != nullptr && panelWindow->isWindow()) ::DestroyWindow(panelWindow->handle());
     panelWindow.reset();
-    if (panelGlobalsPointer != nullptr) panelGlobalsPointer->appState->mainWindowHandle = nullptr;
-    panelGlobalsPointer = nullptr;
+    if (panelGlobals() != nullptr) panelGlobals()->appState->mainWindowHandle = nullptr;
+    setPanelGlobals(nullptr);
     mainWindowReady = 0;
     previousMainWndProc = nullptr;
 }

@@ -1,3 +1,7 @@
+// app/windows/: the panel and the settings window, their commands and menus, the ports
+// through which the folders below reach them, and the steps handed to the start-up.
+// The launcher's top layer: it may use every folder below it; only the program uses it.
+//
 // The panel: the launcher's one main window, a borderless tool window hosting the main
 // web view. Everything here runs on the user-interface thread.
 #pragma once
@@ -10,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/bridge/page_windows.h"
 #include "app/config/app_state.h"
 #include "app/config/shared_word.h"
 
@@ -34,17 +39,14 @@ void applyResizeLock(LauncherGlobals& globals);
 // What making the panel came to.
 enum class PanelMade { Ready, NoWindow, NoWebView };
 // Makes the panel window (its creation handler does the whole set-up) without running a
-// loop. NoWebView: the window was made but its web view was not (the caller tells the
+// loop; names the globals the panel acts on (panelGlobals) and makes the launcher's ports
+// in them. NoWebView: the window was made but its web view was not (the caller tells the
 // user and destroys it).
 PanelMade makeMainWindow(LauncherGlobals& globals);
 // Destroys the panel window (when there is one) and forgets it.
 void destroyMainWindow();
 // The panel's kit object; null before makeMainWindow.
 UiWindow* mainWindowObject();
-// The globals the panel was made with; set by makeMainWindow and read by the panel's
-// window procedure, the page bridges and the kit's handlers, all on the user-interface
-// thread. Null when there is no panel.
-LauncherGlobals* panelGlobals();
 
 // 1 once the panel has been made (moves and sizes are saved from then on).
 extern SharedWord mainWindowReady;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/bridge/script_text.h"
 #include "app/config/instance_message.h"
+#include "app/config/script_text.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/dropped_files.h"
@@ -15,6 +15,7 @@
 #include "app/windows/ime_result.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window.h"
+#include "app/windows/popup_menus.h"
 #include "foundation/system/c_boundary.h"
 
 namespace zorv {

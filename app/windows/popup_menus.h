@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace zorv {
 
@@ -15,5 +16,23 @@ void appendMenuItem(HMENU menu, const std::wstring& text, MenuItemKind kind, HME
 // Shows the menu at the cursor; the chosen item reaches the owner as WM_COMMAND.
 void trackMenuAtCursor(HWND owner, HMENU menu);
 bool destroyMenu(HMENU menu);
+
+class LauncherGlobals;
+struct DesktopContext;
+
+// One entry of a popup menu of the panel: the language key of its text, its command
+// and its kind (a separator has no key and command 0).
+struct PopupMenuEntry {
+    std::string key;
+    UINT command = 0;
+    MenuItemKind kind = MenuItemKind::Plain;
+};
+// The entries of menu kind 1 (main and tray menu) or 2 (the page's text-edit menu);
+// none for another kind.
+std::vector<PopupMenuEntry> popupMenuEntries(int kind, bool debug, bool undisturbed);
+// The panel's popup menu: 1 the main menu, 2 the text-edit menu; other kinds do nothing.
+void showPopupMenu(LauncherGlobals& globals, int kind);
+// The same on a context of its own (a test's panel and port).
+void showPopupMenu(DesktopContext& context, int kind);
 
 }  // namespace zorv

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "app/bridge/resource_server.h"
-#include "app/bridge/script_text.h"
 #include "app/bridge/settings_page_bridge.h"
+#include "app/config/command_id.h"
+#include "app/config/script_text.h"
 #include "app/startup/launcher_globals.h"
-#include "app/windows/command_id.h"
 #include "app/windows/main_window.h"
 #include "app/windows/popup_menus.h"
 #include "app/windows/view_commands.h"

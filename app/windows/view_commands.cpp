@@ -1,6 +1,6 @@
 #include "app/windows/view_commands.h"
 
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 
 namespace zorv {
 

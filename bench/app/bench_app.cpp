@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 #include "foundation/system/whole_file.h"
 #include "tools/launcher_driver/launcher_process.h"
 

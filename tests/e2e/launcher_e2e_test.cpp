@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 #include "foundation/system/whole_file.h"
 #include "tests/e2e/launcher_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/bridge/input_box.h"
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
 #include "tests/app/support/panel_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/bridge/script_text.h"
+#include "app/config/script_text.h"
 
 #include <windows.h>
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/config/script_text.h"
 #include "app/desktop/desktop_triggers.h"
 #include "tests/app/desktop/desktop_fixture.h"
 #include "tests/support/case_name.h"

@@ -8,6 +8,7 @@
 #include "app/desktop/desktop_context.h"
 #include "app/desktop/desktop_texts.h"
 #include "app/desktop/desktop_triggers.h"
+#include "app/windows/popup_menus.h"
 #include "tests/app/desktop/desktop_fixture.h"
 #include "tests/support/case_name.h"
 

@@ -8,7 +8,7 @@
 #include <new>
 #include <thread>
 
-#include "app/bridge/script_text.h"
+#include "app/config/script_text.h"
 #include "app/items/shell_link_reader.h"
 #include "tests/app/items/items_fixture.h"
 #include "tests/app/items/shell_link_fixture.h"

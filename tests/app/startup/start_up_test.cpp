@@ -501,16 +501,6 @@ TEST_F(EngineStartTest, NeitherAFailedPackNorASecondStartStartsTheEngine) {
     EXPECT_EQ(first.stop(), 0);
 }
 
-TEST(EnsureFolder, MakesEveryFolderOnTheWayWithOrWithoutTheLastBackslash) {
-    ScratchFolder scratch{L"folders"};
-    EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"a\\b\\c")));
-    EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"a\\b\\c").c_str()));
-    // The web data folder's path has a doubled backslash: the temporary folder's own
-    // and the one before "miniblink".
-    EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"t\\") + "\\miniblink\\"));
-    EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"t\\miniblink").c_str()));
-}
-
 TEST_F(StartUpTest, TheKitStepStartsTheKitWithTheProgramsOwnModule) {
     LauncherStartupSteps real;
     LauncherGlobals globals(system, real.applySteps());

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
+#include "app/config/command_id.h"
 #include "app/desktop/desktop_triggers.h"
-#include "app/windows/command_id.h"
 #include "app/windows/ime_result.h"
 #include "app/windows/main_commands.h"
 #include "tests/app/support/panel_fixture.h"

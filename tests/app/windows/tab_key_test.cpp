@@ -5,7 +5,7 @@
 // (SendInput) goes through the program's own loop, UiApplication::run.
 #include <gtest/gtest.h>
 
-#include "app/windows/command_id.h"
+#include "app/config/command_id.h"
 #include "app/windows/main_commands.h"
 #include "tests/app/support/panel_fixture.h"
 #include "uikit/windows/ui_application.h"

@@ -1,4 +1,5 @@
-// Texts put into scripts that run in the pages.
+// Texts put into scripts that run in the pages, and the names of keys: one table gives
+// a hot-key text its key name and gives a key name back its virtual key.
 #pragma once
 
 #include <string>
@@ -22,5 +23,8 @@ std::string hotKeyText(int virtualKey, KeyStateReader readKeyState);
 // The key's own name without modifiers; empty when it has none (Esc, Caps Lock, the
 // modifiers themselves...).
 std::string keyName(int virtualKey);
+// The virtual key of a key name in any letter case ("a", "f1", "space"...); 0 for an
+// unknown name.
+int keyNameToVirtualKey(const std::string& name);
 
 }  // namespace zorv

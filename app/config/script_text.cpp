@@ -1,9 +1,11 @@
-#include "app/bridge/script_text.h"
+#include "app/config/script_text.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <string_view>
 
+#include "foundation/text/ascii_case.h"
 #include "foundation/text/conversions.h"
 #include "foundation/text/double_byte_text.h"
 
@@ -20,6 +22,35 @@ void appendUnicodeEscape(std::string& out, const char* bytes, int count) {
 
 bool isDown(KeyStateReader readKeyState, int virtualKey) {
     return (static_cast<unsigned short>(readKeyState(virtualKey)) & 0x8000u) != 0;
+}
+
+// The keys with a name of their own, both ways: a hot-key text shows the name as it
+// stands, and a name is read back in any letter case. Letters, digits ("D0"), F1 to
+// F12 and the number pad's digits ("Num0") follow from their codes.
+struct KeyName {
+    std::string_view name;
+    int code;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"Backspace", 8}, {"Tab", 9},     {"Enter", 13},  {"Space", 32}, {"Left", 37}, {"Up", 38},
+    {"Right", 39},    {"Down", 40},   {"Num*", 106},  {"Num+", 107}, {"Num-", 109}, {"Num.", 110},
+    {"Num/", 111},    {";", 186},     {"=", 187},     {",", 188},    {"-", 189},    {".", 190},
+    {"/", 191},       {"~", 192},     {"[", 219},     {"\\", 220},  {"]", 221},    {"'", 222},
+};
+
+// The number after the prefix when the rest is only decimal digits in [low, high]; -1 otherwise.
+int numberAfter(std::string_view name, std::string_view prefix, int low, int high) {
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return -1;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.size() > 2) return -1;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    if (digits.size() == 2 && digits[0] == '0') return -1;  // "f01" is not a key
+    return value >= low && value <= high ? value : -1;
 }
 
 }  // namespace
@@ -65,38 +96,28 @@ std::string escapeJsString(const std::string& text, bool unicodeEscape, bool sla
 }
 
 std::string keyName(int vk) {
-    switch (vk) {
-        case 8: return "Backspace";
-        case 9: return "Tab";
-        case 13: return "Enter";
-        case 32: return "Space";
-        case 37: return "Left";
-        case 38: return "Up";
-        case 39: return "Right";
-        case 40: return "Down";
-        case 106: return "Num*";
-        case 107: return "Num+";
-        case 109: return "Num-";
-        case 110: return "Num.";
-        case 111: return "Num/";
-        case 186: return ";";
-        case 187: return "=";
-        case 188: return ",";
-        case 189: return "-";
-        case 190: return ".";
-        case 191: return "/";
-        case 192: return "~";
-        case 219: return "[";
-        case 220: return "\\";
-        case 221: return "]";
-        case 222: return "'";
-        default: break;
+    for (const KeyName& entry : kKeyNames) {
+        if (entry.code == vk) return std::string(entry.name);
     }
     if (vk >= 'A' && vk <= 'Z') return std::string(1, static_cast<char>(vk));
     if (vk >= '0' && vk <= '9') return "D" + std::string(1, static_cast<char>(vk));
     if (vk >= VK_F1 && vk <= VK_F12) return "F" + std::to_string(vk - 111);
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return "Num" + std::to_string(vk - 96);
     return {};
+}
+
+int keyNameToVirtualKey(const std::string& name) {
+    const std::string key = lowerAscii(name);
+    for (const KeyName& entry : kKeyNames) {
+        if (equalIgnoringCase(entry.name, key)) return entry.code;
+    }
+    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return 'A' + (key[0] - 'a');
+    if (const int f = numberAfter(key, "f", 1, 12); f > 0) return VK_F1 + f - 1;
+    if (key.size() == 2 && key[0] == 'd' && key[1] >= '0' && key[1] <= '9') return '0' + (key[1] - '0');
+    if (key.size() == 4 && key.substr(0, 3) == "num" && key[3] >= '0' && key[3] <= '9') {
+        return VK_NUMPAD0 + (key[3] - '0');
+    }
+    return 0;
 }
 
 std::string hotKeyText(int virtualKey, KeyStateReader readKeyState) {
