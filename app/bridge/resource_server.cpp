@@ -148,7 +148,7 @@ bool RequestAnswer::serveIcon(const std::string& request) {
         }
     }
 
-    const std::string cacheFile = appDir() + "cache\\icon\\" + cacheName + ".png";
+    const std::string cacheFile = iconCacheFile(appDir(), cacheName);
     if (special) return answerBytes(specialIconBytes(own));
     if (startsWithIgnoringCase(own, "URL:")) {
         if (full.empty() || equalIgnoringCase(full, "URL:|") || equalIgnoringCase(full, "URL:")) {

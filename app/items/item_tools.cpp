@@ -186,25 +186,18 @@ bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const 
            ini.writeString(path, kInternetShortcutSection, "IconIndex", "0");
 }
 
-bool isSafeCacheKey(const std::string& cacheKey) {
-    return !cacheKey.empty() && cacheKey.find_first_of("\\/:") == std::string::npos &&
-           cacheKey.find("..") == std::string::npos;
-}
-
-std::string iconCacheFile(const LauncherGlobals& globals, const std::string& cacheKey) {
-    return globals.appState->appDir + "\\cache\\icon\\" + cacheKey + ".png";
-}
+bool isSafeCacheKey(const std::string& cacheKey) { return !cacheKey.empty() && isSafeCacheName(cacheKey); }
 
 void deleteIconCache(LauncherGlobals& globals, const std::string& cacheKey) {
     // The key comes from the page: one that could name a file elsewhere is refused.
     if (!isSafeCacheKey(cacheKey)) return;
-    deleteFile(iconCacheFile(globals, cacheKey));
+    deleteFile(iconCacheFile(globals.appState->appDir, cacheKey));
 }
 
 bool chooseCustomIcon(LauncherGlobals& globals, const std::string& cacheKey, const std::string& itemPath,
                       std::string& iconLocation) {
     if (!isSafeCacheKey(cacheKey)) return false;
-    const std::string cacheFile = iconCacheFile(globals, cacheKey);
+    const std::string cacheFile = iconCacheFile(globals.appState->appDir, cacheKey);
     const HWND owner = globals.appState->mainWindowHandle;
     const std::string file =
         openFileDialog(globals, owner, {}, {}, globals.languageTexts->localizedText("filter.customIcon"));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/items/dropped_files.h"
+#include "app/items/icon_cache.h"
 #include "app/items/item_launcher.h"
 #include "app/items/item_texts.h"
 #include "foundation/system/com_scope.h"
@@ -174,8 +175,25 @@ TEST_P(RefusedKeyTest, TouchesNoFile) {
 INSTANTIATE_TEST_SUITE_P(Table, RefusedKeyTest,
                          ::testing::Values(KeyCase{"UpTwice", "..\\..\\victim"}, KeyCase{"UpOnce", "..\\..\\program\\victim"},
                                            KeyCase{"Slashes", "../../victim"}, KeyCase{"DotsAlone", ".."},
-                                           KeyCase{"Drive", "C:victim"}, KeyCase{"Empty", ""}),
+                                           KeyCase{"Drive", "C:victim"}, KeyCase{"Empty", ""},
+                                           // "CON.png" is the console in every folder.
+                                           KeyCase{"Device", "CON"}, KeyCase{"DeviceInSmallLetters", "nul"}),
                          CaseName{});
+
+// "乗" (81 5C) ends in the byte of "\": one character, no folder, so a key of its own.
+TEST_F(ItemToolsTest, AKeyWhoseCharacterEndsInABackslashByteNamesItsCacheFile) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\\u4e57.png", "png"));
+    deleteIconCache(globals, "\x81\x5C");
+    EXPECT_EQ(::GetFileAttributesW(scratch.pathOf(L"program\\cache\\icon\\\u4e57.png").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+}
+
+// The item tools and the resource server name a key's cache file alike.
+TEST_F(ItemToolsTest, TheCacheFileOfAKeyIsTheOneTheResourceServerServes) {
+    const std::string& appDir = globals.appState->appDir;
+    ASSERT_EQ(appDir.back(), '\\');
+    EXPECT_EQ(iconCacheFile(appDir, "k1"), appDir + "cache\\icon\\k1.png");
+}
 
 TEST_F(ItemToolsTest, AChosenPictureIsCopiedUnchangedAsTheCacheFile) {
     ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\placeholder", ""));
