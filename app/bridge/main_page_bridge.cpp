@@ -8,6 +8,7 @@
 #include "app/bridge/page_windows.h"
 #include "app/bridge/resource_server.h"
 #include "app/config/command_id.h"
+#include "app/config/fixed_texts.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/config/replaced_file.h"
@@ -29,9 +30,6 @@ namespace zorv {
 namespace {
 
 using Reply = BridgeReply;
-
-// "复制失败！": the clipboard could not be written.
-constexpr std::string_view kCopyFailedText = "\xB8\xB4\xD6\xC6\xCA\xA7\xB0\xDC\xA3\xA1";
 
 bool isNoOperand(const std::string& text) { return text.empty() || text == "undefined" || text == "null"; }
 
