@@ -153,36 +153,43 @@ function(zorv_program name)
   endif()
 endfunction()
 
-# zorv_test(<name> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...] [ONE_AT_A_TIME <gtest filter>])
+# zorv_test(<name> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...])
 # One GoogleTest program per component; every test case becomes a CTest test.
 # Tests run in the program's own folder, where the build copies nothing else.
-# The tests of a run share one desktop: its keyboard, mouse and clipboard. The cases that
-# ONE_AT_A_TIME names press keys or move the mouse with SendInput, take the mouse (a move
-# loop or an open menu holds the pointer), or write the clipboard and watch its changes; they run one at a time (the lock "shared_desktop"), never
-# while another of them holds a key down or has just written the clipboard.
+# The tests of a run share one desktop: its keyboard, mouse and clipboard. A case that
+# presses keys or moves the mouse with SendInput, takes the mouse (a move loop or an open
+# menu holds the pointer), or writes the clipboard and watches its changes belongs to a
+# suite whose name ends in "SharedDesktop" (parameterised ones too: the suite, not the
+# instantiation's prefix). Every case of such a suite takes the lock "shared_desktop", so
+# they run one at a time, never while another of them holds a key down or has just
+# written the clipboard.
+set(ZORV_SHARED_DESKTOP_SUFFIX SharedDesktop)
 function(zorv_test name)
   if(NOT ZORV_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "ONE_AT_A_TIME" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+  if(DEFINED ARG_ONE_AT_A_TIME)
+    message(FATAL_ERROR "${name}: no ONE_AT_A_TIME list; name the suites of those cases ...${ZORV_SHARED_DESKTOP_SUFFIX}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zorv_common ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS} GTest::gmock GTest::gtest_main)
-  set(others "")
-  if(ARG_ONE_AT_A_TIME)
-    gtest_discover_tests(${name}
-      TEST_FILTER ${ARG_ONE_AT_A_TIME}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT 120 RESOURCE_LOCK shared_desktop)
-    set(others TEST_FILTER -${ARG_ONE_AT_A_TIME})
-  endif()
   gtest_discover_tests(${name}
-    ${others}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    TEST_LIST ${name}_TESTS
     PROPERTIES TIMEOUT 120)
+  # Read when CTest has discovered the cases (after the discovery's own include file):
+  # a case named "[Prefix/]<Suite>SharedDesktop.<case>[/<values>]" takes the lock.
+  set(lock_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_shared_desktop.cmake)
+  file(WRITE ${lock_file}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  if(test MATCHES \"^([^/.]*/)?[A-Za-z0-9_]*${ZORV_SHARED_DESKTOP_SUFFIX}\\\\.\")\n"
+    "    set_tests_properties(\"\${test}\" PROPERTIES RESOURCE_LOCK shared_desktop)\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${lock_file})
 endfunction()
 
 # zorv_dll(<name> OUTPUT_NAME <file name without .dll> DEF <exports.def> SOURCES ... [DEPENDS ...] [SYSTEM_LIBS ...])

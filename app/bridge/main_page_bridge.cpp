@@ -8,7 +8,7 @@
 #include "app/bridge/page_windows.h"
 #include "app/bridge/resource_server.h"
 #include "app/config/command_id.h"
-#include "app/config/double_byte_text.h"
+#include "app/config/fixed_texts.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/config/replaced_file.h"
@@ -23,15 +23,13 @@
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 #include "webview/adapters/script_values.h"
 
 namespace zorv {
 namespace {
 
 using Reply = BridgeReply;
-
-// "复制失败！": the clipboard could not be written.
-constexpr std::string_view kCopyFailedText = "\xB8\xB4\xD6\xC6\xCA\xA7\xB0\xDC\xA3\xA1";
 
 bool isNoOperand(const std::string& text) { return text.empty() || text == "undefined" || text == "null"; }
 
@@ -256,11 +254,7 @@ std::string searchListJson(const std::string& setting) {
     JsonDocument document;
     document.load();
     document.makeArray();
-    std::size_t start = 0;
-    while (start <= setting.size()) {
-        std::size_t end = setting.find('\n', start);
-        if (end == std::string::npos) end = setting.size();
-        const std::string line = setting.substr(start, end - start);
+    for (const std::string& line : splitOnCharacters(setting, "\n")) {
         // Cut on characters: a name's double-byte character may end in the byte of "|".
         const std::vector<std::string> fields = splitOnCharacters(line, "|");
         if (!line.empty() && fields.size() == 5) {
@@ -271,7 +265,6 @@ std::string searchListJson(const std::string& setting) {
             entry.setString("ico", fields[3]);
             entry.setString("url", fields[4]);
         }
-        start = end + 1;
     }
     return document.toJson();
 }

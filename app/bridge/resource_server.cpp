@@ -8,13 +8,13 @@
 
 #include "app/bridge/resource_images.h"
 #include "app/config/device_names.h"
-#include "app/config/double_byte_text.h"
 #include "app/config/replaced_file.h"
 #include "app/items/icon_spec.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 #include "foundation/text/memory.h"
 
 namespace zorv {
@@ -30,15 +30,6 @@ constexpr std::string_view kLibraryScripts =
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equalIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::string replaceAll(const std::string& text, std::string_view from, std::string_view to) {
-    std::string result;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(from, start)) != std::string::npos; start = at + from.size()) {
-        result.append(text, start, at - start).append(to);
-    }
-    return result.append(text, start);
 }
 
 // The last match of the scheme word, letter case ignored.
@@ -130,7 +121,7 @@ bool RequestAnswer::serveLocal(const std::string& rest) {
 }
 
 bool RequestAnswer::serveIcon(const std::string& request) {
-    const std::string decoded = replaceAll(replaceAll(request, "%46", "."), "%23", "#");
+    const std::string decoded = replaceOnCharacters(replaceOnCharacters(request, "%46", "."), "%23", "#");
     // Cut on characters: the second byte of a double-byte character may be "|".
     const std::vector<std::string> parts = splitOnCharacters(decoded, "||");
     if (parts.size() != 3) return false;
@@ -156,7 +147,7 @@ bool RequestAnswer::serveIcon(const std::string& request) {
         }
     }
 
-    const std::string cacheFile = appDir() + "cache\\icon\\" + cacheName + ".png";
+    const std::string cacheFile = iconCacheFile(appDir(), cacheName);
     if (special) return answerBytes(specialIconBytes(own));
     if (startsWithIgnoringCase(own, "URL:")) {
         if (full.empty() || equalIgnoringCase(full, "URL:|") || equalIgnoringCase(full, "URL:")) {

@@ -1,7 +1,7 @@
 #include "app/config/device_names.h"
 
-#include "app/config/double_byte_text.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 
 namespace zorv {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/config/double_byte_text.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/conversions.h"
+#include "foundation/text/double_byte_text.h"
 
 namespace zorv {
 namespace {

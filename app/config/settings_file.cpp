@@ -1,30 +1,18 @@
 #include "app/config/settings_file.h"
 
 #include "app/config/replaced_file.h"
+#include "foundation/text/double_byte_text.h"
 
 namespace zorv {
 namespace {
 
 constexpr std::string_view kStoredLineBreak = "#br#";
 
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string result;
-    result.reserve(text.size());
-    std::size_t start = 0;
-    for (std::size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, start)) {
-        result.append(text.substr(start, found - start));
-        result.append(to);
-        start = found + from.size();
-    }
-    result.append(text.substr(start));
-    return result;
-}
-
 }  // namespace
 
-std::string decodeLineBreaks(std::string_view stored) { return replaceAll(stored, kStoredLineBreak, "\n"); }
+std::string decodeLineBreaks(std::string_view stored) { return replaceOnCharacters(stored, kStoredLineBreak, "\n"); }
 
-std::string encodeLineBreaks(std::string_view value) { return replaceAll(value, "\n", kStoredLineBreak); }
+std::string encodeLineBreaks(std::string_view value) { return replaceOnCharacters(value, "\n", kStoredLineBreak); }
 
 std::string SettingsFile::path() const { return state_->appDir + std::string(kSettingsFileName); }
 

@@ -3,6 +3,7 @@
 #include "app/config/launcher_threads.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/command_line.h"
+#include "foundation/system/item_id_list.h"
 #include "foundation/system/module_path.h"
 #include "foundation/system/unique_handle.h"
 
@@ -113,8 +114,8 @@ public:
                               &process)) {
             return false;
         }
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
+        const UniqueKernelHandle thread(process.hThread);
+        const UniqueKernelHandle started(process.hProcess);
         return true;
     }
 
@@ -164,11 +165,9 @@ public:
     }
 
     bool showInFolder(const std::wstring& path, bool edit) const override {
-        PIDLIST_ABSOLUTE list = ::ILCreateFromPathW(path.c_str());
-        if (list == nullptr) return false;
-        const HRESULT result = ::SHOpenFolderAndSelectItems(list, 0, nullptr, edit ? OFASI_EDIT : 0);
-        ::ILFree(list);
-        return result == S_OK;
+        const UniqueItemIdList list(::ILCreateFromPathW(path.c_str()));
+        if (!list) return false;
+        return ::SHOpenFolderAndSelectItems(list.get(), 0, nullptr, edit ? OFASI_EDIT : 0) == S_OK;
     }
 
     int timedMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,

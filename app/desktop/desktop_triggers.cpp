@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/config/command_id.h"
+#include "app/config/fixed_texts.h"
 #include "app/config/hot_key_ids.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/desktop/desktop_context.h"
 #include "app/desktop/desktop_parts.h"
-#include "app/desktop/desktop_texts.h"
 #include "app/desktop/hot_keys.h"
 #include "app/desktop/mouse_rules.h"
 #include "app/desktop/panel_controller.h"

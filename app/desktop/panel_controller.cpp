@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/config/command_id.h"
+#include "app/config/fixed_texts.h"
 #include "app/config/message_box.h"
 #include "app/desktop/desktop_context.h"
 #include "app/desktop/desktop_geometry.h"
 #include "app/desktop/desktop_parts.h"
-#include "app/desktop/desktop_texts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/unique_handle.h"

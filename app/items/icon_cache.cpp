@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/config/device_names.h"
-#include "app/config/double_byte_text.h"
 #include "app/config/replaced_file.h"
 #include "app/items/icon_spec.h"
 #include "app/startup/launcher_globals.h"
@@ -11,6 +10,7 @@
 #include "foundation/system/folders.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/conversions.h"
+#include "foundation/text/double_byte_text.h"
 #include "foundation/text/memory.h"
 #include "uikit/windows/ui_application.h"
 
@@ -21,13 +21,19 @@ bool isSafeCacheName(const std::string& name) {
            !isDeviceName(name);
 }
 
+std::string iconCacheFolder(const std::string& appDir) { return appDir + "cache\\icon\\"; }
+
+std::string iconCacheFile(const std::string& appDir, const std::string& cacheName) {
+    return iconCacheFolder(appDir) + cacheName + ".png";
+}
+
 bool ensureIconCache(LauncherGlobals& globals, const std::string& cacheName, const std::string& source) {
     if (!isSafeCacheName(cacheName)) return false;
     const std::string& appDir = globals.appState->appDir;
-    const std::string cacheFile = appDir + "cache\\icon\\" + cacheName + ".png";
+    const std::string cacheFile = iconCacheFile(appDir, cacheName);
     if (!source.empty() && source[0] == '$') return true;
     if (equalIgnoringCase(source, "URL:|")) return false;
-    const std::string folder = appDir + "cache\\icon\\";
+    const std::string folder = iconCacheFolder(appDir);
     if (!isDirectory(folder)) ensureFolder(folder);
     std::string path = source;
     std::replace(path.begin(), path.end(), '/', '\\');

@@ -32,6 +32,11 @@ inline constexpr DWORD kChildExportTimeoutMs = 60000;
 std::optional<std::uint64_t> compressedFileSize(const std::string& path);
 // A cache name that can be part of a file name in the icon cache folder: no "\", "/",
 // ":" (characters, not the second byte of a double-byte one) or "..", and no device name.
+// An empty name is one: its file is ".png" in that folder.
 bool isSafeCacheName(const std::string& name);
+// The icon cache folder of a program folder (appDir, which ends in "\"): "cache\icon\" in it.
+std::string iconCacheFolder(const std::string& appDir);
+// The cache file of a cache name: the icon cache folder, the name and ".png".
+std::string iconCacheFile(const std::string& appDir, const std::string& cacheName);
 
 }  // namespace zorv

@@ -6,7 +6,6 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -14,9 +13,11 @@
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/com_scope.h"
+#include "foundation/system/environment_text.h"
 #include "foundation/system/system_helper.h"
 #include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 #include "uikit/graphics/gfx_image.h"
 #include "uikit/graphics/gfx_image_codec.h"
 
@@ -24,36 +25,20 @@ namespace zorv {
 
 namespace {
 
-// ExpandEnvironmentStrings' buffer, in characters.
-constexpr DWORD kExpansionBuffer = 40960;
 // The icon size SHDefExtractIcon is asked for (large 48, no small icon).
 constexpr UINT kIconPixels = 48;
 // The system image lists' interface, which mingw's libuuid lacks.
 constexpr const char* kImageListInterface = "{46EB5926-582E-4017-9FDF-E8998DAA0950}";
 
-// The text cut at every `separator`. The cut is made in UTF-16, where the bytes of a
-// double-byte character (whose second byte may be "|" or "\") are never a separator.
-std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator) {
-    std::vector<std::wstring> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::wstring::npos; start = at + 1) {
-        parts.push_back(text.substr(start, at - start));
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
+std::string withBackslashes(const std::string& path) { return replaceOnCharacters(path, "/", "\\"); }
 
-std::string withBackslashes(std::wstring path) {
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return wideToText(path);
-}
-
-// "path" or "path,index": the path and the index; more pieces give no path.
-void splitIndexed(const std::wstring& text, std::string& path, int& index) {
-    const std::vector<std::wstring> pieces = splitAt(text, L',');
+// "path" or "path,index": the path and the index; more pieces give no path. The cuts are
+// made on characters: a double-byte character's second byte may be that of "|" or "\".
+void splitIndexed(const std::string& text, std::string& path, int& index) {
+    const std::vector<std::string> pieces = splitOnCharacters(text, ",");
     if (pieces.size() > 2) return;
     path = withBackslashes(pieces[0]);
-    if (pieces.size() == 2) index = std::atoi(wideToText(pieces[1]).c_str());
+    if (pieces.size() == 2) index = std::atoi(pieces[1].c_str());
 }
 
 // Every match of `macro` (letter case ignored; the macros are ASCII) replaced.
@@ -68,17 +53,6 @@ std::string replaceMacro(const std::string& text, std::string_view macro, const 
 
 bool endsWithIgnoringCase(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && equalIgnoringCase(std::string_view(text).substr(text.size() - end.size()), end);
-}
-
-std::string environmentExpanded(const std::string& path) {
-    // Without a "%" there is nothing to expand (and no large buffer to fill).
-    if (path.find('%') == std::string::npos) return path;
-    std::vector<wchar_t> buffer(kExpansionBuffer);
-    const DWORD needed = ::ExpandEnvironmentStringsW(textToWide(path).c_str(), buffer.data(), kExpansionBuffer);
-    // 0 is a failure; a count above the buffer means the text did not fit and the
-    // buffer holds nothing usable.
-    if (needed == 0 || needed > kExpansionBuffer) return path;
-    return wideToText(buffer.data());
 }
 
 // The system image list of the kind; null when the shell has none.
@@ -124,7 +98,7 @@ private:
 
 IconSpec splitIconSpec(const std::string& specification) {
     IconSpec spec;
-    const std::vector<std::wstring> parts = splitAt(textToWide(specification), L'|');
+    const std::vector<std::string> parts = splitOnCharacters(specification, "|");
     if (parts.size() == 1) {
         splitIndexed(parts[0], spec.path, spec.index);
     } else if (parts.size() == 2) {
@@ -139,7 +113,7 @@ std::string expandItemPathIn(const std::string& appDir, const std::string& path)
 }
 
 std::string expandItemPathWith(const std::string& appDir, const PathMacros& macros, const std::string& path) {
-    std::string expanded = environmentExpanded(path);
+    std::string expanded = expandEnvironment(path);
     if (!expanded.empty() && (expanded[0] == '.' || expanded[0] == '\\')) {
         wchar_t combined[MAX_PATH] = {};
         if (::PathCombineW(combined, textToWide(appDir).c_str(), textToWide(expanded).c_str()) != nullptr &&

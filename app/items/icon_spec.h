@@ -39,9 +39,8 @@ void loadSpecialIcons(LauncherGlobals& globals);
 // ---- The same work for a program folder given by the caller ("C:\Apps\Zorv\", with its
 // final "\"). The declared routines above use the launcher's own folder.
 
-// Environment variables first (a text whose expansion does not fit the 40960-character buffer
-// stays as it was), then a path beginning with "." or "\" taken against the program
-// folder, then "%mp%" and "%mr%" (any letter case).
+// Environment variables first (expandEnvironment), then a path beginning with "." or "\"
+// taken against the program folder, then "%mp%" and "%mr%" (any letter case).
 std::string expandItemPathIn(const std::string& appDir, const std::string& path);
 // The same with the macros given.
 std::string expandItemPathWith(const std::string& appDir, const PathMacros& macros, const std::string& path);

@@ -8,12 +8,14 @@
 #include <mutex>
 #include <utility>
 
+#include "app/config/fixed_texts.h"
 #include "app/config/message_box.h"
 #include "app/config/system_calls.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/com_scope.h"
+#include "foundation/system/item_id_list.h"
 #include "foundation/system/unique_handle.h"
 
 namespace zorv {
@@ -32,8 +34,6 @@ public:
 
 namespace {
 
-// "：", the full-width colon of the launch error box.
-constexpr std::string_view kFullWidthColon = "\xA3\xBA";
 
 struct LaunchJob {
     std::string mode;
@@ -115,11 +115,6 @@ int shellLocationOf(std::string_view name) {
     }
     return CSIDL_DESKTOP;
 }
-
-struct IdListDeleter {
-    void operator()(ITEMIDLIST* list) const { ::ILFree(list); }
-};
-using UniqueIdList = std::unique_ptr<ITEMIDLIST, IdListDeleter>;
 
 // The working folder of a launch: none for the page's "no value" texts; an existing
 // folder ends with a backslash; without one, the folder of the path.
@@ -302,11 +297,9 @@ DWORD priorityClassOfLevel(int level) {
 }
 
 bool setProcessPriority(DWORD processId, int level) {
-    const HANDLE process = ::OpenProcess(PROCESS_SET_INFORMATION, FALSE, processId);
-    if (process == nullptr) return false;
-    const bool set = ::SetPriorityClass(process, priorityClassOfLevel(level)) != FALSE;
-    ::CloseHandle(process);
-    return set;
+    const UniqueKernelHandle process(::OpenProcess(PROCESS_SET_INFORMATION, FALSE, processId));
+    if (!process) return false;
+    return ::SetPriorityClass(process.get(), priorityClassOfLevel(level)) != FALSE;
 }
 
 void applyPriorityFromMode(DWORD processId, const std::string& mode) {
@@ -362,13 +355,15 @@ DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::str
     info.nShow = options.showMode;
     info.lpParameters = parameters.empty() ? nullptr : wideParameters.c_str();
     info.lpDirectory = workingFolder.empty() ? nullptr : wideFolder.c_str();
-    UniqueIdList location;
+    UniqueItemIdList location;
     if (!file.empty() && file[0] == '$') {
         wideFile.clear();
         wideVerb = L"open";
         info.fMask = SEE_MASK_IDLIST | SEE_MASK_FLAG_NO_UI;
-        PIDLIST_ABSOLUTE list = nullptr;
-        if (SUCCEEDED(::SHGetFolderLocation(nullptr, shellLocationOf(file), nullptr, 0, &list))) location.reset(list);
+        // Only a look-up that succeeded hands over a list.
+        if (FAILED(::SHGetFolderLocation(nullptr, shellLocationOf(file), nullptr, 0, location.put()))) {
+            location.release();
+        }
         info.lpIDList = location.get();
     }
     info.lpVerb = wideVerb.empty() ? nullptr : wideVerb.c_str();

@@ -69,29 +69,6 @@ std::string textBetween(std::string_view text, std::string_view startMarker, std
     return std::string(text.substr(valueStart, end - valueStart));
 }
 
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    if (from.empty()) return std::string(text);
-    std::string result;
-    std::size_t position = 0;
-    for (std::size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, position)) {
-        result.append(text.substr(position, found - position)).append(to);
-        position = found + from.size();
-    }
-    return result.append(text.substr(position));
-}
-
-std::vector<std::string> splitText(std::string_view text, std::string_view separator) {
-    std::vector<std::string> pieces;
-    std::size_t position = 0;
-    for (std::size_t found = text.find(separator); !separator.empty() && found != std::string_view::npos;
-         found = text.find(separator, position)) {
-        pieces.emplace_back(text.substr(position, found - position));
-        position = found + separator.size();
-    }
-    pieces.emplace_back(text.substr(position));
-    return pieces;
-}
-
 std::string trimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};

@@ -28,10 +28,6 @@ std::string fileNameOf(std::string_view path, bool withExtension);
 // end marker after it; empty when either is missing.
 std::string textBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker,
                         int start = 1);
-// Every occurrence of `from` replaced by `to`, searched left to right without overlap.
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
-// The text split at every separator (an empty text gives one empty piece).
-std::vector<std::string> splitText(std::string_view text, std::string_view separator);
 // The text without blanks at both ends.
 std::string trimBlanks(std::string_view text);
 // A number in [low, high] from the processor's time-stamp counter; a high of 0 means

@@ -18,7 +18,9 @@
 #include "app/startup/launcher_globals.h"
 #include "foundation/json/json_document.h"
 #include "foundation/system/com_scope.h"
+#include "foundation/system/environment_text.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 
 namespace zorv {
 namespace {
@@ -87,7 +89,7 @@ std::string openFileDialog(LauncherGlobals& globals, HWND owner, const std::stri
     OpenFileRequest request;
     request.owner = owner;
     const std::string filterText = filter.empty() ? globals.languageTexts->localizedText("filter.all") : filter;
-    for (const std::string& piece : splitText(filterText, "|")) request.filter += textToWide(piece) + L'\0';
+    for (const std::string& piece : splitOnCharacters(filterText, "|")) request.filter += textToWide(piece) + L'\0';
     request.filter += L'\0';
     request.initialFolder = textToWide(folder.empty() ? currentDirectory() : folder);
     request.title = textToWide(title.empty() ? globals.languageTexts->localizedText("tips.openFile") : title);
@@ -105,7 +107,7 @@ UINT takeModifiers(std::string& key) {
     UINT modifiers = 0;
     for (const auto& [text, modifier] : kModifiers) {
         if (key.find(text) == std::string::npos) continue;
-        key = replaceAll(key, text, "");
+        key = replaceOnCharacters(key, text, "");
         modifiers |= modifier;
     }
     return modifiers;
@@ -186,25 +188,18 @@ bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const 
            ini.writeString(path, kInternetShortcutSection, "IconIndex", "0");
 }
 
-bool isSafeCacheKey(const std::string& cacheKey) {
-    return !cacheKey.empty() && cacheKey.find_first_of("\\/:") == std::string::npos &&
-           cacheKey.find("..") == std::string::npos;
-}
-
-std::string iconCacheFile(const LauncherGlobals& globals, const std::string& cacheKey) {
-    return globals.appState->appDir + "\\cache\\icon\\" + cacheKey + ".png";
-}
+bool isSafeCacheKey(const std::string& cacheKey) { return !cacheKey.empty() && isSafeCacheName(cacheKey); }
 
 void deleteIconCache(LauncherGlobals& globals, const std::string& cacheKey) {
     // The key comes from the page: one that could name a file elsewhere is refused.
     if (!isSafeCacheKey(cacheKey)) return;
-    deleteFile(iconCacheFile(globals, cacheKey));
+    deleteFile(iconCacheFile(globals.appState->appDir, cacheKey));
 }
 
 bool chooseCustomIcon(LauncherGlobals& globals, const std::string& cacheKey, const std::string& itemPath,
                       std::string& iconLocation) {
     if (!isSafeCacheKey(cacheKey)) return false;
-    const std::string cacheFile = iconCacheFile(globals, cacheKey);
+    const std::string cacheFile = iconCacheFile(globals.appState->appDir, cacheKey);
     const HWND owner = globals.appState->mainWindowHandle;
     const std::string file =
         openFileDialog(globals, owner, {}, {}, globals.languageTexts->localizedText("filter.customIcon"));
@@ -286,16 +281,6 @@ std::string toEnvironmentPath(LauncherGlobals& globals, const std::string& path)
     const PathMacros& macros = initPathMacros(*globals.pathMacros, globals.appState->appDir);
     if (macros.programFolder.size() < 2) return path;
     return replaceFolderNoCase(replaceFolderNoCase(path, macros.programFolder, "%mp%"), macros.drive, "%mr%");
-}
-
-std::string expandEnvironment(const std::string& text) {
-    constexpr DWORD kBufferUnits = 512;
-    const std::wstring wide = textToWide(text);
-    if (wide.empty()) return text;
-    wchar_t buffer[kBufferUnits] = {};
-    const DWORD needed = ::ExpandEnvironmentStringsW(wide.c_str(), buffer, kBufferUnits);
-    if (needed == 0 || needed > kBufferUnits) return text;
-    return wideToText(buffer);
 }
 
 namespace {

@@ -41,14 +41,9 @@ void registerItemHotKeysWith(LauncherGlobals& globals, const std::string& json, 
 // lines to the file) is refused.
 bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const std::string& target,
                        const std::string& iconLocation, const std::string& hotKey = {});
-// True for a cache key that names a file inside the icon cache folder: not empty, and
-// without "\", "/", ":" or "..".
+// True for an item's cache key that names its own file in the icon cache folder: a safe
+// cache name (isSafeCacheName), and not empty, which is an item without a key.
 bool isSafeCacheKey(const std::string& cacheKey);
-// The item's icon cache file: appDir + "\cache\icon\" + key + ".png".
-std::string iconCacheFile(const LauncherGlobals& globals, const std::string& cacheKey);
-// The text with its environment variables expanded; unchanged when the expansion does
-// not fit 512 characters.
-std::string expandEnvironment(const std::string& text);
 // Opens the folder that holds the path with it selected; false when nothing is there.
 bool showInFolder(LauncherGlobals& globals, const std::string& path, bool edit);
 // The name with the characters a file name cannot hold replaced by "_".

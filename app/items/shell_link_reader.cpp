@@ -2,15 +2,11 @@
 
 #include <windows.h>
 
+#include "app/config/fixed_texts.h"
 #include "foundation/system/whole_file.h"
 
 namespace zorv {
 namespace {
-
-// Show-command names in code page 936: "常规", "最大化", "最小化".
-constexpr std::string_view kShowNormal = "\xB3\xA3\xB9\xE6";
-constexpr std::string_view kShowMaximised = "\xD7\xEE\xB4\xF3\xBB\xAF";
-constexpr std::string_view kShowMinimised = "\xD7\xEE\xD0\xA1\xBB\xAF";
 
 // LinkFlags.
 constexpr std::uint32_t kHasLinkTargetIdList = 1u << 0;

@@ -14,6 +14,7 @@
 #include "foundation/system/whole_file.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/text/ascii_case.h"
+#include "foundation/text/double_byte_text.h"
 #include "uikit/windows/ui_application.h"
 #include "xml/xml_document.h"
 
@@ -33,7 +34,7 @@ constexpr std::string_view kPackageScript =
 // The text with every line break (CR LF, a lone CR or a lone LF) as one LF, so that no
 // CR is left at the end of a value.
 std::string withLineFeeds(std::string_view text) {
-    return replaceAll(replaceAll(text, "\r\n", "\n"), "\r", "\n");
+    return replaceOnCharacters(replaceOnCharacters(text, "\r\n", "\n"), "\r", "\n");
 }
 
 // The characters that open and close a PowerShell single-quoted string: the apostrophe
@@ -171,7 +172,7 @@ void addPackageEntries(XmlDocument& manifest, const StorePackage& package,
         }
         JsonNode entry = list.appendElement();
         entry.setString("Name", name);
-        entry.setString("Icon", replaceAll(logoPath, "\\", "/"));
+        entry.setString("Icon", replaceOnCharacters(logoPath, "\\", "/"));
         entry.setString("Cmd", "Shell:AppsFolder\\" + package.familyName + "!" + appId);
         entry.setBool("IsUser", isUser);
     }
@@ -205,9 +206,10 @@ StoreAppScanner& processScanner() {
 
 std::map<std::string, std::string> parseStartMenuList(const std::string& text) {
     std::map<std::string, std::string> names;
-    for (const std::string& piece : splitText(replaceAll(withLineFeeds(text), "\n        ", ""), kBlankLine)) {
+    const std::string joined = replaceOnCharacters(withLineFeeds(text), "\n        ", "");
+    for (const std::string& piece : splitOnCharacters(joined, kBlankLine)) {
         if (piece.find("Name  :") == std::string::npos) continue;
-        const std::vector<std::string> lines = splitText(piece, kLineBreak);
+        const std::vector<std::string> lines = splitOnCharacters(piece, kLineBreak);
         if (lines.size() != 3) continue;
         std::string name;
         std::string appId;
@@ -220,7 +222,8 @@ std::map<std::string, std::string> parseStartMenuList(const std::string& text) {
 
 std::vector<StorePackage> parsePackageList(const std::string& text) {
     std::vector<StorePackage> packages;
-    for (std::string piece : splitText(replaceAll(withLineFeeds(text), "\n" + std::string(20, ' '), ""), kBlankLine)) {
+    const std::string joined = replaceOnCharacters(withLineFeeds(text), "\n" + std::string(20, ' '), "");
+    for (std::string piece : splitOnCharacters(joined, kBlankLine)) {
         piece += kBlankLine;
         StorePackage package{textBetween(piece, "Name              : ", kLineBreak),
                              textBetween(piece, "InstallLocation   : ", kLineBreak),

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/config/fixed_texts.h"
 #include "app/config/launcher_threads.h"
 #include "app/jobs/job_routines.h"
-#include "app/jobs/job_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/folders.h"

@@ -22,6 +22,7 @@
 #include "app/windows/popup_menus.h"
 #include "app/windows/windows_state.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/unique_handle.h"
 #include "foundation/text/conversions.h"
 #include "uikit/windows/event_views.h"
 
@@ -247,13 +248,14 @@ bool setClipboardText(HWND owner, const std::string& text) {
     bool done = false;
     if (::EmptyClipboard()) {
         const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-        if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-            if (void* target = ::GlobalLock(memory)) {
+        if (UniqueGlobal memory(::GlobalAlloc(GMEM_MOVEABLE, bytes)); memory) {
+            if (void* target = ::GlobalLock(memory.get())) {
                 std::memcpy(target, wide.c_str(), bytes);
-                ::GlobalUnlock(memory);
-                done = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+                ::GlobalUnlock(memory.get());
+                done = ::SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr;
             }
-            if (!done) ::GlobalFree(memory);
+            // The clipboard owns the block it took.
+            if (done) memory.release();
         }
     }
     ::CloseClipboard();

@@ -5,6 +5,7 @@
 #include "app/desktop/desktop_context.h"
 #include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
+#include "foundation/system/unique_handle.h"
 #include "foundation/text/conversions.h"
 
 namespace zorv {
@@ -35,7 +36,6 @@ void trackMenuAtCursor(HWND owner, HMENU menu) {
     ::TrackPopupMenu(menu, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, owner, nullptr);
 }
 
-bool destroyMenu(HMENU menu) { return ::DestroyMenu(menu) != FALSE; }
 
 std::vector<PopupMenuEntry> popupMenuEntries(int kind, bool debug, bool undisturbed) {
     const PopupMenuEntry separator{{}, 0, MenuItemKind::Separator};
@@ -53,33 +53,40 @@ std::vector<PopupMenuEntry> popupMenuEntries(int kind, bool debug, bool undistur
         entries.push_back({"menu.set", static_cast<UINT>(CommandId::Settings)});
         entries.push_back({"menu.exit", static_cast<UINT>(CommandId::Exit)});
     } else if (kind == 2) {
-        entries.push_back({"menu.revoke", static_cast<UINT>(CommandId::Undo)});
-        entries.push_back(separator);
-        entries.push_back({"menu.cut", static_cast<UINT>(CommandId::Cut)});
-        entries.push_back({"menu.copy", static_cast<UINT>(CommandId::Copy)});
-        entries.push_back({"menu.paste", static_cast<UINT>(CommandId::Paste)});
-        entries.push_back({"menu.del", static_cast<UINT>(CommandId::Delete)});
-        entries.push_back(separator);
-        entries.push_back({"menu.selectAll", static_cast<UINT>(CommandId::SelectAll)});
-        entries.push_back({"menu.delAll", static_cast<UINT>(CommandId::DeleteAll)});
+        entries = textEditMenuEntries();
     }
     return entries;
+}
+
+std::vector<PopupMenuEntry> textEditMenuEntries() {
+    const PopupMenuEntry separator{{}, 0, MenuItemKind::Separator};
+    return {{"menu.revoke", static_cast<UINT>(CommandId::Undo)},
+            separator,
+            {"menu.cut", static_cast<UINT>(CommandId::Cut)},
+            {"menu.copy", static_cast<UINT>(CommandId::Copy)},
+            {"menu.paste", static_cast<UINT>(CommandId::Paste)},
+            {"menu.del", static_cast<UINT>(CommandId::Delete)},
+            separator,
+            {"menu.selectAll", static_cast<UINT>(CommandId::SelectAll)},
+            {"menu.delAll", static_cast<UINT>(CommandId::DeleteAll)}};
+}
+
+void appendMenuEntries(HMENU menu, const std::vector<PopupMenuEntry>& entries, const LanguageTexts* texts) {
+    for (const PopupMenuEntry& entry : entries) {
+        const std::wstring text =
+            entry.key.empty() || texts == nullptr ? std::wstring() : textToWide(texts->localizedText(entry.key));
+        appendMenuItem(menu, text, entry.kind, nullptr, entry.command);
+    }
 }
 
 void showPopupMenu(DesktopContext& context, int kind) {
     const std::vector<PopupMenuEntry> entries =
         popupMenuEntries(kind, context.settings->debug == 1, context.triggers->undisturbedMode != 0);
     if (entries.empty()) return;
-    const HMENU menu = createPopupMenu();
-    if (menu == nullptr) return;
-    for (const PopupMenuEntry& entry : entries) {
-        const std::wstring text = entry.key.empty() || context.texts == nullptr
-                                      ? std::wstring()
-                                      : textToWide(context.texts->localizedText(entry.key));
-        appendMenuItem(menu, text, entry.kind, nullptr, entry.command);
-    }
-    trackMenuAtCursor(context.panelWindow(), menu);
-    destroyMenu(menu);
+    const UniqueMenu menu(createPopupMenu());
+    if (!menu) return;
+    appendMenuEntries(menu.get(), entries, context.texts);
+    trackMenuAtCursor(context.panelWindow(), menu.get());
 }
 
 void showPopupMenu(LauncherGlobals& globals, int kind) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "app/bridge/resource_server.h"
@@ -15,6 +15,7 @@
 #include "app/windows/view_commands.h"
 #include "app/windows/windows_state.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/unique_handle.h"
 #include "uikit/windows/ui_application.h"
 #include "uikit/windows/ui_window.h"
 #include "uikit/windows/window_subclass.h"
@@ -197,41 +198,20 @@ void runSettingsCommand(LauncherGlobals& globals, CommandId command) {
 }
 
 void showSettingsMenu(LauncherGlobals& globals, SettingsMenu menuKind) {
-    struct Entry {
-        const char* key;  // null: a separator
-        CommandId command;
-    };
-    static constexpr Entry kPageMenu[] = {
-        {"menu.refresh", CommandId::Reload}, {"menu.openDebug", CommandId::DevTools}, {nullptr, CommandId::Exit},
-        {"menu.exit", CommandId::Exit}};
-    static constexpr Entry kTextMenu[] = {
-        {"menu.revoke", CommandId::Undo},       {nullptr, CommandId::Undo},
-        {"menu.cut", CommandId::Cut},           {"menu.copy", CommandId::Copy},
-        {"menu.paste", CommandId::Paste},       {"menu.del", CommandId::Delete},
-        {nullptr, CommandId::Undo},             {"menu.selectAll", CommandId::SelectAll},
-        {"menu.delAll", CommandId::DeleteAll}};
-    const Entry* begin = nullptr;
-    const Entry* end = nullptr;
+    std::vector<PopupMenuEntry> entries;
     if (menuKind == SettingsMenu::Page) {
-        begin = std::begin(kPageMenu);
-        end = std::end(kPageMenu);
+        entries = {{"menu.refresh", static_cast<UINT>(CommandId::Reload)},
+                   {"menu.openDebug", static_cast<UINT>(CommandId::DevTools)},
+                   {{}, 0, MenuItemKind::Separator},
+                   {"menu.exit", static_cast<UINT>(CommandId::Exit)}};
     } else if (menuKind == SettingsMenu::TextEdit) {
-        begin = std::begin(kTextMenu);
-        end = std::end(kTextMenu);
+        entries = textEditMenuEntries();
     } else {
         return;
     }
-    const HMENU menu = createPopupMenu();
-    for (const Entry* entry = begin; entry != end; ++entry) {
-        if (entry->key == nullptr) {
-            appendMenuItem(menu, std::wstring(), MenuItemKind::Separator, nullptr, 0);
-        } else {
-            appendMenuItem(menu, textToWide(globals.languageTexts->localizedText(entry->key)), MenuItemKind::Plain,
-                           nullptr, static_cast<UINT>(entry->command));
-        }
-    }
-    trackMenuAtCursor(globals.appState->settingsWindowHandle, menu);
-    destroyMenu(menu);
+    const UniqueMenu menu(createPopupMenu());
+    appendMenuEntries(menu.get(), entries, &*globals.languageTexts);
+    trackMenuAtCursor(globals.appState->settingsWindowHandle, menu.get());
 }
 
 }  // namespace zorv

@@ -44,8 +44,10 @@ bool hotKeyMakes(HWND panel, bool visible) {
 }
 
 using LauncherEndToEnd = LauncherFixture;
+// Its runs that press keys on the shared desktop.
+using LauncherEndToEndSharedDesktop = LauncherFixture;
 
-TEST_F(LauncherEndToEnd, ServesThePackShowsAndHidesOnTheHotKeyHasATrayIconAndExitsWithZeroSavingTheMemoryCache) {
+TEST_F(LauncherEndToEndSharedDesktop, ServesThePackShowsAndHidesOnTheHotKeyHasATrayIconAndExitsWithZeroSavingTheMemoryCache) {
     ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
     std::string settings = textOf(scratch.readFile(L"cfg.ini"));
     settings.replace(settings.find("MemoryCache=0"), 13, "MemoryCache=1");

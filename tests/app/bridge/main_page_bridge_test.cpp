@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, MainPageReplies, ::testing::Values(
     testing_support::CaseName());
 
 class MainPageBridge : public PanelFixture {};
+// Its cases that write the shared clipboard or run the system's move loop.
+using MainPageBridgeSharedDesktop = MainPageBridge;
 
 // The system's move loop that "resize"/"move" starts ends on Enter as on the button's
 // release; a thread timer, which the loop dispatches, presses it.
@@ -82,7 +84,7 @@ struct MoveLoopEnder {
     }
 };
 
-TEST_F(MainPageBridge, MoveRunsTheSystemsMoveLoopThenFitsThePanelIntoTheWorkArea) {
+TEST_F(MainPageBridgeSharedDesktop, MoveRunsTheSystemsMoveLoopThenFitsThePanelIntoTheWorkArea) {
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     ::ShowWindow(panel(), SW_SHOW);
@@ -262,7 +264,7 @@ TEST_F(MainPageBridge, KeyCaptureSendsTheKeyTextToTheNamedElementAndSwallowsChar
     EXPECT_EQ(scriptsSince(mark).size(), 1u);
 }
 
-TEST_F(MainPageBridge, GetClipboardTextHandsTheTextOnceAndEmptiesIt) {
+TEST_F(MainPageBridgeSharedDesktop, GetClipboardTextHandsTheTextOnceAndEmptiesIt) {
     watchesClipboard = true;
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
@@ -272,7 +274,7 @@ TEST_F(MainPageBridge, GetClipboardTextHandsTheTextOnceAndEmptiesIt) {
     EXPECT_EQ(callPage("sendMessage", {"getClipboardText"}).text, "");
 }
 
-TEST_F(MainPageBridge, SetClipboardTextWritesTheClipboardWithoutTellingThePage) {
+TEST_F(MainPageBridgeSharedDesktop, SetClipboardTextWritesTheClipboardWithoutTellingThePage) {
     watchesClipboard = true;
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
@@ -287,14 +289,14 @@ TEST_F(MainPageBridge, SetClipboardTextWritesTheClipboardWithoutTellingThePage) 
     EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{});
 }
 
-TEST_F(MainPageBridge, CopyCompletePathPutsThePathWithoutItsUrlPrefixOnTheClipboard) {
+TEST_F(MainPageBridgeSharedDesktop, CopyCompletePathPutsThePathWithoutItsUrlPrefixOnTheClipboard) {
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     EXPECT_EQ(callPage("sendMessage", {"listIcon", "COPY", "CompletePath", "URL:http://example.com/"}).kind, kTrue);
     EXPECT_EQ(readClipboardText(panel()), "http://example.com/");
 }
 
-TEST_F(MainPageBridge, CmdCopyWritesTheOperandAndShowsNoBox) {
+TEST_F(MainPageBridgeSharedDesktop, CmdCopyWritesTheOperandAndShowsNoBox) {
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     callPage("sendMessage", {"cmd", "copy", "some text"});

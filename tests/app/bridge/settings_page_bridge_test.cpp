@@ -30,6 +30,8 @@ protected:
         return callPage("sendMessage_set", arguments, settingsView());
     }
 };
+// Its cases that open a menu, which holds the shared pointer.
+using SettingsPageSharedDesktop = SettingsPage;
 
 struct SettingsReplyCase {
     const char* name;
@@ -116,9 +118,9 @@ struct MenuCase {
     std::vector<WPARAM> keys;
     const char* engineCall;  // what the chosen item makes the view do; null: nothing
 };
-class SettingsMenus : public SettingsPage, public ::testing::WithParamInterface<MenuCase> {};
+class SettingsMenusSharedDesktop : public SettingsPage, public ::testing::WithParamInterface<MenuCase> {};
 
-TEST_P(SettingsMenus, OpenOnTheSettingsWindowAndRunTheChosenCommand) {
+TEST_P(SettingsMenusSharedDesktop, OpenOnTheSettingsWindowAndRunTheChosenCommand) {
     openSettings();
     control.stubClearCallLog();
     {
@@ -137,7 +139,7 @@ TEST_P(SettingsMenus, OpenOnTheSettingsWindowAndRunTheChosenCommand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, SettingsMenus, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Items, SettingsMenusSharedDesktop, ::testing::Values(
     MenuCase{"PageMenuRefresh", {"button", "1002"}, {VK_DOWN, VK_RETURN}, "wkeReload"},
     MenuCase{"PageMenuClosedWithoutAChoice", {"button", "1002"}, {}, nullptr},
     // Undo, Cut, Copy, Paste, Delete, Select all: the separators are passed over.
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Items, SettingsMenus, ::testing::Values(
     MenuCase{"TextMenuUndo", {"menu", "text"}, {VK_DOWN, VK_RETURN}, "wkeEditorUndo"}),
     testing_support::CaseName());
 
-TEST_F(SettingsPage, ThePageMenuShowsItsItemsInTheLanguageOfTheTexts) {
+TEST_F(SettingsPageSharedDesktop, ThePageMenuShowsItsItemsInTheLanguageOfTheTexts) {
     openSettings();
     {
         const testing_support::MenuKeys chooser(globals.appState->settingsWindowHandle, {});

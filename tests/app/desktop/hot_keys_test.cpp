@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 class PanelHotKeyTest : public testing_support::DesktopTest {};
+// Its cases that press keys on the shared desktop.
+using PanelHotKeySharedDesktop = PanelHotKeyTest;
 
 // Hands the panel's hot key to the toggle, as the panel's message filter does.
 LRESULT CALLBACK hotKeyPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -112,7 +114,7 @@ void pressKeys(std::initializer_list<WORD> keys) {
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-TEST_F(PanelHotKeyTest, PressingTheRegisteredKeysTogglesThePanel) {
+TEST_F(PanelHotKeySharedDesktop, PressingTheRegisteredKeysTogglesThePanel) {
     testing_support::TestWindow window(testing_support::apartFromOtherTests({600, 400, 700, 500}, 9), &hotKeyPanelProc,
                                        L"ZorvDesktopTestHotKeyPanel");
     testing_support::makePanelOf(window.handle(), context_);

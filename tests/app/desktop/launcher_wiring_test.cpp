@@ -29,9 +29,9 @@ struct SeenAtTheLastStop {
     bool globalsThere = false;
 };
 
-class LauncherWiringTest : public testing_support::DesktopTest {};
+class LauncherWiringSharedDesktop : public testing_support::DesktopTest {};
 
-TEST_F(LauncherWiringTest, ApplyStepsActOnTheGlobalsPanelAndTheExitStopsTheirWorkBeforeTheGlobalsGo) {
+TEST_F(LauncherWiringSharedDesktop, ApplyStepsActOnTheGlobalsPanelAndTheExitStopsTheirWorkBeforeTheGlobalsGo) {
     testing_support::ScratchFolder scratch(L"zorv-wiring");
     testing_support::LauncherSystem system(scratch);
     LauncherApplySteps steps;

@@ -49,7 +49,7 @@ void putOnTop(HWND window) {
     ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-class MouseHookTest : public testing_support::DesktopTest {
+class MouseHookSharedDesktop : public testing_support::DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
@@ -103,7 +103,7 @@ protected:
     UniqueKernelHandle hookThread_;
 };
 
-TEST_F(MouseHookTest, MiddleClickOverAnotherWindowTogglesThePanelOnItsThread) {
+TEST_F(MouseHookSharedDesktop, MiddleClickOverAnotherWindowTogglesThePanelOnItsThread) {
     middleClickAt(centreOf(kTarget), targetButtons);
     ASSERT_TRUE(testing_support::pumpUntil([&] { return ::IsWindowVisible(panel()) != FALSE; }));
     const auto calls = commands();
@@ -115,7 +115,7 @@ TEST_F(MouseHookTest, MiddleClickOverAnotherWindowTogglesThePanelOnItsThread) {
     EXPECT_EQ(targetButtons.releases.load(), 1) << "its release passes on";
 }
 
-TEST_F(MouseHookTest, AClickOverThePanelReachesItAndTogglesNothing) {
+TEST_F(MouseHookSharedDesktop, AClickOverThePanelReachesItAndTogglesNothing) {
     // Shown, so that the cursor finds it; shown without a command.
     panel_->show();
     putOnTop(panel());
@@ -125,7 +125,7 @@ TEST_F(MouseHookTest, AClickOverThePanelReachesItAndTogglesNothing) {
     EXPECT_TRUE(commands().empty());
 }
 
-TEST_F(MouseHookTest, AClickOverTheSettingsWindowReachesItAndTogglesNothing) {
+TEST_F(MouseHookSharedDesktop, AClickOverTheSettingsWindowReachesItAndTogglesNothing) {
     testing_support::TestWindow settings(kSettings, &settingsProc, L"ZorvDesktopTestSettings");
     settings.show();
     putOnTop(settings.handle());
@@ -135,7 +135,7 @@ TEST_F(MouseHookTest, AClickOverTheSettingsWindowReachesItAndTogglesNothing) {
     expectNothingToggled();
 }
 
-TEST_F(MouseHookTest, WithAFullScreenProgramInFrontNothingIsSwallowedOrToggled) {
+TEST_F(MouseHookSharedDesktop, WithAFullScreenProgramInFrontNothingIsSwallowedOrToggled) {
     world_.settings.fullScreenMode = 1;
     triggers_.undisturbedMode = 1;  // counts as a full-screen program in front
     middleClickAt(centreOf(kTarget), targetButtons);

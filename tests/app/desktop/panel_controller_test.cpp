@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
+#include "app/config/fixed_texts.h"
 #include "app/desktop/desktop_context.h"
-#include "app/desktop/desktop_texts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/windows/popup_menus.h"
 #include "tests/app/desktop/desktop_fixture.h"

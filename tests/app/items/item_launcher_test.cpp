@@ -10,6 +10,7 @@
 #include "app/items/item_texts.h"
 #include "app/startup/start_up.h"
 #include "foundation/system/unique_handle.h"
+#include "foundation/text/double_byte_text.h"
 #include "tests/app/items/items_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -45,8 +46,8 @@ protected:
             starts.clear();
             const Bytes bytes = scratch.readFile(L"probe.log");
             const std::string text = utf8ToText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            for (const std::string& line : splitText(text, "\n")) {
-                const std::vector<std::string> fields = splitText(line, "\t");
+            for (const std::string& line : splitOnCharacters(text, "\n")) {
+                const std::vector<std::string> fields = splitOnCharacters(line, "\t");
                 if (fields.size() == 3) starts.push_back({fields[0], fields[1], std::atoi(fields[2].c_str())});
             }
             if (starts.size() >= count) break;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/items/dropped_files.h"
+#include "app/items/icon_cache.h"
 #include "app/items/item_launcher.h"
 #include "app/items/item_texts.h"
 #include "foundation/system/com_scope.h"
@@ -174,8 +175,25 @@ TEST_P(RefusedKeyTest, TouchesNoFile) {
 INSTANTIATE_TEST_SUITE_P(Table, RefusedKeyTest,
                          ::testing::Values(KeyCase{"UpTwice", "..\\..\\victim"}, KeyCase{"UpOnce", "..\\..\\program\\victim"},
                                            KeyCase{"Slashes", "../../victim"}, KeyCase{"DotsAlone", ".."},
-                                           KeyCase{"Drive", "C:victim"}, KeyCase{"Empty", ""}),
+                                           KeyCase{"Drive", "C:victim"}, KeyCase{"Empty", ""},
+                                           // "CON.png" is the console in every folder.
+                                           KeyCase{"Device", "CON"}, KeyCase{"DeviceInSmallLetters", "nul"}),
                          CaseName{});
+
+// "乗" (81 5C) ends in the byte of "\": one character, no folder, so a key of its own.
+TEST_F(ItemToolsTest, AKeyWhoseCharacterEndsInABackslashByteNamesItsCacheFile) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\\u4e57.png", "png"));
+    deleteIconCache(globals, "\x81\x5C");
+    EXPECT_EQ(::GetFileAttributesW(scratch.pathOf(L"program\\cache\\icon\\\u4e57.png").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+}
+
+// The item tools and the resource server name a key's cache file alike.
+TEST_F(ItemToolsTest, TheCacheFileOfAKeyIsTheOneTheResourceServerServes) {
+    const std::string& appDir = globals.appState->appDir;
+    ASSERT_EQ(appDir.back(), '\\');
+    EXPECT_EQ(iconCacheFile(appDir, "k1"), appDir + "cache\\icon\\k1.png");
+}
 
 TEST_F(ItemToolsTest, AChosenPictureIsCopiedUnchangedAsTheCacheFile) {
     ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\placeholder", ""));
@@ -191,6 +209,16 @@ TEST_F(ItemToolsTest, AChosenPictureIsCopiedUnchangedAsTheCacheFile) {
     EXPECT_EQ(requests[0].filter, std::wstring(L"Images\0*.png;*.jpg\0All\0*.*\0\0", 28));
     EXPECT_EQ(requests[0].title, L"Open");
     EXPECT_EQ(requests[0].initialFolder, textToWide(currentDirectory()));
+}
+
+// "東" (96 7C in code page 936) ends in the byte of "|": the filter is cut on characters.
+TEST_F(ItemToolsTest, AFilterDescriptionWithABarByteStaysOnePiece) {
+    useTexts("{\"filter\":{\"customIcon\":\"\x96\x7C|*.png\"}}");
+    std::string location;
+    EXPECT_FALSE(chooseCustomIcon(globals, "k7", "C:\\a.exe", location));
+    const std::vector<OpenFileRequest> requests = system.fileRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].filter, std::wstring(L"\u6771\0*.png\0\0", 9));
 }
 
 TEST_F(ItemToolsTest, WithRelativePathsAPictureIsGivenInTheProgramFolderForm) {
@@ -256,13 +284,6 @@ INSTANTIATE_TEST_SUITE_P(Table, EnvironmentPathTest,
                          CaseName{});
 
 TEST_F(ItemToolsTest, AnotherDriveKeepsItsPath) { EXPECT_EQ(toEnvironmentPath(globals, "Q:\\a.exe"), "Q:\\a.exe"); }
-
-TEST_F(ItemToolsTest, AnExpansionThatDoesNotFitKeepsTheText) {
-    ::SetEnvironmentVariableW(L"ZORV_SHORT", L"C:\\short");
-    ::SetEnvironmentVariableW(L"ZORV_LONG", std::wstring(600, L'x').c_str());
-    EXPECT_EQ(expandEnvironment("%ZORV_SHORT%\\a.txt"), "C:\\short\\a.txt");
-    EXPECT_EQ(expandEnvironment("%ZORV_LONG%\\a.txt"), "%ZORV_LONG%\\a.txt");
-}
 
 TEST_F(ItemToolsTest, OpeningAnItemsLocationSelectsItInItsFolder) {
     ASSERT_TRUE(scratch.writeFile(L"docs\\a.txt", "a"));

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "app/items/item_texts.h"
+#include "foundation/json/json_document.h"
+#include "foundation/text/double_byte_text.h"
 #include "tests/app/items/items_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -64,9 +67,9 @@ struct LineBreakCase {
 class StartMenuLineBreakTest : public ::testing::TestWithParam<LineBreakCase> {};
 
 TEST_P(StartMenuLineBreakTest, AnyLineBreakEndsALine) {
-    const std::string text = replaceAll(startPiece("Calculator", "Pkg.Calc_abc!App") +
-                                            startPiece("Viewer", "Pkg.View_abc!App"),
-                                        "\r\n", GetParam().lineBreak);
+    const std::string text = replaceOnCharacters(
+        startPiece("Calculator", "Pkg.Calc_abc!App") + startPiece("Viewer", "Pkg.View_abc!App"), "\r\n",
+        GetParam().lineBreak);
     const std::map<std::string, std::string> expected = {{"Pkg.Calc_abc!App", "Calculator"},
                                                          {"Pkg.View_abc!App", "Viewer"}};
     EXPECT_EQ(parseStartMenuList(text), expected);
@@ -74,8 +77,8 @@ TEST_P(StartMenuLineBreakTest, AnyLineBreakEndsALine) {
 
 TEST_P(StartMenuLineBreakTest, AnyLineBreakEndsAPackageValue) {
     const std::string text =
-        replaceAll(packagePiece("Pkg.A", "C:\\a", "Pkg.A_abc") + packagePiece("Pkg.B", "C:\\b", "Pkg.B_abc"), "\r\n",
-                   GetParam().lineBreak);
+        replaceOnCharacters(packagePiece("Pkg.A", "C:\\a", "Pkg.A_abc") + packagePiece("Pkg.B", "C:\\b", "Pkg.B_abc"),
+                            "\r\n", GetParam().lineBreak);
     const std::vector<std::string> expected = {"Pkg.A | C:\\a | Pkg.A_abc", "Pkg.B | C:\\b | Pkg.B_abc"};
     EXPECT_EQ(described(parsePackageList(text)), expected);
 }
@@ -130,7 +133,7 @@ protected:
         return scratch.textPathOf(L"apps\\" + folder);
     }
     std::string icon(const std::wstring& folder, const std::wstring& file) const {
-        return replaceAll(scratch.textPathOf(L"apps\\" + folder + L"\\" + file), "\\", "/");
+        return replaceOnCharacters(scratch.textPathOf(L"apps\\" + folder + L"\\" + file), "\\", "/");
     }
 };
 
@@ -168,6 +171,17 @@ TEST_F(StoreAppsTest, EntriesComeFromTheManifestsAndTheStartMenu) {
                   R"(","Cmd":"Shell:AppsFolder\\Pkg.Calc_abc!","IsUser":false},)"
                   R"({"Name":"Picture Viewer","Icon":")" + icon(L"Viewer", L"Assets\\Store.png") +
                   R"(","Cmd":"Shell:AppsFolder\\Pkg.Viewer_abc!View","IsUser":false}])");
+}
+
+// "乗" (81 5C) ends in the byte of "\": the icon path's slashes are turned on characters,
+// so the character stays whole.
+TEST_F(StoreAppsTest, AnIconPathWithABackslashByteInACharacterKeepsTheCharacter) {
+    const std::string folder = package(L"x\u4e57", kCalculatorManifest, {L"Assets\\Logo.png"});
+    JsonDocument entries;
+    ASSERT_TRUE(entries.load(storeAppListJson({{"Pkg.Calc", folder, "Pkg.Calc_abc"}}, {})));
+    std::wstring wanted = scratch.pathOf(L"apps\\x\u4e57\\Assets\\Logo.png");
+    std::replace(wanted.begin(), wanted.end(), L'\\', L'/');
+    EXPECT_EQ(entries.asText("[0].Icon"), wideToText(wanted));
 }
 
 std::string logoManifest(const std::string& logo, const std::string& packageLogo) {
@@ -241,7 +255,8 @@ protected:
     }
     std::vector<std::string> powerShellRuns() const {
         const Bytes bytes = scratch.readFile(L"powershell.log");
-        std::vector<std::string> lines = splitText(utf8ToText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())), "\n");
+        std::vector<std::string> lines = splitOnCharacters(
+            utf8ToText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())), "\n");
         lines.pop_back();
         return lines;
     }

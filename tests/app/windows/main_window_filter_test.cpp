@@ -31,6 +31,8 @@ protected:
     }
     std::string cfg;
 };
+// Its cases that write the shared clipboard and watch its changes.
+using PanelMessagesSharedDesktop = PanelMessages;
 
 // ---- WM_COPYDATA ----
 
@@ -107,7 +109,7 @@ TEST_F(PanelMessages, AnItemHotKeyDoesNothingWhileThePageCapturesOrWithoutItsEnt
 
 // ---- The clipboard watch ----
 
-TEST_F(PanelMessages, AClipboardChangeOfAnotherProgramReachesThePage) {
+TEST_F(PanelMessagesSharedDesktop, AClipboardChangeOfAnotherProgramReachesThePage) {
     watchesClipboard = true;
     const std::size_t mark = scripts().size();
     ASSERT_TRUE(setClipboardText(nullptr, "elsewhere"));
@@ -116,7 +118,7 @@ TEST_F(PanelMessages, AClipboardChangeOfAnotherProgramReachesThePage) {
     EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{"Fn.winEvent.Clipboard();"});
 }
 
-TEST_F(PanelMessages, TheLaunchersOwnClipboardWriteIsNotReported) {
+TEST_F(PanelMessagesSharedDesktop, TheLaunchersOwnClipboardWriteIsNotReported) {
     watchesClipboard = true;
     const std::size_t mark = scripts().size();
     ASSERT_TRUE(setClipboardTextQuietly(globals, "mine"));
@@ -130,7 +132,7 @@ TEST_F(PanelMessages, TheLaunchersOwnClipboardWriteIsNotReported) {
 }
 
 // A viewer of the old chain stays the first viewer: the panel does not put itself in it.
-class ClipboardChain : public PanelFixture {
+class ClipboardChainSharedDesktop : public PanelFixture {
 protected:
     void SetUp() override {
         viewer = ::CreateWindowExW(0, L"STATIC", L"viewer", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -147,7 +149,7 @@ protected:
     HWND next = nullptr;
 };
 
-TEST_F(ClipboardChain, OtherViewersKeepTheirPlace) { EXPECT_EQ(::GetClipboardViewer(), viewer); }
+TEST_F(ClipboardChainSharedDesktop, OtherViewersKeepTheirPlace) { EXPECT_EQ(::GetClipboardViewer(), viewer); }
 
 // ---- Other messages ----
 

@@ -115,6 +115,8 @@ RECT workAreaOf(HWND window) {
 
 
 class Panel : public PanelFixture {};
+// Its cases that lie under the shared cursor.
+using PanelSharedDesktop = Panel;
 
 TEST_F(Panel, HasItsClassTitleStylesAndThePlaceOfCfgIni) {
     // Leading zeros: a save of the place would write "80" and "100".
@@ -331,7 +333,7 @@ void expectOnTheScreenMadeAndShownAgain(HWND panel) {
     EXPECT_TRUE(liesIn(work, getWindowBounds(panel))) << "shown again";
 }
 
-TEST_F(Panel, LargerThanTheScreenItIsFittedAndNoPlaceOffTheScreenIsSaved) {
+TEST_F(PanelSharedDesktop, LargerThanTheScreenItIsFittedAndNoPlaceOffTheScreenIsSaved) {
     writeCfg("width=1500\r\nheight=2147483647\r\n");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     expectOnTheScreenMadeAndShownAgain(panel());
@@ -367,9 +369,9 @@ struct FollowCase {
     Offset panel;  // from the work area's left and top to the panel's
     bool fromRightAndBottom = false;  // instead: from the panel's right and bottom to the work area's
 };
-class PanelAtTheCursor : public PanelFixture, public ::testing::WithParamInterface<FollowCase> {};
+class PanelAtTheCursorSharedDesktop : public PanelFixture, public ::testing::WithParamInterface<FollowCase> {};
 
-TEST_P(PanelAtTheCursor, IsCentredOnItAndKeptInTheWorkArea) {
+TEST_P(PanelAtTheCursorSharedDesktop, IsCentredOnItAndKeptInTheWorkArea) {
     writeCfg("winFollowMouse=1\r\nhidePanelStart=1\r\nwidth=590\r\nheight=540\r\n");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     const RECT work = workAreaOf(panel());
@@ -387,7 +389,7 @@ TEST_P(PanelAtTheCursor, IsCentredOnItAndKeptInTheWorkArea) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cursors, PanelAtTheCursor, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cursors, PanelAtTheCursorSharedDesktop, ::testing::Values(
     FollowCase{"Inside", {400, 300}, {105, 30}},
     FollowCase{"NearTheTopLeft", {10, 10}, {0, 0}},
     FollowCase{"NearTheBottomRight", {-5, -5}, {0, 0}, true}),
@@ -400,7 +402,7 @@ LRESULT CALLBACK moveCursorOnApp(HWND window, UINT message, WPARAM wParam, LPARA
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-class PanelTrayHover : public PanelFixture {
+class PanelTrayHoverSharedDesktop : public PanelFixture {
 protected:
     void SetUp() override {
         writeCfg("hidePanelStart=1\r\nmouseNotifyIconShow=1\r\nmouseNotifyIconShowDelay=250\r\n");
@@ -410,12 +412,12 @@ protected:
     void hover() { ::SendMessageW(panel(), kPanelTrayMessage, 0, WM_MOUSEMOVE); }
 };
 
-TEST_F(PanelTrayHover, ACursorThatRestsForTheDelayShowsThePanel) {
+TEST_F(PanelTrayHoverSharedDesktop, ACursorThatRestsForTheDelayShowsThePanel) {
     hover();
     EXPECT_TRUE(::IsWindowVisible(panel()));
 }
 
-TEST_F(PanelTrayHover, OneWaitAtATimeAndAMoveDuringItCancelsIt) {
+TEST_F(PanelTrayHoverSharedDesktop, OneWaitAtATimeAndAMoveDuringItCancelsIt) {
     const HWND helper = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(helper, nullptr);
     ::SetWindowLongPtrW(helper, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&moveCursorOnApp));

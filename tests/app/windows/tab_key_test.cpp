@@ -65,7 +65,7 @@ void CALLBACK tabPressTick(HWND, UINT, UINT_PTR, DWORD) noexcept {
     if (engineHadTheKeyUp() || ++tabPress.ticks > 500) ::PostQuitMessage(0);
 }
 
-class PanelTabKey : public PanelFixture {
+class PanelTabKeySharedDesktop : public PanelFixture {
 protected:
     // Gives the window the keyboard, presses Tab once and runs the program's loop until
     // the view has had the key-up; then the Tab events the view was given, by function.
@@ -92,13 +92,13 @@ protected:
     const std::vector<std::string> once{"wkeFireKeyDownEvent", "wkeFireKeyPressEvent", "wkeFireKeyUpEvent"};
 };
 
-TEST_F(PanelTabKey, OnePressReachesThePanelsPageOnce) {
+TEST_F(PanelTabKeySharedDesktop, OnePressReachesThePanelsPageOnce) {
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     EXPECT_EQ(tabEventsOf(panel(), view()), once);
 }
 
-TEST_F(PanelTabKey, OnePressReachesTheSettingsPageOnce) {
+TEST_F(PanelTabKeySharedDesktop, OnePressReachesTheSettingsPageOnce) {
     writeCfg("");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
     runMainCommand(globals, CommandId::Settings);

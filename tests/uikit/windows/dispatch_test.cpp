@@ -627,7 +627,7 @@ TEST(EventHelpers, SignedWordsAndLineJoining) {
     EXPECT_EQ(invokeHandler(0, nullptr, 1, 2), 0) << "no handler, no call";
 }
 
-TEST(EventHelpers, ModifierKeysFollowTheKeyboard) {
+TEST(EventHelpersSharedDesktop, ModifierKeysFollowTheKeyboard) {
     INPUT press[2] = {};
     press[0].type = press[1].type = INPUT_KEYBOARD;
     press[0].ki.wVk = VK_CONTROL;

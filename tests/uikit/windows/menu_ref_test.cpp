@@ -456,7 +456,7 @@ int trackWithKeys(const MenuRef& menu, HWND owner, std::vector<WPARAM> keys) {
     return menu.trackPopup(150, 150, owner, TPM_RETURNCMD);
 }
 
-TEST(MenuRefTest, APopupReturnsTheChosenCommand) {
+TEST(MenuRefSharedDesktop, APopupReturnsTheChosenCommand) {
     OwnerWindow owner;
     MenuRef menu = threeItemPopup();
     EXPECT_EQ(trackWithKeys(menu, owner.get(), {VK_DOWN, VK_DOWN, VK_RETURN}), 102);

@@ -1,4 +1,4 @@
-#include "app/config/double_byte_text.h"
+#include "foundation/text/double_byte_text.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,33 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitOnCharacters, ::testing::Values(
     SplitCase{"Empty", "", "|", {""}},
     SplitCase{"SeparatorsOnly", "||", "|", {"", "", ""}},
     SplitCase{"LoneLeadByteAtTheEnd", "a|\x96", "|", {"a", "\x96"}}),
+    testing_support::CaseName());
+
+struct ReplaceCase {
+    const char* name;
+    std::string text;
+    std::string from;
+    std::string to;
+    std::string replaced;
+};
+
+class ReplaceOnCharacters : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceOnCharacters, ReplacesWholeCharactersOnly) {
+    EXPECT_EQ(replaceOnCharacters(GetParam().text, GetParam().from, GetParam().to), GetParam().replaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReplaceOnCharacters, ::testing::Values(
+    ReplaceCase{"StoredLineBreaks", "a#br#b#br#", "#br#", "\n", "a\nb\n"},
+    ReplaceCase{"UpperCaseIsAnotherText", "a#BR#b", "#br#", "\n", "a#BR#b"},
+    // "乗" (81 5C) ends in the byte of "\": only the backslash of its own becomes "/".
+    ReplaceCase{"BackslashByteInACharacter", "C:\\x\x81\x5C\\a.png", "\\", "/", "C:/x\x81\x5C/a.png"},
+    ReplaceCase{"BarByteInACharacter", std::string(kEast) + "|" + kEast, "|", "/", std::string(kEast) + "/" + kEast},
+    ReplaceCase{"LeftToRightWithoutOverlap", "aaaa%46%46", "aaa", "b", "ba%46%46"},
+    ReplaceCase{"EscapesOneAfterTheOther", "a%46b%23c%46", "%46", ".", "a.b%23c."},
+    ReplaceCase{"ByNothing", "Ctrl+Alt+K", "ctrl+", "", "Ctrl+Alt+K"},
+    ReplaceCase{"EmptyPatternReplacesNothing", "abc", "", "x", "abc"},
+    ReplaceCase{"EmptyText", "", "a", "b", ""}),
     testing_support::CaseName());
 
 TEST(FindOnCharacters, FindsSeparatorsOnlyWhereACharacterBegins) {

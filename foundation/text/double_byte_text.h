@@ -19,7 +19,11 @@ std::size_t findOnCharacters(std::string_view text, std::string_view what, std::
 // The first character at or after `from` (the start of a character) that is one of the
 // (ASCII) `characters`; npos when there is none.
 std::size_t findFirstOfOnCharacters(std::string_view text, std::string_view characters, std::size_t from = 0);
-// The text cut at every `separator` found on characters; one piece when there is none.
+// The text cut at every `separator` found on characters, left to right; one piece when
+// there is none (an empty text or an empty separator: the text itself as one piece).
 std::vector<std::string> splitOnCharacters(std::string_view text, std::string_view separator);
+// Every `from` found on characters, left to right without overlap, replaced by `to`; an
+// empty `from` replaces nothing.
+std::string replaceOnCharacters(std::string_view text, std::string_view from, std::string_view to);
 
 }  // namespace zorv

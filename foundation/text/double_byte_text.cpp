@@ -1,4 +1,4 @@
-#include "app/config/double_byte_text.h"
+#include "foundation/text/double_byte_text.h"
 
 namespace zorv {
 namespace {
@@ -43,6 +43,17 @@ std::vector<std::string> splitOnCharacters(std::string_view text, std::string_vi
     }
     pieces.emplace_back(text.substr(start));
     return pieces;
+}
+
+std::string replaceOnCharacters(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t at; (at = findOnCharacters(text, from, start)) != std::string_view::npos;
+         start = at + from.size()) {
+        result.append(text.substr(start, at - start)).append(to);
+    }
+    return result.append(text.substr(start));
 }
 
 }  // namespace zorv
