@@ -49,13 +49,9 @@ if(NOT DEFINED ZORV_LAYER_ROOT)
   set(ZORV_LAYER_ROOT ${ZORV_ROOT})
 endif()
 get_filename_component(ZORV_LAYER_ROOT ${ZORV_LAYER_ROOT} ABSOLUTE)
-# The top folders whose libraries are checked. The launcher's are; below it,
-# uikit/graphics includes foundation/system/unique_handle.h without depending on
-# zorv_foundation_system, and the stand-in engine's parts (tests/support/engine) include
-# webview/engine and tests/support headers without depending on them: the other folders
-# join once those are mended.
+# The top folders whose libraries are checked: all of them.
 if(NOT DEFINED ZORV_LAYER_CHECKED)
-  set(ZORV_LAYER_CHECKED app)
+  set(ZORV_LAYER_CHECKED app foundation uikit webview xml tests tools bench)
 endif()
 
 # Records what the layer check of the library needs; the checks are made once every

@@ -4,11 +4,8 @@
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/config/startup_shortcut.h"
-#include "foundation/system/c_boundary.h"
 
 namespace zorv {
-
-std::atomic<SettingsApplier*> SettingsApplier::scheduled_{nullptr};
 
 SettingsApplier::SettingsApplier(const SystemCalls& calls, AppState& state, SettingsRecord& settings,
                                  const SettingsFile& file, LanguageTexts& texts, const PackReader& pack,
@@ -22,8 +19,7 @@ SettingsApplier::SettingsApplier(const SystemCalls& calls, AppState& state, Sett
       steps_(&steps) {}
 
 SettingsApplier::~SettingsApplier() {
-    SettingsApplier* self = this;
-    if (scheduled_.compare_exchange_strong(self, nullptr) && ::IsWindow(state_->mainWindowHandle)) {
+    if (reapplyPending_ && ::IsWindow(state_->mainWindowHandle)) {
         ::KillTimer(state_->mainWindowHandle, kSettingsReapplyTimerId);
     }
 }
@@ -87,16 +83,20 @@ void SettingsApplier::applyOnce() {
 void SettingsApplier::scheduleSettingsReapply() {
     HWND panel = state_->mainWindowHandle;
     if (!::IsWindow(panel)) return;
-    scheduled_ = this;
-    ::SetTimer(panel, kSettingsReapplyTimerId, 1, &SettingsApplier::onSettingsReapplyTimer);
+    // No timer routine: the panel's timer table hands the timer back (handleTimer).
+    reapplyPending_ = true;
+    ::SetTimer(panel, kSettingsReapplyTimerId, 1, nullptr);
 }
 
-void CALLBACK SettingsApplier::onSettingsReapplyTimer(HWND window, UINT, UINT_PTR id, DWORD) noexcept {
-    guardedCall([&] {
-        ::KillTimer(window, id);
-        SettingsApplier* applier = scheduled_.exchange(nullptr);
-        if (applier != nullptr && ::IsWindow(applier->state_->mainWindowHandle)) applier->loadAndApplySettings();
-    });
+bool SettingsApplier::handleTimer(UINT_PTR timerId) {
+    if (timerId != kSettingsReapplyTimerId) return false;
+    const HWND panel = state_->mainWindowHandle;
+    if (::IsWindow(panel)) ::KillTimer(panel, timerId);
+    if (reapplyPending_) {
+        reapplyPending_ = false;
+        if (::IsWindow(panel)) loadAndApplySettings();
+    }
+    return true;
 }
 
 }  // namespace zorv

@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 
 #include "app/config/app_state.h"
 #include "app/config/language_texts.h"
@@ -64,9 +63,11 @@ public:
     // panel, so that saves made one after the other lead to one apply and closing the
     // settings window does not lose it. Nothing while there is no panel.
     void scheduleSettingsReapply();
+    // The panel's timer of that id fired (its timer table hands it here): the pending
+    // apply runs, once. False for a timer that is not the applier's.
+    bool handleTimer(UINT_PTR timerId);
 
 private:
-    static void CALLBACK onSettingsReapplyTimer(HWND window, UINT message, UINT_PTR id, DWORD time) noexcept;
     void applyOnce();
 
     const SystemCalls* calls_;
@@ -78,9 +79,8 @@ private:
     SettingsApplySteps* steps_;
     bool applying_ = false;
     bool requestedAgain_ = false;
-
-    // The applier whose reapply timer is pending (a window timer carries no parameter).
-    static std::atomic<SettingsApplier*> scheduled_;
+    // A reapply is scheduled and its timer not yet handled.
+    bool reapplyPending_ = false;
 };
 
 }  // namespace zorv

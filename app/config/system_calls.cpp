@@ -3,7 +3,6 @@
 #include "app/config/launcher_threads.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/command_line.h"
-#include "foundation/system/item_id_list.h"
 #include "foundation/system/module_path.h"
 #include "foundation/system/unique_handle.h"
 

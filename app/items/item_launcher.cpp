@@ -15,7 +15,6 @@
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/com_scope.h"
-#include "foundation/system/item_id_list.h"
 #include "foundation/system/unique_handle.h"
 
 namespace zorv {

@@ -197,11 +197,6 @@ DWORD WINAPI storeAppThread(void* parameter) noexcept {
         [] { return DWORD{1}; });
 }
 
-StoreAppScanner& processScanner() {
-    static StoreAppScanner scanner;
-    return scanner;
-}
-
 }  // namespace
 
 std::map<std::string, std::string> parseStartMenuList(const std::string& text) {
@@ -278,7 +273,10 @@ std::string StoreAppScanner::scanNow(LauncherGlobals& globals) const {
     return storeAppListJson(packages, names);
 }
 
-std::string getStoreApps(LauncherGlobals& globals) { return getStoreAppsWith(globals, processScanner()); }
+std::string getStoreApps(LauncherGlobals& globals) {
+    if (!globals.storeAppScanner.exists()) globals.storeAppScanner.make();
+    return getStoreAppsWith(globals, *globals.storeAppScanner);
+}
 
 std::string getStoreAppsWith(LauncherGlobals& globals, StoreAppScanner& scanner) {
     ScanRequest request{&globals, &scanner, {}};

@@ -42,6 +42,7 @@ void LauncherGlobals::destroyGlobals() {
     // What refers to the others goes first: the parts' own state, last made first.
     windows.destroy();
     desktop.destroy();
+    storeAppScanner.destroy();
     scheduledJobs.destroy();
     launchJobState.destroy();
     settingsApplier.destroy();

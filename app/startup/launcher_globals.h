@@ -103,6 +103,7 @@ class LaunchJobState;
 class PageWindowsPort;
 class PanelPort;
 class ScheduledJobs;
+class StoreAppScanner;
 // The two windows' own state (app/windows/windows_state.h): their message handlers
 // in front of their procedures, the panel's flags; made with the panel.
 struct WindowsState;
@@ -161,6 +162,8 @@ public:
     // The parts' own state, each made by its part's start-up step, in this order.
     PartState<LaunchJobState> launchJobState;
     PartState<ScheduledJobs> scheduledJobs;
+    // The Store-app list and its cache (app/items/store_apps.h), made on the first request.
+    PartState<StoreAppScanner> storeAppScanner;
     // The desktop triggers and the panel controller (app/desktop/desktop_parts.h).
     PartState<DesktopParts> desktop;
     // The windows' state, made with the panel.

@@ -51,6 +51,10 @@ const PanelTimer kPanelTimers[] = {
     {kMemoryTrimTimerId, &onMemoryTrimTimer},
     {kBackupTimerId, [](LauncherGlobals& globals) { handleJobTimer(globals, kBackupTimerId); }},
     {kShutdownTimerId, [](LauncherGlobals& globals) { handleJobTimer(globals, kShutdownTimerId); }},
+    {kSettingsReapplyTimerId,
+     [](LauncherGlobals& globals) {
+         if (globals.settingsApplier.exists()) globals.settingsApplier->handleTimer(kSettingsReapplyTimerId);
+     }},
 };
 
 // ---- The handlers, one per message ----

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <windows.h>
+#include <combaseapi.h>
+#include <shtypes.h>
 
 #include <cstdint>
 #include <utility>
@@ -77,5 +79,7 @@ using UniqueTimerQueue = UniqueHandle<HANDLE, &deleteTimerQueue>;
 // The screen's device context (GetDC of no window) goes back with ReleaseDC.
 inline int releaseScreenDc(HDC dc) { return ::ReleaseDC(nullptr, dc); }
 using UniqueScreenDc = UniqueHandle<HDC, &releaseScreenDc>;
+// A shell item-id list (ILCreateFromPath, SHGetFolderLocation) is task memory: ILFree is CoTaskMemFree.
+using UniqueItemIdList = UniqueHandle<ITEMIDLIST*, &::CoTaskMemFree>;
 
 }  // namespace zorv

@@ -62,18 +62,21 @@ private:
     HWND window_;
 };
 
-// Dispatches this thread's messages until the test holds or the time is up.
-void pumpUntil(const std::function<bool()>& done, DWORD milliseconds = 2000) {
-    const DWORD start = ::GetTickCount();
-    while (!done() && ::GetTickCount() - start < milliseconds) {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
-        ::Sleep(1);
-    }
-}
-
 class SettingsApplyTest : public testing_support::SettingsFixture {
 protected:
+    // Dispatches this thread's messages until the test holds or the time is up, the
+    // panel's timers handed to the applier by their id, as the panel's timer table hands them.
+    void pumpPanelUntil(const std::function<bool()>& done, DWORD milliseconds = 2000) {
+        const DWORD start = ::GetTickCount();
+        while (!done() && ::GetTickCount() - start < milliseconds) {
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_TIMER && applier.handleTimer(message.wParam)) continue;
+                ::DispatchMessageW(&message);
+            }
+            ::Sleep(1);
+        }
+    }
     int applies() const {
         int count = 0;
         for (const std::string& step : steps.calls) count += step == "hot key";
@@ -240,8 +243,8 @@ TEST_F(SettingsApplyTest, SavesOneAfterTheOtherLeadToOneApplyOnThePanel) {
     applier.scheduleSettingsReapply();
     applier.scheduleSettingsReapply();
     EXPECT_EQ(applies(), 0);
-    pumpUntil([&] { return applies() > 0; });
-    pumpUntil([] { return false; }, 30);
+    pumpPanelUntil([&] { return applies() > 0; });
+    pumpPanelUntil([] { return false; }, 30);
     EXPECT_EQ(applies(), 1);
 }
 
@@ -253,13 +256,13 @@ TEST_F(SettingsApplyTest, ASaveIsAppliedEvenWhenTheSettingsWindowClosesAtOnce) {
     applier.scheduleSettingsReapply();
     settingsWindow.destroy();
     state.settingsWindowHandle = nullptr;
-    pumpUntil([&] { return applies() > 0; });
+    pumpPanelUntil([&] { return applies() > 0; });
     EXPECT_EQ(applies(), 1);
 }
 
 TEST_F(SettingsApplyTest, NoReapplyWithoutAPanel) {
     applier.scheduleSettingsReapply();
-    pumpUntil([] { return false; }, 30);
+    pumpPanelUntil([] { return false; }, 30);
     EXPECT_EQ(applies(), 0);
 }
 

@@ -92,14 +92,18 @@ TEST(LaunchThreads, TheUseComesBackAfterALongCallWhenNoExitCame) {
 TEST(LaunchThreads, EndedThreadsLeaveTheSetAtTheNextStart) {
     LaunchThreads threads;
     std::vector<UniqueKernelHandle> ended(2);
+    // Both run until both have started, so that neither is an ended one at the other's start.
+    const UniqueKernelHandle release = manualEvent();
     for (UniqueKernelHandle& handle : ended) {
         const UniqueKernelHandle started = manualEvent();
         ASSERT_TRUE(threads.start([&](GlobalsUse&) {
             handle = thisThread();
             ::SetEvent(started.get());
+            ::WaitForSingleObject(release.get(), INFINITE);
         }));
         ASSERT_EQ(::WaitForSingleObject(started.get(), INFINITE), WAIT_OBJECT_0);
     }
+    ::SetEvent(release.get());
     for (const UniqueKernelHandle& handle : ended) ::WaitForSingleObject(handle.get(), INFINITE);
     EXPECT_EQ(threads.size(), 2u);
     const UniqueKernelHandle letGo = manualEvent();

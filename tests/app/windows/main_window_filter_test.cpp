@@ -177,6 +177,7 @@ TEST_F(PanelMessages, ThePanelsTimersAreTakenByIdAndOthersGoOn) {
     kitTimers.clear();
     globals.mainWindow->setOnTimer(&noteKitTimer);
     send(WM_TIMER, kMemoryTrimTimerId);
+    send(WM_TIMER, kSettingsReapplyTimerId);
     send(WM_TIMER, 999);
     EXPECT_EQ(kitTimers, std::vector<std::intptr_t>{999});
 }

@@ -10,7 +10,7 @@
 #include "foundation/system/whole_file.h"
 #include "tests/app/support/language_pack_fixture.h"
 #include "tests/app/support/program_run.h"
-#include "tests/support/engine/standin_fixture.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/startup_folder.h"
 

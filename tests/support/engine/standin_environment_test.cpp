@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/system/unique_handle.h"
-#include "tests/support/engine/standin_fixture.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zorv::testing_support {

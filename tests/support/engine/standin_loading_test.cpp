@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "foundation/system/whole_file.h"
-#include "tests/support/engine/standin_fixture.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zorv::testing_support {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "tests/support/engine/standin_fixture.h"
+#include "tests/support/standin_fixture.h"
 
 namespace zorv::testing_support {
 namespace {

@@ -2,7 +2,7 @@
 // own that use the engine's functions the way the program's bound routines do.
 #include <gtest/gtest.h>
 
-#include "tests/support/engine/standin_fixture.h"
+#include "tests/support/standin_fixture.h"
 
 namespace zorv::testing_support {
 namespace {
