@@ -141,9 +141,11 @@ struct KeyCase {
     int focusedChild;
 };
 
-class LoopKeyTest : public MessageLoopTest, public testing::WithParamInterface<KeyCase> {};
+// The keyboard focus is the desktop's: a window another case activates takes it, so
+// these cases hold the shared desktop.
+class LoopKeySharedDesktop : public MessageLoopTest, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(LoopKeyTest, PostedKeysBecomeCommandsAndFocusMovesAsTheStyleBitsSay) {
+TEST_P(LoopKeySharedDesktop, PostedKeysBecomeCommandsAndFocusMovesAsTheStyleBitsSay) {
     const KeyCase& c = GetParam();
     children_[0].setKitStyle(c.kitStyle);
     EXPECT_EQ(runWithKey(c.key), 3);
@@ -155,7 +157,7 @@ const std::string kTab = "key " + std::to_string(VK_TAB), kEnter = "key " + std:
                   kEsc = "key " + std::to_string(VK_ESCAPE), kA = "key " + std::to_string('A');
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, LoopKeyTest,
+    Keys, LoopKeySharedDesktop,
     testing::Values(KeyCase{"EnterIsTheOkCommand", VK_RETURN, 0, {"OK"}, 0},
                     KeyCase{"EnterLeftToTheWindow", VK_RETURN, kLeaveEnterToWindow, {kEnter}, 0},
                     KeyCase{"EnterWithOnlyTheTabBit", VK_RETURN, kLeaveTabToWindow, {"OK"}, 0},
@@ -168,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 // The nested loop hands each queued key on as the program's loop does.
-TEST_P(LoopKeyTest, TheNestedLoopHandlesThemAsTheProgramsLoopDoes) {
+TEST_P(LoopKeySharedDesktop, TheNestedLoopHandlesThemAsTheProgramsLoopDoes) {
     const KeyCase& c = GetParam();
     children_[0].setKitStyle(c.kitStyle);
     ::PostMessageW(children_[0].handle(), WM_KEYDOWN, c.key, 1);
