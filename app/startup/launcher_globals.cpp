@@ -37,6 +37,7 @@ LauncherGlobals::~LauncherGlobals() {
 
 void LauncherGlobals::destroyGlobals() {
     // What refers to the others goes first: the parts' own state, last made first.
+    pageReplies.destroy();
     windows.destroy();
     scheduledJobs.destroy();
     launchJobState.destroy();

@@ -99,6 +99,8 @@ private:
 
 class LaunchJobState;
 class PageWindowsPort;
+// The page bridges' kept replies (app/bridge/page_replies.h).
+struct PageReplies;
 class PanelPort;
 class ScheduledJobs;
 // The two windows' own state (app/windows/windows_state.h): their message handlers
@@ -162,6 +164,8 @@ public:
     // into the panel and the page bridges' port into the panel and the settings window.
     PartState<PanelPort> panelPort;
     PartState<PageWindowsPort> pageWindows;
+    // The page bridges' kept replies, made by the kit step of the start-up.
+    PartState<PageReplies> pageReplies;
 
     // The single-instance event, held until the process ends.
     UniqueKernelHandle instanceEvent;
