@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/bridge/input_box.h"
+#include "app/bridge/page_replies.h"
 #include "app/bridge/page_windows.h"
 #include "app/bridge/resource_server.h"
 #include "app/config/command_id.h"
@@ -21,7 +22,6 @@
 #include "app/startup/launcher_globals.h"
 #include "foundation/json/json_document.h"
 #include "foundation/system/c_boundary.h"
-#include "foundation/system/whole_file.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/double_byte_text.h"
 #include "webview/adapters/script_values.h"
@@ -33,11 +33,10 @@ using Reply = BridgeReply;
 
 bool isNoOperand(const std::string& text) { return text.empty() || text == "undefined" || text == "null"; }
 
-// The file's bytes as text; empty when it cannot be read.
-std::string fileText(const std::string& path) {
-    const std::optional<Bytes> bytes = readWholeFile(textToWide(path));
-    if (!bytes) return {};
-    return std::string(bytes->begin(), bytes->end());
+// The file's bytes as text, kept converted while the file is unchanged; empty when it
+// cannot be read.
+Reply fileTextReply(FileTextCache& kept, const std::string& path) {
+    return Reply::wideString(kept.text(textToWide(path)));
 }
 
 // The windows the pages live in.
@@ -77,7 +76,7 @@ std::optional<Reply> loadCfgReply(LauncherGlobals& globals, const std::string& s
     if (sub == "getVersion") return Reply::string(state.version);
     if (sub == "getMemoryCacheKey") {
         if (settings.MemoryCache != 1) return Reply::string("{}");
-        return Reply::string(fileText(state.appDir + "cache\\MemoryCacheKey.json"));
+        return fileTextReply(pageReplies(globals).memoryCacheKey, state.appDir + "cache\\MemoryCacheKey.json");
     }
     if (sub == "getJson") return Reply::string(mainPageConfigJson(globals));
     return std::nullopt;
@@ -92,9 +91,12 @@ Reply jdbReply(LauncherGlobals& globals, const BridgeRequest& request) {
         // replaced by "undefined", "true" or "[object Object]".
         if (!request.isString(2) || isNoOperand(data)) return Reply::flag(false);
         const ByteView bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-        return Reply::flag(replaceFileContent(path, bytes));
+        const bool written = replaceFileContent(path, bytes);
+        // The file's time may not have moved (coarse file system times): load it anew.
+        pageReplies(globals).itemData.forget();
+        return Reply::flag(written);
     }
-    if (sub == "load") return Reply::string(fileText(path));
+    if (sub == "load") return fileTextReply(pageReplies(globals).itemData, path);
     return Reply::flag(false);
 }
 
@@ -339,7 +341,9 @@ engine::ScriptValue replyValue(engine::ScriptState state, const BridgeReply& rep
     switch (reply.kind) {
         case BridgeReply::Kind::True: return jsTrueValue(engine);
         case BridgeReply::Kind::False: return jsFalseValue(engine);
-        case BridgeReply::Kind::String: return textToJsString(state, reply.text, engine);
+        case BridgeReply::Kind::String:
+            if (reply.wideText != nullptr) return wideToJsString(state, *reply.wideText, engine);
+            return textToJsString(state, reply.text, engine);
         case BridgeReply::Kind::Nothing: break;
     }
     return callEngine(engine.api().jsUndefined);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,14 +21,20 @@ class EngineLibrary;
 // "javascript:loadCfg();" in the main page: the page reads its settings again.
 void reloadPageSettings(LauncherGlobals& globals);
 
-// What a bridge answers the page: nothing (undefined), true, false or a string.
+// What a bridge answers the page: nothing (undefined), true, false or a string, given
+// as 8-bit text or, for a large reply kept converted (page_replies.h), as that UTF-16
+// text, which goes to the engine as it is.
 struct BridgeReply {
     enum class Kind { Nothing, True, False, String } kind = Kind::Nothing;
     std::string text;
+    std::shared_ptr<const std::wstring> wideText;  // when set, the string instead of `text`
 
     static BridgeReply nothing() { return {}; }
-    static BridgeReply flag(bool value) { return {value ? Kind::True : Kind::False, {}}; }
-    static BridgeReply string(std::string text) { return {Kind::String, std::move(text)}; }
+    static BridgeReply flag(bool value) { return {value ? Kind::True : Kind::False, {}, {}}; }
+    static BridgeReply string(std::string text) { return {Kind::String, std::move(text), {}}; }
+    static BridgeReply wideString(std::shared_ptr<const std::wstring> text) {
+        return {Kind::String, {}, std::move(text)};
+    }
 };
 // A page request: the command, the sub-command and four operands, as 8-bit texts ("undefined"
 // for what the script did not pass), and which of them the script passed as strings.

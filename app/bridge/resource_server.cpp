@@ -6,6 +6,7 @@
 #include <climits>
 #include <new>
 
+#include "app/bridge/page_replies.h"
 #include "app/bridge/resource_images.h"
 #include "app/config/device_names.h"
 #include "app/config/replaced_file.h"
@@ -224,6 +225,7 @@ void saveMemoryCache(LauncherGlobals& globals) {
     const std::string keys = globals.mainWebView->runScriptInMainFrame("getCacheKey()");
     writeFileText(appDir + "cache\\MemoryCacheKey.json",
                   ByteView(reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()));
+    pageReplies(globals).memoryCacheKey.forget();  // its time may not have moved
 }
 
 Bytes readFileBytes(const std::string& path) {

@@ -43,6 +43,7 @@ void LauncherGlobals::destroyGlobals() {
     windows.destroy();
     desktop.destroy();
     storeAppScanner.destroy();
+    pageReplies.destroy();
     scheduledJobs.destroy();
     launchJobState.destroy();
     settingsApplier.destroy();

@@ -101,6 +101,8 @@ private:
 class DesktopParts;
 class LaunchJobState;
 class PageWindowsPort;
+// The page bridges' kept replies (app/bridge/page_replies.h).
+struct PageReplies;
 class PanelPort;
 class ScheduledJobs;
 class StoreAppScanner;
@@ -162,6 +164,8 @@ public:
     // The parts' own state, each made by its part's start-up step, in this order.
     PartState<LaunchJobState> launchJobState;
     PartState<ScheduledJobs> scheduledJobs;
+    // The page bridges' kept replies (app/bridge/page_replies.h).
+    PartState<PageReplies> pageReplies;
     // The Store-app list and its cache (app/items/store_apps.h), made on the first request.
     PartState<StoreAppScanner> storeAppScanner;
     // The desktop triggers and the panel controller (app/desktop/desktop_parts.h).

@@ -1,6 +1,7 @@
 #include "app/windows/launcher_steps.h"
 
 #include "app/bridge/main_page_bridge.h"
+#include "app/bridge/page_replies.h"
 #include "app/desktop/desktop_context.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
@@ -80,6 +81,7 @@ void LauncherStartupSteps::initKit(LauncherGlobals& globals) {
     // The parts' own state, before the panel whose settings apply and timers use it.
     startLaunchJobs(globals);
     startScheduledJobs(globals);
+    startPageReplies(globals);
     globals.application->init();
     startLauncherDesktop(globals);
 }

@@ -13,27 +13,50 @@ namespace {
 // One ReadFile or WriteFile moves at most this much, so sizes fit its 32-bit count.
 constexpr std::size_t kStep = 64u << 20;
 
+std::uint64_t wordsOf(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+std::uint64_t timeOf(const FILETIME& time) { return wordsOf(time.dwHighDateTime, time.dwLowDateTime); }
+
 }  // namespace
 
 std::optional<Bytes> readWholeFile(const std::wstring& path, std::uint64_t mostBytes) {
+    Bytes bytes;
+    FileStamp stamp;
+    if (!readWholeFileInto(path, bytes, stamp, mostBytes)) return std::nullopt;
+    return bytes;
+}
+
+bool readWholeFileInto(const std::wstring& path, Bytes& into, FileStamp& stamp, std::uint64_t mostBytes) {
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    into.clear();
     UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
-    const auto length = static_cast<std::uint64_t>(size.QuadPart);
-    if (length > SIZE_MAX || length > mostBytes) return std::nullopt;
-    Bytes bytes(static_cast<std::size_t>(length));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !::GetFileInformationByHandle(file.get(), &information)) return false;
+    const std::uint64_t length = wordsOf(information.nFileSizeHigh, information.nFileSizeLow);
+    if (length > SIZE_MAX || length > mostBytes || length > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    stamp = {length, timeOf(information.ftLastWriteTime)};
+    into.resize(static_cast<std::size_t>(length));
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    while (done < into.size()) {
         DWORD read = 0;
-        const auto step = static_cast<DWORD>(std::min(kStep, bytes.size() - done));
-        if (!::ReadFile(file.get(), bytes.data() + done, step, &read, nullptr)) return std::nullopt;
+        const auto step = static_cast<DWORD>(std::min(kStep, into.size() - done));
+        if (!::ReadFile(file.get(), into.data() + done, step, &read, nullptr)) {
+            into.clear();
+            return false;
+        }
         if (read == 0) break;  // the file became shorter while it was read
         done += read;
     }
-    bytes.resize(done);
-    return bytes;
+    into.resize(done);
+    return true;
+}
+
+std::optional<FileStamp> fileStamp(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    return FileStamp{wordsOf(data.nFileSizeHigh, data.nFileSizeLow), timeOf(data.ftLastWriteTime)};
 }
 
 bool writeWholeFile(const std::wstring& path, ByteView bytes) {

@@ -8,14 +8,30 @@
 namespace zorv {
 namespace {
 
-// MultiByteToWideChar in two passes: the size, then the conversion.
-std::wstring multiByteToWide(const char* data, std::size_t size, unsigned codePage) {
-    if (data == nullptr || size == 0 || size > INT_MAX) return {};
+// MultiByteToWideChar into `into`. A code page gives at most one UTF-16 unit per byte
+// (a double-byte character is one unit, an invalid byte one default character, a
+// UTF-8 sequence of four bytes two units), so room for as many units as there are
+// bytes takes the whole text in one pass; a code page that still asks for more room
+// is sized first and converted again, so the result never depends on that guess.
+void multiByteToWide(const char* data, std::size_t size, unsigned codePage, std::wstring& into) {
+    into.clear();
+    if (data == nullptr || size == 0 || size > INT_MAX) return;
     const int length = static_cast<int>(size);
-    const int units = ::MultiByteToWideChar(codePage, 0, data, length, nullptr, 0);
-    if (units <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    if (::MultiByteToWideChar(codePage, 0, data, length, wide.data(), units) != units) return {};
+    into.resize(size);
+    int units = ::MultiByteToWideChar(codePage, 0, data, length, into.data(), length);
+    if (units <= 0 && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+        units = ::MultiByteToWideChar(codePage, 0, data, length, nullptr, 0);
+        if (units > 0) {
+            into.resize(static_cast<std::size_t>(units));
+            if (::MultiByteToWideChar(codePage, 0, data, length, into.data(), units) != units) units = 0;
+        }
+    }
+    into.resize(units > 0 ? static_cast<std::size_t>(units) : 0);
+}
+
+std::wstring multiByteToWide(const char* data, std::size_t size, unsigned codePage) {
+    std::wstring wide;
+    multiByteToWide(data, size, codePage, wide);
     return wide;
 }
 
@@ -35,6 +51,10 @@ std::string wideToMultiByte(const wchar_t* data, std::size_t units, unsigned cod
 
 std::wstring textToWide(std::string_view text, unsigned codePage) {
     return multiByteToWide(text.data(), text.size(), codePage);
+}
+
+void textToWideInto(std::string_view text, std::wstring& into, unsigned codePage) {
+    multiByteToWide(text.data(), text.size(), codePage, into);
 }
 
 std::string wideToText(const wchar_t* text, unsigned codePage) {

@@ -23,6 +23,10 @@ inline constexpr unsigned kUtf8CodePage = 65001;
 // The text's bytes as UTF-16; the result ends with its NUL unit (c_str), empty when
 // the text is empty or the code page cannot convert it. Code page 0 is the ANSI one.
 std::wstring textToWide(std::string_view text, unsigned codePage = kGbkCodePage);
+// The same conversion into `into`, whose storage is reused when it is large enough (a
+// text converted again and again, a large reply kept between calls); `into` is empty
+// when textToWide would be. The system converts once: no pass only to size the result.
+void textToWideInto(std::string_view text, std::wstring& into, unsigned codePage = kGbkCodePage);
 
 // The NUL-terminated UTF-16 text at `text` as 8-bit text; "" for a null address.
 std::string wideToText(const wchar_t* text, unsigned codePage = kGbkCodePage);

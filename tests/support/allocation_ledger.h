@@ -45,6 +45,9 @@ public:
         for (const Block& block : blocks_) count += block.address != nullptr;
         return count;
     }
+    // The size of the largest block handed out since the ledger was made (0: none), so
+    // that a test sees whether a large text was copied.
+    std::size_t largestBlock() const { return largest_.load(); }
     // True when the program's imports were found and every block could be kept, so
     // that the counts mean something.
     bool watching() const { return watching_ && !overflowed_.load(); }
@@ -77,9 +80,11 @@ private:
 
     static AllocationLedger* ledger() { return active_.load(); }
 
-    void made(void* address, HANDLE heap) {
+    void made(void* address, HANDLE heap, std::size_t size = 0) {
         if (address == nullptr) return;
         ++allocations_;
+        for (std::size_t seen = largest_.load(); size > seen && !largest_.compare_exchange_weak(seen, size);) {
+        }
         Lock lock(*this);
         for (Block& block : blocks_) {
             if (block.address == nullptr) {
@@ -117,14 +122,14 @@ private:
     }
     static LPVOID WINAPI heapAlloc(HANDLE heap, DWORD flags, SIZE_T size) {
         void* block = original<HeapAllocRoutine>(kHeapAlloc)(heap, flags, size);
-        if (AllocationLedger* l = ledger()) l->made(block, heap);
+        if (AllocationLedger* l = ledger()) l->made(block, heap, size);
         return block;
     }
     static LPVOID WINAPI heapReAlloc(HANDLE heap, DWORD flags, LPVOID old, SIZE_T size) {
         void* block = original<HeapReAllocRoutine>(kHeapReAlloc)(heap, flags, old, size);
         if (AllocationLedger* l = ledger(); l != nullptr && block != nullptr) {
             l->freed(old);
-            l->made(block, heap);
+            l->made(block, heap, size);
         }
         return block;
     }
@@ -134,12 +139,12 @@ private:
     }
     static void* cMalloc(std::size_t size) {
         void* block = original<MallocRoutine>(kMalloc)(size);
-        if (AllocationLedger* l = ledger()) l->made(block, nullptr);
+        if (AllocationLedger* l = ledger()) l->made(block, nullptr, size);
         return block;
     }
     static void* cCalloc(std::size_t count, std::size_t size) {
         void* block = original<CallocRoutine>(kCalloc)(count, size);
-        if (AllocationLedger* l = ledger()) l->made(block, nullptr);
+        if (AllocationLedger* l = ledger()) l->made(block, nullptr, count * size);
         return block;
     }
     static void* cRealloc(void* old, std::size_t size) {
@@ -147,7 +152,7 @@ private:
         AllocationLedger* l = ledger();
         if (l != nullptr && (block != nullptr || size == 0)) {
             l->freed(old);  // realloc to 0 bytes frees
-            l->made(block, nullptr);
+            l->made(block, nullptr, size);
         }
         return block;
     }
@@ -213,6 +218,7 @@ private:
     mutable std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
     std::atomic<int> allocations_{0};
     std::atomic<int> heapsMade_{0};
+    std::atomic<std::size_t> largest_{0};
     std::atomic<bool> overflowed_{false};
     Block blocks_[kMaxBlocks] = {};
     bool watching_ = false;

@@ -82,8 +82,11 @@ engine::ScriptValue jsTrueValue(const EngineLibrary& engine) { return callEngine
 engine::ScriptValue jsFalseValue(const EngineLibrary& engine) { return callEngine(engine.api().jsFalse); }
 
 engine::ScriptValue textToJsString(engine::ScriptState state, std::string_view text, const EngineLibrary& engine) {
-    const std::wstring wide = textToWide(text, kGbkCodePage);
-    return callEngine(engine.api().jsStringW, state, wide.c_str());
+    return wideToJsString(state, textToWide(text, kGbkCodePage), engine);
+}
+
+engine::ScriptValue wideToJsString(engine::ScriptState state, const std::wstring& text, const EngineLibrary& engine) {
+    return callEngine(engine.api().jsStringW, state, text.c_str());
 }
 
 }  // namespace zorv

@@ -45,5 +45,9 @@ bool jsIsStringValue(engine::ScriptValue value, const EngineLibrary& engine = pr
 // A script string of the text; "" is passed as an empty UTF-16 string, never as no address.
 engine::ScriptValue textToJsString(engine::ScriptState state, std::string_view text,
                                    const EngineLibrary& engine = programEngine());
+// A script string of the UTF-16 text, whose own characters the engine is handed (no
+// copy on our side; the engine's call takes no length, so it reads to the first NUL).
+engine::ScriptValue wideToJsString(engine::ScriptState state, const std::wstring& text,
+                                   const EngineLibrary& engine = programEngine());
 
 }  // namespace zorv

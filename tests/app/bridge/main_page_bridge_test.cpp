@@ -12,6 +12,7 @@
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
 #include "tests/app/support/panel_fixture.h"
+#include "tests/support/allocation_ledger.h"
 #include "tests/support/case_name.h"
 
 namespace zorv {
@@ -181,6 +182,101 @@ TEST_F(MainPageBridge, JdbLoadWithoutAFileAnswersAnEmptyText) {
     const PageReply reply = callPage("sendMessage", {"JDB", "load"});
     EXPECT_EQ(reply.kind, kString);
     EXPECT_EQ(reply.text, "");
+}
+
+// What the page receives of a file's bytes: the file as code page 936 text in UTF-16,
+// as far as its first NUL (the engine's string call reads to it), byte for byte as the
+// conversion has always given it.
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+};
+void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.name; }
+class JdbLoadOfTheFile : public PanelFixture, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(JdbLoadOfTheFile, AnswersTheFilesTextConverted) {
+    const std::string& bytes = GetParam().bytes;
+    writeCfg("");
+    scratch.writeFile(L"program\\JDB.json", bytes);
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const std::wstring wide = textToWide(bytes);
+    const std::string expected = wideToUtf8(std::wstring(wide.c_str()));
+    for (int load = 0; load < 2; ++load) {
+        const PageReply reply = callPage("sendMessage", {"JDB", "load"});
+        EXPECT_EQ(reply.kind, kString);
+        EXPECT_EQ(reply.text, expected) << "load " << load;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, JdbLoadOfTheFile, ::testing::Values(
+    LoadCase{"Empty", ""},
+    LoadCase{"Gbk", "[\"\xD6\xD0\xCE\xC4\"]"},
+    LoadCase{"InvalidBytes", "[\"\xFF\x80\xD6\x7F\"]\xD6"},
+    LoadCase{"NulInside", std::string("[1]\0[2]", 7)}),
+    testing_support::CaseName());
+
+// Our own save is loaded next even when the file's stamp did not move (a file system
+// that keeps times to two seconds gives a quick rewrite of the same size the old time).
+TEST_F(MainPageBridge, AnOwnJdbSaveIsLoadedNextEvenWhenTheFileKeepsItsStamp) {
+    writeCfg("");
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1]}");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const std::wstring path = scratch.pathOf(L"program\\JDB.json");
+    WIN32_FILE_ATTRIBUTE_DATA before{};
+    ASSERT_TRUE(::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &before));
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}).text, "{\"items\":[1]}");
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "save", "{\"items\":[2]}"}).kind, kTrue);
+    {
+        const UniqueFileHandle file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(::SetFileTime(file.get(), nullptr, nullptr, &before.ftLastWriteTime));
+    }
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}).text, "{\"items\":[2]}");
+}
+
+TEST_F(MainPageBridge, ALoadAfterTheFileChangedOutsideAnswersTheNewText) {
+    writeCfg("");
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1]}");
+    scratch.writeFile(L"program\\cache\\MemoryCacheKey.json", "[\"k\"]");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    globals.settings->MemoryCache = 1;
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}).text, "{\"items\":[1]}");
+    EXPECT_EQ(callPage("sendMessage", {"loadCfg", "getMemoryCacheKey"}).text, "[\"k\"]");
+    scratch.writeFile(L"program\\JDB.json", "{\"items\":[1,2]}");
+    scratch.writeFile(L"program\\cache\\MemoryCacheKey.json", "[\"k\",\"l\"]");
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}).text, "{\"items\":[1,2]}");
+    EXPECT_EQ(callPage("sendMessage", {"loadCfg", "getMemoryCacheKey"}).text, "[\"k\",\"l\"]");
+    ASSERT_TRUE(::DeleteFileW(scratch.pathOf(L"program\\JDB.json").c_str()));
+    EXPECT_EQ(callPage("sendMessage", {"JDB", "load"}).text, "");
+}
+
+// A large item file is handed to the engine from the kept text: loaded again, unchanged
+// or changed to as many bytes, nothing near its size is allocated (no buffer, no copy
+// to a string, no fresh UTF-16 text).
+TEST_F(MainPageBridge, ALargeJdbLoadIsHandedOverWithoutCopiesOfTheText) {
+    writeCfg("");
+    const std::string items(1 << 20, '1');
+    scratch.writeFile(L"program\\JDB.json", items);
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const auto load = [&] {
+        const int kinds[] = {kString, kString};
+        const char* texts[] = {"JDB", "load"};
+        const char* reply = nullptr;
+        std::size_t largest = 0;
+        {
+            const testing_support::AllocationLedger ledger;
+            EXPECT_TRUE(ledger.watching());
+            EXPECT_EQ(control.stubCallBound("sendMessage", view(), 2, kinds, texts, &reply), kString);
+            largest = ledger.largestBlock();
+        }
+        EXPECT_EQ(std::string_view(reply != nullptr ? reply : "").size(), items.size());
+        return largest;
+    };
+    (void)load();
+    EXPECT_LT(load(), items.size() / 16) << "unchanged";
+    scratch.writeFile(L"program\\JDB.json", std::string(items.size(), '2'));
+    EXPECT_LT(load(), items.size() / 16) << "changed to as many bytes";
 }
 
 TEST_F(MainPageBridge, APageFromAnotherAddressIsRefused) {
