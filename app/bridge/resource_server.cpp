@@ -183,15 +183,8 @@ bool RequestAnswer::answerRequest(const std::string& key, const std::string& pat
 }
 
 Bytes RequestAnswer::specialIconBytes(const std::string& source) const {
-    const SpecialIconSet& icons = globals_.appState->specialIcons;
-    const std::pair<std::string_view, const Bytes*> table[] = {
-        {"$computer", &icons.computerIcon}, {"$recycle", &icons.recycleIcon},
-        {"$controls", &icons.controlsIcon}, {"$connections", &icons.connectionsIcon},
-        {"$network", &icons.networkIcon},   {"$printers", &icons.printersIcon},
-        {"$startup", &icons.startupIcon},   {"$altstartup", &icons.startupIcon},
-    };
-    for (const auto& [name, bytes] : table) {
-        if (source == name) return *bytes;
+    if (const std::optional<SpecialIcon> icon = specialIconOfName(source)) {
+        return globals_.appState->specialIcons.png(*icon);
     }
     if (source.starts_with("$$")) return globals_.resourcePack->readFile("/images/icon/" + source.substr(2) + ".png");
     return {};

@@ -12,23 +12,13 @@
 #include <string_view>
 
 #include "app/config/shared_word.h"
+#include "app/config/special_icons.h"
 #include "foundation/text/conversions.h"
 
 namespace zorv {
 
 inline constexpr std::string_view kLauncherVersion = "1.3.3";
 inline constexpr std::string_view kProductName = "Zorv";
-
-// PNG images of the page's special shell items, made once at start.
-struct SpecialIconSet {
-    Bytes computerIcon;     // "$computer"
-    Bytes recycleIcon;      // "$recycle"
-    Bytes controlsIcon;     // "$controls"
-    Bytes connectionsIcon;  // "$connections"
-    Bytes networkIcon;      // "$network"
-    Bytes printersIcon;     // "$printers"
-    Bytes startupIcon;      // "$startup" and "$altstartup"
-};
 
 // The panel's home position and size, as "cfg.ini" keeps them ("top", "left",
 // "height", "width").
@@ -57,7 +47,7 @@ struct AppState {
     std::uint32_t instanceId = 0;
     std::string instanceKey;          // instanceId in upper-case hexadecimal
     std::string userDefaultLanguage;  // "zh-CN", "zh-TW" or "en"
-    SpecialIconSet specialIcons;
+    SpecialIconSet specialIcons;  // made on first request
     std::string clipboardText;
     SharedWord ignoreClipboardChange = 0;  // set while the launcher writes the clipboard itself
 };

@@ -21,6 +21,14 @@ std::string SettingsFile::readSetting(std::string_view key, std::string_view def
         ini_->readString(path(), std::string(kSettingsSection), std::string(key), std::string(defaultValue)));
 }
 
+SettingsSnapshot SettingsFile::readAll() const {
+    return SettingsSnapshot(ini_->readSectionValues(path(), std::string(kSettingsSection)));
+}
+
+std::string SettingsSnapshot::readSetting(std::string_view key, std::string_view defaultValue) const {
+    return decodeLineBreaks(values_.value(key, defaultValue));
+}
+
 bool SettingsFile::writeSetting(std::string_view key, std::string_view value) const {
     if (key.empty() || key == "null" || key == "undefined") return false;
     // The system's profile functions rewrite the file in place: they write a copy, which

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/config/app_state.h"
 #include "foundation/system/ini_file.h"
@@ -20,6 +21,17 @@ inline constexpr std::string_view kSettingsSection = "cfg";
 std::string decodeLineBreaks(std::string_view stored);
 std::string encodeLineBreaks(std::string_view value);
 
+// The section read once, for a reader of many keys: each key's value as readSetting
+// gives it.
+class SettingsSnapshot {
+public:
+    explicit SettingsSnapshot(IniSectionValues values) : values_(std::move(values)) {}
+    std::string readSetting(std::string_view key, std::string_view defaultValue) const;
+
+private:
+    IniSectionValues values_;
+};
+
 class SettingsFile {
 public:
     // The file lies in the folder the state names when a call is made (appDir is filled
@@ -31,6 +43,8 @@ public:
     // The key's value with "#br#" decoded; the default when the key or the file is
     // missing. A value longer than the system's read buffer comes back cut.
     std::string readSetting(std::string_view key, std::string_view defaultValue) const;
+    // The whole section in one read of the file.
+    SettingsSnapshot readAll() const;
     // Writes the value with its line feeds encoded, on a copy of the file that then
     // replaces it; false, writing nothing, for the keys "", "null" and "undefined" (what
     // the settings page sends for no key), and false, the file untouched, when a step fails.

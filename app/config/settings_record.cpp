@@ -121,8 +121,10 @@ std::int32_t integerValue(std::string_view text) {
 }
 
 void readSettings(SettingsRecord& record, const SettingsFile& file) {
+    // One read of the section, not one of the file per key.
+    const SettingsSnapshot section = file.readAll();
     for (const SettingKey& key : kSettingKeys) {
-        const std::string text = file.readSetting(key.name, key.defaultText);
+        const std::string text = section.readSetting(key.name, key.defaultText);
         switch (key.kind) {
             case SettingKind::Flag:
                 record.*key.field.word = flagValue(text);

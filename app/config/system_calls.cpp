@@ -4,6 +4,7 @@
 #include "foundation/system/com_scope.h"
 #include "foundation/system/command_line.h"
 #include "foundation/system/module_path.h"
+#include "foundation/system/on_use_libraries.h"
 #include "foundation/system/unique_handle.h"
 
 #include <objbase.h>
@@ -148,7 +149,7 @@ public:
         dialog.nMaxFileTitle = 512;
         dialog.lpstrInitialDir = request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
         dialog.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
-        if (!::GetOpenFileNameW(&dialog)) return {};
+        if (!OnUseRoutines().getOpenFileName(&dialog)) return {};
         return std::wstring(file.c_str());
     }
 

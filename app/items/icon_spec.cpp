@@ -138,9 +138,12 @@ UniqueIcon shellIconForPath(const std::string& path, ShellIconSize size, int* li
     if (listIndex != nullptr) *listIndex = info.iIcon;
     IImageList* list = systemImageList(imageListKind(size));
     if (list == nullptr) return UniqueIcon();
-    UniqueIcon icon(::ImageList_GetIcon(reinterpret_cast<HIMAGELIST>(list), info.iIcon, ILD_NORMAL));
+    // The list's own interface, not comctl32's ImageList_GetIcon: the same call without
+    // loading comctl32 into every start.
+    HICON icon = nullptr;
+    if (FAILED(list->GetIcon(info.iIcon, ILD_NORMAL, &icon))) icon = nullptr;
     list->Release();
-    return icon;
+    return UniqueIcon(icon);
 }
 
 LoadedIcon loadIconForSpec(const std::string& appDir, const std::string& specification) {
@@ -193,20 +196,6 @@ Bytes iconSpecToPng(const SystemCalls& calls, const std::string& specification) 
     const std::wstring program = calls.programFile();
     return iconSpecToPngIn(wideToText(std::wstring_view(program).substr(0, program.find_last_of(L'\\') + 1)),
                            specification);
-}
-
-std::string specialIconSpec(int index) {
-    return "C:\\|%SystemRoot%\\System32\\SHELL32.dll," + std::to_string(index);
-}
-
-void loadSpecialIcons(LauncherGlobals& globals) {
-    const std::string& appDir = globals.appState->appDir;
-    SpecialIconSet& icons = globals.appState->specialIcons;
-    const std::pair<Bytes*, int> table[] = {
-        {&icons.computerIcon, 15}, {&icons.recycleIcon, 31},  {&icons.controlsIcon, 21}, {&icons.connectionsIcon, 88},
-        {&icons.networkIcon, 17},  {&icons.printersIcon, 16}, {&icons.startupIcon, 45},
-    };
-    for (const auto& [field, index] : table) *field = iconSpecToPngIn(appDir, specialIconSpec(index));
 }
 
 }  // namespace zorv

@@ -33,8 +33,6 @@ std::string expandItemPath(LauncherGlobals& globals, const std::string& path);
 Bytes iconSpecToPng(const std::string& specification);
 // The same against the folder of the program path that the system calls give.
 Bytes iconSpecToPng(const SystemCalls& calls, const std::string& specification);
-// The PNG images of the special shell items, made once at start.
-void loadSpecialIcons(LauncherGlobals& globals);
 
 // ---- The same work for a program folder given by the caller ("C:\Apps\Zorv\", with its
 // final "\"). The declared routines above use the launcher's own folder.
@@ -65,8 +63,5 @@ struct LoadedIcon {
     Bytes imageBytes;
 };
 LoadedIcon loadIconForSpec(const std::string& appDir, const std::string& specification);
-
-// The icon location of a special item's shell icon ("C:\|%SystemRoot%\System32\SHELL32.dll,15").
-std::string specialIconSpec(int index);
 
 }  // namespace zorv

@@ -92,7 +92,9 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
         return kExitPackFailed;
     }
 
-    steps.loadSpecialIcons(globals);
+    // The special icons are made when the page first asks for one, not here.
+    state.specialIcons.setMaker(
+        [&steps](const std::string& specification) { return steps.iconSpecToPng(specification); });
     steps.initKit(globals);
     // The engine runs before the panel makes its web view: started here once, with the
     // settings block, on this (the user-interface) thread, which gets the Tab-key hook.

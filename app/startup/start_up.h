@@ -26,10 +26,9 @@ public:
     virtual ~StartupSteps() = default;
     // Who carries out the settings apply's steps of windows, page and desktop.
     virtual SettingsApplySteps& applySteps() = 0;
-    // The PNG image of an icon specification (the icon export mode writes it).
+    // The PNG image of an icon specification (the icon export mode writes it, and the
+    // special icons are made with it on their first request).
     virtual Bytes iconSpecToPng(const std::string& specification) = 0;
-    // The special shell icons into the state's set.
-    virtual void loadSpecialIcons(LauncherGlobals& globals) = 0;
     // The window kit's start (window registry, GDI+, ActiveX hosting, common controls).
     virtual void initKit(LauncherGlobals& globals) = 0;
     // Creates the panel (which loads and applies the settings) and runs the message loop

@@ -71,18 +71,15 @@ Bytes LauncherStartupSteps::iconSpecToPng(const std::string& specification) {
     return zorv::iconSpecToPng(specification);
 }
 
-void LauncherStartupSteps::loadSpecialIcons(LauncherGlobals& globals) {
-    applySteps_.attach(globals);
-    zorv::loadSpecialIcons(globals);
-}
-
 void LauncherStartupSteps::initKit(LauncherGlobals& globals) {
     applySteps_.attach(globals);
     // The parts' own state, before the panel whose settings apply and timers use it.
     startLaunchJobs(globals);
     startScheduledJobs(globals);
     startPageReplies(globals);
-    globals.application->init();
+    // The launcher's windows are web views: it hosts no ActiveX control and makes no
+    // common control, so neither atl.dll nor comctl32 is loaded for them at start.
+    globals.application->init(nullptr, false, kNoCommonControls);
     startLauncherDesktop(globals);
 }
 

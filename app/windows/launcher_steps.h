@@ -34,7 +34,6 @@ class LauncherStartupSteps final : public StartupSteps {
 public:
     SettingsApplySteps& applySteps() override { return applySteps_; }
     Bytes iconSpecToPng(const std::string& specification) override;
-    void loadSpecialIcons(LauncherGlobals& globals) override;
     // The window kit with every default: the registry, the module, GDI+, ActiveX
     // hosting and the common controls; and the launch jobs' and scheduled jobs' state.
     void initKit(LauncherGlobals& globals) override;

@@ -2,16 +2,16 @@
 
 #include <windows.h>
 
-#include <dbghelp.h>
-
 #include <string>
+
+#include "foundation/system/on_use_libraries.h"
 
 namespace zorv {
 
 bool ensureFolder(std::string_view folder) {
     std::string path(folder);
     if (path.empty() || path.back() != '\\') path.push_back('\\');
-    return ::MakeSureDirectoryPathExists(path.c_str()) != FALSE;
+    return OnUseRoutines().makeSureDirectoryPathExists(path.c_str()) != FALSE;
 }
 
 }  // namespace zorv

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "foundation/text/ascii_case.h"
+
 namespace zorv {
 namespace {
 
@@ -56,6 +58,26 @@ Bytes readInto(std::uint32_t size, Read read) {
 
 std::string asText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// The largest section read in one call: far above any settings file.
+constexpr std::uint32_t kLargestSection = 64u << 20;
+
+bool isProfileBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmedBlanks(std::string_view text) {
+    while (!text.empty() && isProfileBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isProfileBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// One pair of the same quote (single or double) around the whole value is not part of it.
+std::string_view withoutQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+
 }  // namespace
 
 bool IniFile::writeSection(const std::string& file, const std::string& section, ByteView data) const {
@@ -66,6 +88,36 @@ Bytes IniFile::readSection(const std::string& file, const std::string& section) 
     return readInto(kBufferSize, [&](char* buffer, DWORD size) {
         return ::GetPrivateProfileSectionA(section.c_str(), buffer, size, file.c_str());
     });
+}
+
+IniSectionValues::IniSectionValues(ByteView reported) {
+    for (const std::string& line : splitLines(reported)) {
+        // A line without "=" is no key to the key read: it gives the default.
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string_view whole(line);
+        const std::string_view key = trimmedBlanks(whole.substr(0, equals));
+        if (key.empty()) continue;
+        const std::string_view value = withoutQuotes(trimmedBlanks(whole.substr(equals + 1)));
+        entries_.emplace_back(std::string(key), std::string(value.substr(0, IniFile::kBufferSize - 1)));
+    }
+}
+
+std::string IniSectionValues::value(std::string_view key, std::string_view defaultValue) const {
+    for (const auto& [name, value] : entries_) {
+        if (equalIgnoringCase(name, key)) return value;
+    }
+    return std::string(defaultValue);
+}
+
+IniSectionValues IniFile::readSectionValues(const std::string& file, const std::string& section) const {
+    // The system answers size - 2 when the section did not fit: read again with room.
+    for (std::uint32_t size = kBufferSize;; size *= 2) {
+        Bytes reported = readInto(size, [&](char* buffer, DWORD room) {
+            return ::GetPrivateProfileSectionA(section.c_str(), buffer, room, file.c_str());
+        });
+        if (reported.size() + 2 < size || size >= kLargestSection) return IniSectionValues(reported);
+    }
 }
 
 int IniFile::sectionNames(const std::string& file, std::vector<std::string>& names) const {

@@ -7,11 +7,30 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/text/conversions.h"
 
 namespace zorv {
+
+// A section read in one call, whose keys are then found as the system's key read finds
+// them: letter case ignored, blanks around the key and the value dropped, one pair of
+// matching quotes around the value dropped, the first of repeated keys, at most
+// IniFile::kBufferSize - 1 bytes of a value; a line without "=" is no key.
+class IniSectionValues {
+public:
+    IniSectionValues() = default;
+    // From the section's NUL-separated lines as the system reports them.
+    explicit IniSectionValues(ByteView reported);
+
+    // The key's value; the default when the section has no such key.
+    std::string value(std::string_view key, std::string_view defaultValue) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> entries_;
+};
 
 class IniFile {
 public:
@@ -28,6 +47,8 @@ public:
     // Replaces the list by the file's section names and gives their number.
     int sectionNames(const std::string& file, std::vector<std::string>& names) const;
     int sectionNameCount(const std::string& file) const;
+    // The whole section (however long) in one read, its keys to be found as readString finds them.
+    IniSectionValues readSectionValues(const std::string& file, const std::string& section) const;
     // Removes the whole section.
     bool deleteSection(const std::string& file, const std::string& section) const;
 

@@ -145,9 +145,10 @@ bool GfxCanvas::blitToGraphics(GfxGraphics& target, int x, int y, std::optional<
 bool GfxCanvas::alphaBlendTo(HDC target, int x, int y, std::optional<int> width, std::optional<int> height,
                              int sourceX, int sourceY, std::optional<int> sourceWidth,
                              std::optional<int> sourceHeight, BYTE alpha) const {
-    return ::AlphaBlend(target, x, y, width.value_or(this->width()), height.value_or(this->height()), dc(), sourceX,
-                        sourceY, sourceWidth.value_or(this->width()), sourceHeight.value_or(this->height()),
-                        premultipliedBlend(alpha)) != FALSE;
+    // gdi32's own blend, which msimg32's AlphaBlend hands on to: no msimg32 at start.
+    return ::GdiAlphaBlend(target, x, y, width.value_or(this->width()), height.value_or(this->height()), dc(),
+                           sourceX, sourceY, sourceWidth.value_or(this->width()),
+                           sourceHeight.value_or(this->height()), premultipliedBlend(alpha)) != FALSE;
 }
 
 bool GfxCanvas::alphaBlendToGraphics(GfxGraphics& target, int x, int y, std::optional<int> width,

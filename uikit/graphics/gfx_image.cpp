@@ -212,7 +212,8 @@ bool GfxImage::alphaBlendTo(HDC dc, int x, int y, int width, int height, int sou
     const int fromWidth = sourceWidth.value_or(this->width());
     const int fromHeight = sourceHeight.value_or(this->height());
     return copyThroughDc(handle(), dc, background, [&](HDC source) {
-        return ::AlphaBlend(dc, x, y, width, height, source, sourceX, sourceY, fromWidth, fromHeight, blend) !=
+        // gdi32's own blend, which msimg32's AlphaBlend hands on to: no msimg32 at start.
+        return ::GdiAlphaBlend(dc, x, y, width, height, source, sourceX, sourceY, fromWidth, fromHeight, blend) !=
                FALSE;
     });
 }

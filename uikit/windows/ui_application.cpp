@@ -91,6 +91,9 @@ void UiApplication::init(HINSTANCE instance, bool activeXHosting, DWORD commonCo
         Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr);
     }
     if (activeXHosting) startActiveXHosting();
+    // No classes asked for is no call: comctl32 stays unloaded for a program that makes
+    // no common control.
+    if (commonControlClasses == kNoCommonControls) return;
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), commonControlClasses};
     startCommonControls_(&controls);
 }

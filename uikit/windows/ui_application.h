@@ -13,6 +13,7 @@
 
 #include "foundation/system/message_wait.h"
 #include "foundation/system/module_path.h"
+#include "foundation/system/on_use_libraries.h"
 #include "uikit/windows/ui_form.h"
 
 namespace zorv {
@@ -29,20 +30,24 @@ bool dispatchKitMessage(MSG& message);
 
 // How the init starts the common control classes (InitCommonControlsEx).
 using CommonControlsStart = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX* request);
+// The init's classes for a program that makes no common control: none is started.
+inline constexpr DWORD kNoCommonControls = 0;
 
 class UiApplication {
 public:
     // `reader` is how the program's path is read and `startControls` how the common
     // controls are started; a test hands in its own to see what the kit asks for.
     explicit UiApplication(ModuleFileNameReader reader = &::GetModuleFileNameW,
-                           CommonControlsStart startControls = &::InitCommonControlsEx)
+                           CommonControlsStart startControls = &initCommonControlsOnUse)
         : readModuleFileName_(reader), startCommonControls_(startControls) {}
     UiApplication(const UiApplication&) = default;
     UiApplication& operator=(const UiApplication&) = default;
 
     // Makes the registry when there is none, sets the module instance (the program's
     // own unless one is given), starts GDI+ once per object, ActiveX hosting unless
-    // told not to, and the common control classes. Failures are not reported.
+    // told not to, and the common control classes (none for kNoCommonControls; the
+    // routine given at construction loads comctl32 on its first call). Failures are not
+    // reported.
     void init(HINSTANCE instance = nullptr, bool activeXHosting = true, DWORD commonControlClasses = 0xFFFF);
     // The module instance of the kit's windows; 0 before init.
     HINSTANCE instanceHandle() const;

@@ -284,14 +284,27 @@ TEST_F(ResourceServerTest, SourcesThatAreNotThereGetTheTransparentPixel) {
     EXPECT_EQ(request(iconUrl("k", "gone", launcher.inProgram("gone.exe"))), pixel);
 }
 
+// Each special name is served its own icon, made on its first request only; "$$" names
+// come from the pack.
 TEST_F(ResourceServerTest, SpecialAndPackIcons) {
     openPack();
-    launcher.globals.appState->specialIcons.computerIcon = bytesOf("computer");
-    launcher.globals.appState->specialIcons.startupIcon = bytesOf("startup");
-    EXPECT_EQ(requestText(iconUrl("k", "c", "$computer")), "computer");
-    EXPECT_EQ(requestText(iconUrl("k", "c", "$altstartup")), "startup");
+    std::vector<std::string> made;
+    launcher.globals.appState->specialIcons.setMaker([&](const std::string& specification) {
+        made.push_back(specification);
+        return bytesOf(specification.substr(specification.rfind(',') + 1));
+    });
+    const std::pair<const char*, const char*> items[] = {
+        {"$computer", "15"}, {"$recycle", "31"}, {"$controls", "21"}, {"$connections", "88"},
+        {"$network", "17"},  {"$printers", "16"}, {"$startup", "45"}, {"$altstartup", "45"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, index] : items) EXPECT_EQ(requestText(iconUrl("k", "c", name)), index) << name;
+    }
+    EXPECT_EQ(made.size(), kSpecialIconCount) << "each icon made once, $startup's for $altstartup too";
+    EXPECT_EQ(made.front(), "C:\\|%SystemRoot%\\System32\\SHELL32.dll,15");
     EXPECT_EQ(requestText(iconUrl("k", "c", "$$star")), "star icon");
     EXPECT_EQ(requestText(iconUrl("k", "c", "$unknown")), "");
+    EXPECT_EQ(requestText(iconUrl("k", "c", "$COMPUTER")), "");
 }
 
 TEST_F(ResourceServerTest, WebLinks) {

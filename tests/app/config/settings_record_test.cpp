@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <functional>
 #include <set>
 
 #include "tests/app/config/settings_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/import_patch.h"
 
 namespace zorv {
 namespace {
@@ -125,6 +129,124 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsConversions, ::testing::Values(
     ConversionCase{"ChineseLinesOfSoList", "soList", "\xB0\xD9\xB6\xC8#br#\xB9\xC8\xB8\xE8",
                    "\xB0\xD9\xB6\xC8\n\xB9\xC8\xB8\xE8"}),
     testing_support::CaseName());
+
+// What one key reads as when it is read alone with the system's key read (as the
+// settings were read one key at a time): the record's value of the key, as text.
+std::string readAlone(const SettingKey& key, const SettingsFile& file) {
+    const std::string text = file.readSetting(key.name, key.defaultText);
+    if (key.kind == SettingKind::Text) return text;
+    const std::int32_t value = key.kind == SettingKind::Flag ? flagValue(text) : integerValue(text);
+    return std::to_string(clampInt(value, key.low, key.high));
+}
+
+// A "cfg.ini" with every key of the table written in one form: the lines of one key, and
+// the file around them.
+struct FileFormCase {
+    const char* name;
+    std::function<std::string(const SettingKey& key, std::size_t row)> lines;
+    std::string before = "";  // lines ahead of the section
+    std::string after = "";   // lines after all keys
+};
+
+class SettingsFileForms : public testing_support::SettingsFixture,
+                          public ::testing::WithParamInterface<FileFormCase> {};
+
+// However the file spells its keys and values, every key, its default and its clamp come
+// out as reading that key alone with the system's key read gives them.
+TEST_P(SettingsFileForms, EveryKeyReadsAsTheSystemsKeyReadGivesIt) {
+    std::string text;
+    std::size_t row = 0;
+    for (const SettingKey& key : settingKeys()) text += GetParam().lines(key, row++);
+    ASSERT_TRUE(scratch.writeFile(L"program\\cfg.ini", GetParam().before + "[cfg]\r\n" + text + GetParam().after));
+    SettingsRecord record;
+    readSettings(record, file);
+    for (const SettingKey& key : settingKeys()) EXPECT_EQ(key.textOf(record), readAlone(key, file)) << key.name;
+}
+
+// A value for the row's key: a flag's "1" or "0", an integer out of every clamp's range on
+// alternate sides, a text of its own.
+std::string valueFor(const SettingKey& key, std::size_t row) {
+    if (key.kind == SettingKind::Flag) return row % 2 == 0 ? "1" : "0";
+    if (key.kind == SettingKind::Integer) return row % 2 == 0 ? "900" : "-7";
+    return "v" + std::to_string(row);
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return upper;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileForms, ::testing::Values(
+    FileFormCase{"Missing", [](const SettingKey&, std::size_t) { return std::string(); }},
+    FileFormCase{"Present", [](const SettingKey& key, std::size_t row) {
+        return std::string(key.name) + "=" + valueFor(key, row) + "\r\n"; }},
+    FileFormCase{"EveryOtherKeyMissing", [](const SettingKey& key, std::size_t row) {
+        return row % 2 == 0 ? std::string(key.name) + "=" + valueFor(key, row + 1) + "\r\n" : std::string(); }},
+    FileFormCase{"Empty", [](const SettingKey& key, std::size_t) { return std::string(key.name) + "=\r\n"; }},
+    FileFormCase{"OutOfRangeHigh", [](const SettingKey& key, std::size_t) {
+        return std::string(key.name) + "=" + (key.kind == SettingKind::Text ? "x" : "2147483647") + "\r\n"; }},
+    FileFormCase{"OutOfRangeLow", [](const SettingKey& key, std::size_t) {
+        return std::string(key.name) + "=" + (key.kind == SettingKind::Text ? "x" : "-2147483648") + "\r\n"; }},
+    FileFormCase{"BlanksAroundKeyAndValue", [](const SettingKey& key, std::size_t row) {
+        return "  " + std::string(key.name) + " \t=  " + valueFor(key, row) + " \t\r\n"; }},
+    FileFormCase{"BlanksInsideTheValue", [](const SettingKey& key, std::size_t) {
+        return std::string(key.name) + "= 1 2 \r\n"; }},
+    FileFormCase{"KeyInOtherLetterCase", [](const SettingKey& key, std::size_t row) {
+        return upperAscii(key.name) + "=" + valueFor(key, row) + "\r\n"; }},
+    FileFormCase{"QuotedValues", [](const SettingKey& key, std::size_t row) {
+        return std::string(key.name) + (row % 2 == 0 ? "=\"" : "='") + valueFor(key, row) +
+               (row % 2 == 0 ? "\"" : "'") + "\r\n"; }},
+    FileFormCase{"UnmatchedQuotes", [](const SettingKey& key, std::size_t row) {
+        return std::string(key.name) + "=\"" + valueFor(key, row) + "'\r\n"; }},
+    FileFormCase{"RepeatedKeysFirstCounts", [](const SettingKey& key, std::size_t row) {
+        return std::string(key.name) + "=" + valueFor(key, row) + "\r\n" + std::string(key.name) + "=" +
+               valueFor(key, row + 1) + "\r\n"; }},
+    FileFormCase{"CommentsBlankLinesAndBareKeys", [](const SettingKey& key, std::size_t row) {
+        if (row % 3 == 0) return ";" + std::string(key.name) + "=" + valueFor(key, row) + "\r\n\r\n";
+        if (row % 3 == 1) return std::string(key.name) + "\r\n";
+        return std::string(key.name) + "=" + valueFor(key, row) + "\r\n"; }},
+    FileFormCase{"LineBreakMarkers", [](const SettingKey& key, std::size_t) {
+        return std::string(key.name) + "=1#br#2#BR#3\r\n"; }},
+    FileFormCase{"OtherSectionsAround", [](const SettingKey& key, std::size_t row) {
+        return std::string(key.name) + "=" + valueFor(key, row) + "\r\n"; },
+        "[other]\r\nwinTop=0\r\nHotKey=Ctrl+Q\r\n", "[more]\r\nedgeShowDelay=3\r\n"},
+    // A value longer than the key read's buffer is cut there, and a section longer than
+    // one such buffer still gives every key after it.
+    FileFormCase{"LongValuesInALongSection", [](const SettingKey& key, std::size_t row) {
+        const std::string value = key.kind == SettingKind::Text ? std::string(40000, static_cast<char>('a' + row % 26)) : valueFor(key, row);
+        return std::string(key.name) + "=" + value + "\r\n"; }}),
+    testing_support::CaseName());
+
+// How often the program asked the system for one key and for a whole section.
+int keyReads = 0;
+int sectionReads = 0;
+DWORD WINAPI countedKeyRead(LPCSTR section, LPCSTR key, LPCSTR fallback, LPSTR buffer, DWORD size, LPCSTR file) {
+    ++keyReads;
+    return testing_support::systemRoutine<decltype(&countedKeyRead)>(L"kernel32.dll", "GetPrivateProfileStringA")(
+        section, key, fallback, buffer, size, file);
+}
+DWORD WINAPI countedSectionRead(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR file) {
+    ++sectionReads;
+    return testing_support::systemRoutine<decltype(&countedSectionRead)>(L"kernel32.dll", "GetPrivateProfileSectionA")(
+        section, buffer, size, file);
+}
+
+TEST_F(SettingsRecordTest, EveryKeyComesFromOneReadOfTheSection) {
+    writeCfg("winTop=0\r\nHotKey=Ctrl+Q\r\n");
+    const testing_support::ImportPatch<decltype(&countedKeyRead)> keys("GetPrivateProfileStringA", &countedKeyRead);
+    const testing_support::ImportPatch<decltype(&countedSectionRead)> sections("GetPrivateProfileSectionA",
+                                                                               &countedSectionRead);
+    ASSERT_TRUE(keys.active());
+    ASSERT_TRUE(sections.active());
+    keyReads = sectionReads = 0;
+    SettingsRecord record;
+    readSettings(record, file);
+    EXPECT_EQ(keyReads, 0);
+    EXPECT_EQ(sectionReads, 1);
+    EXPECT_EQ(record.winTop.get(), 0);
+    EXPECT_EQ(record.HotKey, "Ctrl+Q");
+}
 
 TEST_F(SettingsRecordTest, AChineseValueWrittenComesBackByteForByte) {
     const std::string name = "\xBF\xEC\xBD\xDD\xC6\xF4\xB6\xAF";  // "快捷启动"

@@ -151,14 +151,25 @@ TEST_F(IconExtractionTest, TwoBarsGiveTheSystemListsFirstIcon) {
     EXPECT_EQ(pngSize(first), std::make_pair(48u, 48u));
 }
 
+// Each special item's icon is the 48-pixel PNG of its SHELL32.dll icon, the bytes the
+// extraction gives for that specification.
 TEST_F(IconExtractionTest, TheSpecialIconsAreMadeForEveryItem) {
-    testing_support::IconLauncher launcher;
-    loadSpecialIcons(launcher.globals);
-    const SpecialIconSet& icons = launcher.globals.appState->specialIcons;
-    for (const Bytes* icon : {&icons.computerIcon, &icons.recycleIcon, &icons.controlsIcon, &icons.connectionsIcon,
-                              &icons.networkIcon, &icons.printersIcon, &icons.startupIcon}) {
-        EXPECT_EQ(pngSize(*icon), std::make_pair(48u, 48u));
+    const std::string appDir = scratch.textPath() + "\\";
+    SpecialIconSet icons;
+    icons.setMaker([&](const std::string& specification) { return iconSpecToPngIn(appDir, specification); });
+    const std::pair<const char*, const char*> items[] = {
+        {"$computer", "15"}, {"$recycle", "31"}, {"$controls", "21"}, {"$connections", "88"},
+        {"$network", "17"},  {"$printers", "16"}, {"$startup", "45"}, {"$altstartup", "45"},
+    };
+    for (const auto& [name, index] : items) {
+        const std::optional<SpecialIcon> icon = specialIconOfName(name);
+        ASSERT_TRUE(icon) << name;
+        EXPECT_EQ(pngSize(icons.png(*icon)), std::make_pair(48u, 48u)) << name;
+        EXPECT_EQ(icons.png(*icon),
+                  iconSpecToPngIn(appDir, std::string("C:\\|%SystemRoot%\\System32\\SHELL32.dll,") + index))
+            << name;
     }
+    EXPECT_FALSE(specialIconOfName("$Computer"));
 }
 
 // COM is given back only where the extraction's own initialisation took: a thread whose

@@ -35,7 +35,6 @@ public:
         specifications.push_back(specification);
         return png;
     }
-    void loadSpecialIcons(LauncherGlobals&) override { steps.push_back("special icons"); }
     void initKit(LauncherGlobals&) override { steps.push_back("kit"); }
     int runPanel(LauncherGlobals& globals) override {
         steps.push_back("panel");
@@ -49,7 +48,7 @@ public:
     std::function<int(LauncherGlobals&)> panel;
 };
 
-const std::vector<std::string> kWholeStart = {"special icons", "kit", "panel"};
+const std::vector<std::string> kWholeStart = {"kit", "panel"};
 
 class StartUpTest : public ::testing::Test {
 protected:
@@ -149,6 +148,27 @@ TEST_F(StartUpTest, DebugModeStartsWithoutThePackAndReadsTheFolder) {
     EXPECT_EQ(start(system, steps), 0);
     EXPECT_EQ(steps.steps, kWholeStart);
     EXPECT_TRUE(system.boxes().empty());
+}
+
+// The start-up makes none of the seven special icons; the first request of each makes it
+// through the steps' icon extraction, once, and later requests get the same bytes.
+TEST_F(StartUpTest, MakesNoSpecialIconAndEachOnceOnItsFirstRequest) {
+    writeDebugCfg();
+    steps.png = {0x89, 'P', 'N', 'G'};
+    steps.panel = [this](LauncherGlobals& globals) {
+        EXPECT_TRUE(steps.specifications.empty()) << "an icon was made at start";
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t icon = 0; icon < kSpecialIconCount; ++icon) {
+                EXPECT_EQ(globals.appState->specialIcons.png(static_cast<SpecialIcon>(icon)), steps.png);
+            }
+        }
+        return 0;
+    };
+    EXPECT_EQ(start(system, steps), 0);
+    const std::string shell = "C:\\|%SystemRoot%\\System32\\SHELL32.dll,";
+    EXPECT_EQ(steps.specifications,
+              (std::vector<std::string>{shell + "15", shell + "31", shell + "21", shell + "88", shell + "17",
+                                        shell + "16", shell + "45"}));
 }
 
 TEST_F(StartUpTest, OpensTheShippedPackWithTheKeyItBuilds) {
@@ -509,6 +529,20 @@ TEST_F(StartUpTest, TheKitStepStartsTheKitWithTheProgramsOwnModule) {
     EXPECT_EQ(globals.application->instanceHandle(), ::GetModuleHandleW(nullptr));
     programExit(globals);
     EXPECT_FALSE(globals.application.exists());
+}
+
+// The launcher's windows are web views: its kit start sets up no ActiveX hosting, so
+// atl.dll is not loaded at start.
+TEST_F(StartUpTest, TheKitStepSetsUpNoActiveXHosting) {
+    ASSERT_EQ(::GetModuleHandleW(L"atl.dll"), nullptr);
+    LauncherStartupSteps real;
+    LauncherGlobals globals(system, real.applySteps());
+    real.initKit(globals);
+    EXPECT_EQ(::GetModuleHandleW(L"atl.dll"), nullptr);
+    WNDCLASSEXW host{};
+    host.cbSize = sizeof host;
+    EXPECT_FALSE(::GetClassInfoExW(nullptr, L"AtlAxWin", &host)) << "ActiveX hosting was set up";
+    programExit(globals);
 }
 
 }  // namespace

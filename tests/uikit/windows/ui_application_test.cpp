@@ -333,5 +333,19 @@ TEST(UiApplicationInitTest, MakesTheWindowRegistry) {
     EXPECT_NE(windowRegistry(), nullptr);
 }
 
+// An init that asks for no class starts none; the kit's own start (comctl32 loaded on
+// use) makes the classes asked for.
+TEST(UiApplicationInitTest, NoClassesStartNothingAndTheClassesAskedForExist) {
+    controlRequests.clear();
+    UiApplication recorded(&::GetModuleFileNameW, &recordControlRequest);
+    recorded.init(nullptr, false, kNoCommonControls);
+    EXPECT_TRUE(controlRequests.empty());
+    UiApplication application;
+    application.init(nullptr, false, ICC_LISTVIEW_CLASSES);
+    WNDCLASSEXW listView{};
+    listView.cbSize = sizeof listView;
+    EXPECT_TRUE(::GetClassInfoExW(nullptr, WC_LISTVIEWW, &listView));
+}
+
 }  // namespace
 }  // namespace zorv

@@ -1,0 +1,22 @@
+# Run by CTest (cmake -DOBJDUMP=<objdump> -DPROGRAM=<Zorv.exe> -P program_imports.cmake):
+# fails when the program's import table names a DLL that the program loads only when a
+# feature first needs it (or never at start), since the loader would map it into every start.
+set(on_use_dlls comdlg32 comctl32 dbghelp msimg32 atl)
+if(NOT EXISTS "${PROGRAM}")
+  message(FATAL_ERROR "no program at ${PROGRAM}: both targets are built first (tools/test)")
+endif()
+execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
+endif()
+string(TOLOWER "${dump}" dump)
+string(REGEX MATCHALL "dll name: [^\n]+" imported "${dump}")
+if(NOT imported MATCHES "kernel32\\.dll")
+  message(FATAL_ERROR "no import table read from ${PROGRAM}")
+endif()
+foreach(dll IN LISTS on_use_dlls)
+  if(imported MATCHES "dll name: ${dll}\\.dll")
+    message(FATAL_ERROR "${PROGRAM} imports ${dll}.dll")
+  endif()
+endforeach()
+message(STATUS "${PROGRAM} imports none of: ${on_use_dlls}")
