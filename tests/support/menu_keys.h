@@ -1,7 +1,7 @@
 // Chooses from the popup menus this thread opens while it lives: a thread timer presses
-// the keys in turn on the menu's owner, one per tick, and ends the menu once they have
-// run out, so that a menu never stays open waiting for a person. Also reads the texts
-// of the open menu on the first tick.
+// the keys in turn on the menu's owner, one per tick from the first tick that finds the
+// menu open, and ends the menu once they have run out, so that a menu never stays open
+// waiting for a person. Also reads the texts of the open menu on that first tick.
 #pragma once
 
 #include <windows.h>
@@ -37,18 +37,20 @@ private:
         static State current;
         return current;
     }
-    static void readOpenMenu(State& current) {
-        current.read = true;
-        // This thread's menu window: other test programs may have menus open too.
-        HWND window = nullptr;
-        for (HWND found = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); found != nullptr && window == nullptr;
+    // This thread's open menu window, if one is open: other test programs may have menus
+    // open too.
+    static HWND openMenuWindow() {
+        for (HWND found = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); found != nullptr;
              found = ::FindWindowExW(nullptr, found, L"#32768", nullptr)) {
             if (::GetWindowThreadProcessId(found, nullptr) == ::GetCurrentThreadId() && ::IsWindowVisible(found)) {
-                window = found;
+                return found;
             }
         }
-        const HMENU menu =
-            window != nullptr ? reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0)) : nullptr;
+        return nullptr;
+    }
+    static void readOpenMenu(State& current, HWND window) {
+        current.read = true;
+        const auto menu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
         for (int i = 0; menu != nullptr && i < ::GetMenuItemCount(menu); ++i) {
             wchar_t text[128] = {};
             ::GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
@@ -57,7 +59,13 @@ private:
     }
     static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
         State& current = state();
-        if (!current.read) readOpenMenu(current);
+        // A tick that comes before the menu is open (the call that opens it may dispatch
+        // messages first) presses nothing: a key the owner got outside the menu is lost.
+        if (!current.read) {
+            const HWND window = openMenuWindow();
+            if (window == nullptr) return;
+            readOpenMenu(current, window);
+        }
         if (current.next < current.keys.size()) {
             ::PostMessageW(current.owner, WM_KEYDOWN, current.keys[current.next++], 0);
         } else {
