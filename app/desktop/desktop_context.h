@@ -79,10 +79,4 @@ struct DesktopContext {
     HWND panelWindow() const { return state->mainWindowHandle; }
 };
 
-// The desktop's start-up step for the launcher: its DesktopParts over the globals, with
-// the port into the panel that the windows made among the globals (panelPort, which
-// must exist) and the shell's tray calls. Once, on the user-interface thread, before
-// the panel is made.
-void startLauncherDesktop(LauncherGlobals& globals);
-
 }  // namespace zorv

@@ -22,6 +22,10 @@ void startDesktop(LauncherGlobals& globals, PanelPort& port, const TrayCalls& tr
     if (!globals.desktop.exists()) globals.desktop.make(globals, port, tray);
 }
 
+void startLauncherDesktop(LauncherGlobals& globals) {
+    startDesktop(globals, *globals.panelPort, systemTrayCalls());
+}
+
 DesktopContext* desktopContext(LauncherGlobals& globals) {
     return globals.desktop.exists() ? &globals.desktop->context() : nullptr;
 }

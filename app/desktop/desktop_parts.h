@@ -35,6 +35,12 @@ private:
 // The desktop's start-up step: makes globals.desktop, once (a later call keeps it).
 void startDesktop(LauncherGlobals& globals, PanelPort& port, const TrayCalls& tray);
 
+// The desktop's start-up step for the launcher: its DesktopParts over the globals, with
+// the port into the panel that the windows made among the globals (panelPort, which
+// must exist) and the shell's tray calls. Once, on the user-interface thread, before
+// the panel is made.
+void startLauncherDesktop(LauncherGlobals& globals);
+
 // The launcher's desktop context; null before the start-up step.
 DesktopContext* desktopContext(LauncherGlobals& globals);
 // Runs the work on the launcher's desktop context; nothing before the start-up step.

@@ -2,7 +2,7 @@
 
 #include "app/bridge/main_page_bridge.h"
 #include "app/bridge/page_replies.h"
-#include "app/desktop/desktop_context.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/icon_spec.h"
