@@ -310,8 +310,11 @@ private:
     HWND window_;
 };
 
-// Key names of the tests: "k" and "f9" only.
-int testKeyName(const std::string& name) { return name == "k" ? 'K' : name == "f9" ? VK_F9 : 0; }
+// Key names of the tests. Hot keys belong to the whole desktop and the cases run side by side in
+// separate processes, so each case takes keys no other case takes.
+int testKeyName(const std::string& name) {
+    return name == "k" ? 'K' : name == "j" ? 'J' : name == "f9" ? VK_F9 : name == "f10" ? VK_F10 : 0;
+}
 
 constexpr UINT kAllModifiers = MOD_WIN | MOD_CONTROL | MOD_SHIFT | MOD_ALT;
 
@@ -345,13 +348,13 @@ TEST_F(ItemToolsTest, ASecondElementWithTheSameKeyTakesItOver) {
 TEST_F(ItemToolsTest, ARefusedKeyUsesItsIdAndIsLeftOut) {
     HotKeyWindow panel;
     HotKeyWindow holder;
-    ASSERT_TRUE(::RegisterHotKey(holder.get(), 9, kAllModifiers, VK_F9));
+    ASSERT_TRUE(::RegisterHotKey(holder.get(), 9, kAllModifiers, VK_F10));
     globals.appState->mainWindowHandle = panel.get();
     registerItemHotKeysWith(globals,
-                            R"([{"key":"Win+Ctrl+Shift+Alt+F9","cid":"1","id":"1"},)"
-                            R"({"key":"Win+Ctrl+Shift+Alt+K","cid":"2","id":"2"}])",
+                            R"([{"key":"Win+Ctrl+Shift+Alt+F10","cid":"1","id":"1"},)"
+                            R"({"key":"Win+Ctrl+Shift+Alt+J","cid":"2","id":"2"}])",
                             &testKeyName);
-    EXPECT_EQ(globals.itemHotKeys->toJson(), R"({"102":{"key":"Win+Ctrl+Shift+Alt+K","cid":"2","id":"2"}})");
+    EXPECT_EQ(globals.itemHotKeys->toJson(), R"({"102":{"key":"Win+Ctrl+Shift+Alt+J","cid":"2","id":"2"}})");
     ::UnregisterHotKey(holder.get(), 9);
     registerItemHotKeysWith(globals, "[]", &testKeyName);
 }
