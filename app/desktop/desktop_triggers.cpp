@@ -16,7 +16,7 @@
 #include "app/desktop/tray_icons.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/system/unique_handle.h"
-#include "uikit/graphics/gfx_bitmap.h"
+#include "uikit/graphics/gfx_icon.h"
 
 namespace zorv {
 namespace {
@@ -116,6 +116,8 @@ void registerPanelHotKey(LauncherGlobals& globals) {
 
 void updateTrayIcon(DesktopContext& context, DWORD action) {
     DesktopTriggers& triggers = *context.triggers;
+    // The add or change waits for the end of the deferral, which makes it then.
+    if (triggers.trayIconDeferred && action != NIM_DELETE) return;
     // The icon of the previous call goes; the handle is emptied with it, so a removal
     // never hands the shell a destroyed icon.
     triggers.trayIcon.reset();
@@ -125,8 +127,8 @@ void updateTrayIcon(DesktopContext& context, DWORD action) {
             action = NIM_ADD;
             triggers.trayIconAdded = true;
         }
-        GfxBitmap picture;
-        if (picture.fromBytes(trayIconFile(context.settings->NotifyIcon))) triggers.trayIcon = picture.toIcon();
+        // Made by the system from the file's image as it stands: no picture decoded.
+        triggers.trayIcon = iconFromIcoBytes(trayIconFile(context.settings->NotifyIcon));
     } else if (action == NIM_DELETE) {
         triggers.trayIconAdded = false;
     }
@@ -144,6 +146,24 @@ void updateTrayIcon(DesktopContext& context, DWORD action) {
 
 void updateTrayIcon(LauncherGlobals& globals, DWORD action) {
     withDesktop(globals, [action](DesktopContext& context) { updateTrayIcon(context, action); });
+}
+
+void deferTrayIcon(DesktopContext& context) { context.triggers->trayIconDeferred = true; }
+
+void deferTrayIcon(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { deferTrayIcon(context); });
+}
+
+void addDeferredTrayIcon(DesktopContext& context) {
+    DesktopTriggers& triggers = *context.triggers;
+    if (!triggers.trayIconDeferred) return;
+    triggers.trayIconDeferred = false;
+    // What the settings applies asked for meanwhile: the first change adds the icon.
+    updateTrayIcon(context, NIM_MODIFY);
+}
+
+void addDeferredTrayIcon(LauncherGlobals& globals) {
+    withDesktop(globals, [](DesktopContext& context) { addDeferredTrayIcon(context); });
 }
 
 bool trimWorkingSet(DWORD processId) {

@@ -29,6 +29,10 @@ struct DesktopTriggers {
     // The icon now shown in the tray, and whether the shell has it (user-interface thread).
     UniqueIcon trayIcon;
     bool trayIconAdded = false;
+    // True while the tray icon waits for the panel's first page (deferTrayIcon): an add or
+    // change asked for meanwhile reaches the shell only when the wait ends
+    // (addDeferredTrayIcon). User-interface thread.
+    bool trayIconDeferred = false;
     // The hook thread: started once, stopped by the RunningWork of the context.
     std::atomic<bool> hookThreadStarted{false};
     UniqueKernelHandle hookThread;
@@ -46,8 +50,14 @@ struct DesktopTriggers {
 
 // Registers hot key id 1 of the panel again from "HotKey" when "HotKeyEnable" is "1".
 void registerPanelHotKey(LauncherGlobals& globals);
-// Adds (NIM_ADD), changes (NIM_MODIFY) or removes (NIM_DELETE) the tray icon.
+// Adds (NIM_ADD), changes (NIM_MODIFY) or removes (NIM_DELETE) the tray icon; while
+// the icon is deferred only a removal reaches the shell.
 void updateTrayIcon(LauncherGlobals& globals, DWORD action);
+// The tray icon waits: nothing but a removal reaches the shell until addDeferredTrayIcon.
+void deferTrayIcon(LauncherGlobals& globals);
+// Ends the wait: the icon is added (or left out, or removed) as the settings say now;
+// nothing when it was not waiting.
+void addDeferredTrayIcon(LauncherGlobals& globals);
 // Starts or stops the working-set trim timer.
 void updateMemoryTrimTimer(LauncherGlobals& globals);
 // kMemoryTrimTimerId fired on the panel: the launcher's working set is trimmed.
@@ -68,6 +78,8 @@ bool undisturbedModeOn(LauncherGlobals& globals);
 // program holds stays silent, as a missing hot key does.
 bool registerPanelHotKey(DesktopContext& context);
 void updateTrayIcon(DesktopContext& context, DWORD action);
+void deferTrayIcon(DesktopContext& context);
+void addDeferredTrayIcon(DesktopContext& context);
 void updateMemoryTrimTimer(DesktopContext& context);
 void startMouseHookThread(DesktopContext& context);
 bool isFullScreenAppInFront(const DesktopContext& context);

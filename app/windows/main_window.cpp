@@ -7,6 +7,7 @@
 #include "app/bridge/main_page_bridge.h"
 #include "app/bridge/resource_server.h"
 #include "app/config/command_id.h"
+#include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
@@ -128,6 +129,10 @@ PanelMade makeMainWindow(LauncherGlobals& globals) {
     if (!globals.windows.exists()) globals.windows.make();
     PanelWindowState& state = globals.windows->panel;
     state.webViewFailed = false;
+    state.firstPageServed = false;
+    // The shell's add is slow and nothing needs the icon before the page: the first
+    // settings apply leaves it to the page's arrival (onFirstPageServed).
+    deferTrayIcon(globals);
     // A fresh kit object: nothing of an earlier panel's carries over.
     UiWindow& panel = *globals.mainWindow = UiWindow();
     panel.setOnCreate(&onPanelCreated);
@@ -228,7 +233,7 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     view.setAlertHandler(&onAlert, &globals);
     view.setConfirmHandler(&onConfirm, &globals);
     view.setPromptHandler(&onPrompt, &globals);
-    view.setLoadUrlBeginHandler(&serveRequest, &globals);
+    view.setLoadUrlBeginHandler(&servePanelRequest, &globals);
 
     globals.systemHelper->allowDropMessages(window);
     TRACKMOUSEEVENT& tracking = *globals.mainMouseTracking;
@@ -248,6 +253,28 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     state.panelVisible = panel.visible() ? 1 : 0;
     updateMemoryTrimTimer(globals);
 }
+
+bool ZORV_ROUTINE_CALL servePanelRequest(engine::View view, void* globals, const char* utf8Url,
+                                         engine::NetJob job) noexcept {
+    return guardedCall(
+        [&] {
+            const bool served = serveRequest(view, globals, utf8Url, job);
+            auto* launcher = static_cast<LauncherGlobals*>(globals);
+            if (launcher != nullptr && awaitingFirstPage(*launcher)) {
+                launcher->windows->panel.firstPageServed = true;
+                // Posted: the engine takes the page when this routine has returned.
+                ::PostMessageW(launcher->appState->mainWindowHandle, kPanelPageServedMessage, 0, 0);
+            }
+            return served;
+        },
+        [] { return false; });
+}
+
+bool awaitingFirstPage(LauncherGlobals& globals) {
+    return globals.windows.exists() && !globals.windows->panel.firstPageServed;
+}
+
+void onFirstPageServed(LauncherGlobals& globals) { addDeferredTrayIcon(globals); }
 
 void MainWindow::onShown(LauncherGlobals& globals) {
     UiWindow* panel = &*globals.mainWindow;

@@ -16,6 +16,7 @@
 
 #include "app/bridge/page_windows.h"
 #include "app/config/app_state.h"
+#include "webview/adapters/callback_adapter.h"
 
 namespace zorv {
 
@@ -46,6 +47,19 @@ PanelMade makeMainWindow(LauncherGlobals& globals);
 void destroyMainWindow();
 // The panel's kit object (the globals' mainWindow); null while there is no panel.
 UiWindow* mainWindowObject();
+
+// ---- The panel's first page ----
+
+// The load-URL-begin routine of the panel's view (its parameter is the LauncherGlobals):
+// the resource server's answer (serveRequest); the view's first request is its first
+// page's, after whose answer it posts kPanelPageServedMessage to the panel.
+bool ZORV_ROUTINE_CALL servePanelRequest(engine::View view, void* globals, const char* utf8Url,
+                                         engine::NetJob job) noexcept;
+// kPanelPageServedMessage: the start-up's work that waited for the first page, the
+// tray icon (addDeferredTrayIcon).
+void onFirstPageServed(LauncherGlobals& globals);
+// True until the request of the panel's first page has been answered.
+bool awaitingFirstPage(LauncherGlobals& globals);
 
 // ---- Window operations ----
 

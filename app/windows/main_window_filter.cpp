@@ -144,10 +144,21 @@ Taken onMove(LauncherGlobals& globals, HWND, const EventValues&) {
 }
 
 Taken onSize(LauncherGlobals& globals, HWND window, const EventValues& values) {
+    // Before the first page the view has nothing to show: a size it has already (those
+    // that the kit and the system send when the creation ends) would only make it paint
+    // its empty page, so it goes no further.
+    const ClientSizeEvent size(values);
+    const WebViewHost& view = *globals.mainWebView;
+    if (awaitingFirstPage(globals) && size.width() == view.width() && size.height() == view.height()) return 0;
     // The web view takes its new size from this message: the size is saved after it.
     const LRESULT result = passOn(globals, window, MessageEvent(values));
     if (panelState(globals).ready == 1 && globals.settings->lockPanelSize != 1) saveWindowBounds(globals);
     return result;
+}
+
+Taken onPageServed(LauncherGlobals& globals, HWND, const EventValues&) {
+    onFirstPageServed(globals);
+    return 0;
 }
 
 Taken onTrayNotify(LauncherGlobals& globals, HWND, const EventValues& values) {
@@ -213,6 +224,7 @@ const MessageRoute<LauncherGlobals> kPanelRoutes[] = {
     {WM_MOVE, &onMove},
     {WM_SIZE, &onSize},
     {kPanelTrayMessage, &onTrayNotify},
+    {kPanelPageServedMessage, &onPageServed},
     {WM_CLIPBOARDUPDATE, &onClipboardUpdate},
     {WM_TIMER, &onTimer},
     {WM_KEYDOWN, &onKeyDown},

@@ -20,6 +20,8 @@ struct PanelWindowState {
     UINT taskbarCreatedMessage = 0;
     // Set by the creation handler when the main web view could not be made.
     bool webViewFailed = false;
+    // Set when the request of the panel's first page has been answered (servePanelRequest).
+    bool firstPageServed = false;
     // True while the tray hover waits its delay.
     bool trayHoverWaiting = false;
     // The clipboard's change count right after the launcher's own quiet write; 0 for none.

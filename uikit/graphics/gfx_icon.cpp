@@ -138,6 +138,15 @@ std::optional<IcoImage> findIcoImage(ByteView bytes, int index) {
 
 }  // namespace
 
+UniqueIcon iconFromIcoBytes(ByteView bytes, int index, int width, int height) {
+    const std::optional<IcoImage> image = findIcoImage(bytes, index);
+    if (!image) return UniqueIcon();
+    // The system only reads the image; its parameter is not const.
+    auto* data = const_cast<PBYTE>(image->bytes.data());
+    return UniqueIcon(::CreateIconFromResourceEx(data, static_cast<DWORD>(image->bytes.size()), image->iconFlag,
+                                                 kIconResourceVersion, width, height, LR_DEFAULTCOLOR));
+}
+
 GfxIcon::GfxIcon(const IconReleaseCalls* calls) {
     installFinalizer(&GfxIcon::finalize);
     ReleaseCallsWord::store(*this, calls);
@@ -187,13 +196,7 @@ const IconReleaseCalls* GfxIcon::releaseCalls() const { return ReleaseCallsWord:
 
 bool GfxIcon::fromIcoBytes(ByteView bytes, int index, int width, int height) {
     dispose();
-    const std::optional<IcoImage> image = findIcoImage(bytes, index);
-    if (!image) return false;
-    // The system only reads the image; its parameter is not const.
-    auto* data = const_cast<PBYTE>(image->bytes.data());
-    return hold(::CreateIconFromResourceEx(data, static_cast<DWORD>(image->bytes.size()), image->iconFlag,
-                                           kIconResourceVersion, width, height, LR_DEFAULTCOLOR),
-                false);
+    return hold(iconFromIcoBytes(bytes, index, width, height).release(), false);
 }
 
 bool GfxIcon::fromCurBytes(ByteView bytes, int index) {

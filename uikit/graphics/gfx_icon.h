@@ -24,6 +24,12 @@ struct IconReleaseCalls {
     BOOL(WINAPI* destroyCursor)(HCURSOR cursor);
 };
 
+// The icon (or cursor) of directory entry `index` of .ico (or .cur) file bytes, made by
+// the system from the image's bytes (CreateIconFromResourceEx, no GDI+ decode), at the
+// given size (0: the image's own); the caller owns it. Empty, the system never asked,
+// for bytes that GfxIcon::fromIcoBytes refuses (below).
+UniqueIcon iconFromIcoBytes(ByteView bytes, int index = 0, int width = 0, int height = 0);
+
 class GfxIcon : public GfxObject {
 public:
     static constexpr std::size_t kSharedWord = 1;

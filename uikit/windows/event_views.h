@@ -205,6 +205,15 @@ public:
     UINT iconId() const { return static_cast<UINT>(wParam()); }
 };
 
+// WM_SIZE before the kit reads it: the new width and height of the client area (the
+// unsigned words of lParam); 0 for another message.
+class ClientSizeEvent : public MessageEvent {
+public:
+    using MessageEvent::MessageEvent;
+    int width() const { return message() == WM_SIZE ? LOWORD(lParam()) : 0; }
+    int height() const { return message() == WM_SIZE ? HIWORD(lParam()) : 0; }
+};
+
 // WM_DROPFILES before the kit reads it: the shell's drop handle, which the handler
 // that takes the message must finish (DragFinish).
 class FileDropEvent : public MessageEvent {

@@ -22,6 +22,7 @@
 #include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
+#include "tests/app/support/recording_tray.h"
 #include "tests/support/gdiplus_session.h"
 #include "tests/support/launcher_system.h"
 #include "tests/uikit/windows/kit_fixture.h"
@@ -81,21 +82,6 @@ private:
     std::vector<PanelCall> calls_;
 };
 
-// Every tray record that reached the "shell", with its message.
-struct TrayNotice {
-    DWORD message = 0;
-    NOTIFYICONDATAW record{};
-};
-inline std::vector<TrayNotice>& trayNotices() {
-    static std::vector<TrayNotice> notices;
-    return notices;
-}
-inline BOOL WINAPI recordTrayNotice(DWORD message, PNOTIFYICONDATAW record) {
-    trayNotices().push_back({message, *record});
-    return TRUE;
-}
-inline UINT WINAPI registerNoMessage(LPCWSTR) { return 0; }
-inline const TrayCalls kRecordingTray{&recordTrayNotice, &registerNoMessage};
 
 // A 32-bit top-down BMP file of the size, one colour: what the page picture looks like.
 inline Bytes bitmapFile(int width, int height, std::uint32_t colour = 0xFF3366CC) {

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "app/config/launcher_threads.h"
 #include "app/desktop/desktop_parts.h"
 #include "app/desktop/tray_icons.h"
 #include "tests/app/desktop/desktop_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/counted_icon_maker.h"
+#include "tests/support/import_patch.h"
 #include "uikit/graphics/gfx_icon.h"
 
 namespace zorv {
@@ -79,18 +85,140 @@ TEST_F(TrayIconTest, ChineseNameReachesTheTipAsUtf16) {
     EXPECT_STREQ(trayNotices().back().record.szTip, L"\x542F\x52A8");
 }
 
-TEST(TrayIconFileTest, EachChoiceIsOne48PixelIconOfTheFixedSize) {
+TEST_F(TrayIconTest, ADeferredIconReachesTheShellOnlyWhenTheWaitEndsAndThenOnce) {
+    const HWND panel = makePanel({600, 400, 700, 500}, false);
+    deferTrayIcon(context_);
+    updateTrayIcon(context_, NIM_MODIFY);
+    updateTrayIcon(context_, NIM_ADD);
+    EXPECT_TRUE(trayNotices().empty()) << "an add or change while deferred reached the shell";
+    EXPECT_EQ(triggers_.trayIcon.get(), nullptr);
+    addDeferredTrayIcon(context_);
+    addDeferredTrayIcon(context_);
+    ASSERT_EQ(trayNotices().size(), 1u);
+    EXPECT_EQ(trayNotices()[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(trayNotices()[0].record.hWnd, panel);
+    EXPECT_STREQ(trayNotices()[0].record.szTip, L"Zorv");
+    EXPECT_EQ(trayNotices()[0].record.hIcon, triggers_.trayIcon.get());
+    updateTrayIcon(context_, NIM_MODIFY);
+    EXPECT_EQ(trayNotices().back().message, static_cast<DWORD>(NIM_MODIFY)) << "after the wait, changes as before";
+}
+
+TEST_F(TrayIconTest, ARemovalWhileDeferredGoesAtOnceAndAHiddenIconStaysOutAfterTheWait) {
+    makePanel({600, 400, 700, 500}, false);
+    deferTrayIcon(context_);
+    updateTrayIcon(context_, NIM_DELETE);
+    ASSERT_EQ(trayNotices().size(), 1u);
+    EXPECT_EQ(trayNotices()[0].message, static_cast<DWORD>(NIM_DELETE));
+    world_.settings.hideNotifyIcon = 1;
+    addDeferredTrayIcon(context_);
+    ASSERT_EQ(trayNotices().size(), 2u);
+    EXPECT_EQ(trayNotices()[1].message, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(triggers_.trayIcon.get(), nullptr);
+}
+
+// What the system holds of an icon: whether it is one, and its colour bitmap's size and
+// bits per pixel (0 for a monochrome icon, which has none).
+struct IconShape {
+    bool icon = false;
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+};
+IconShape shapeOf(HICON icon) {
+    ICONINFO info{};
+    if (icon == nullptr || !::GetIconInfo(icon, &info)) return {};
+    const UniqueBitmap colour(info.hbmColor);
+    const UniqueBitmap mask(info.hbmMask);
+    BITMAP bitmap{};
+    if (!colour || ::GetObjectW(colour.get(), sizeof bitmap, &bitmap) == 0) return {info.fIcon != FALSE};
+    return {info.fIcon != FALSE, bitmap.bmWidth, bitmap.bmHeight, bitmap.bmBitsPixel};
+}
+
+using GdipBitmapFromStreamCall = Gdiplus::GpStatus(WINGDIPAPI*)(IStream*, Gdiplus::GpBitmap**);
+
+// GDI+'s decoding of a picture from a stream, counted.
+struct CountedPictureDecode {
+    static inline int calls = 0;
+    static Gdiplus::GpStatus WINGDIPAPI call(IStream* stream, Gdiplus::GpBitmap** bitmap) {
+        ++calls;
+        return testing_support::systemRoutine<GdipBitmapFromStreamCall>(L"gdiplus.dll", "GdipCreateBitmapFromStream")(
+            stream, bitmap);
+    }
+};
+
+TEST_F(TrayIconTest, TheIconIsMadeByTheSystemFromTheFilesImageWithNoPictureDecoded) {
+    makePanel({600, 400, 700, 500}, false);
+    testing_support::CountedIconMaker::calls = 0;
+    CountedPictureDecode::calls = 0;
+    const testing_support::ImportPatch<testing_support::IconFromResourceCall> made(
+        "CreateIconFromResourceEx", &testing_support::CountedIconMaker::call);
+    const testing_support::ImportPatch<GdipBitmapFromStreamCall> decoded("GdipCreateBitmapFromStream",
+                                                                         &CountedPictureDecode::call);
+    ASSERT_TRUE(made.active());
+    ASSERT_TRUE(decoded.active());
+    updateTrayIcon(context_, NIM_MODIFY);
+    EXPECT_EQ(testing_support::CountedIconMaker::calls, 1);
+    EXPECT_EQ(testing_support::CountedIconMaker::lastSize, kTrayIconFileSize - 22) << "the file's one image";
+    EXPECT_EQ(CountedPictureDecode::calls, 0);
+    const IconShape shape = shapeOf(triggers_.trayIcon.get());
+    EXPECT_TRUE(shape.icon);
+    EXPECT_EQ(shape.width, 48);
+    EXPECT_EQ(shape.height, 48);
+    EXPECT_EQ(shape.bits, 32);
+}
+
+TEST(TrayIconFileTest, EachChoiceBecomesOne48PixelIconWithItsAlpha) {
     for (int choice : {1, 2, 3, 0}) {
         const Bytes file = trayIconFile(choice);
         ASSERT_EQ(file.size(), kTrayIconFileSize);
-        GfxIcon icon;
-        ASSERT_TRUE(icon.fromIcoBytes(ByteView(file))) << choice;
-        EXPECT_EQ(icon.width(), 48);
+        const UniqueIcon icon = iconFromIcoBytes(ByteView(file));
+        ASSERT_TRUE(icon) << choice;
+        const IconShape shape = shapeOf(icon.get());
+        EXPECT_TRUE(shape.icon) << choice;
+        EXPECT_EQ(shape.width, 48) << choice;
+        EXPECT_EQ(shape.height, 48) << choice;
+        EXPECT_EQ(shape.bits, 32) << "a colour icon with its alpha, choice " << choice;
     }
     EXPECT_NE(trayIconFile(1), trayIconFile(2));
     EXPECT_NE(trayIconFile(2), trayIconFile(3));
     EXPECT_EQ(trayIconFile(7), trayIconFile(3));
 }
+
+// A tray icon file damaged at one place: the offset and the bytes written there, or the
+// size it is cut to.
+struct DamagedTrayFile {
+    const char* name;
+    std::size_t at;
+    std::vector<std::uint8_t> bytes;
+    std::size_t cutTo = 0;
+};
+
+class DamagedTrayIconFile : public testing::TestWithParam<DamagedTrayFile> {};
+
+TEST_P(DamagedTrayIconFile, IsRefusedWithNoIconAndNeverReachesTheSystem) {
+    Bytes file = trayIconFile(1);
+    const DamagedTrayFile& c = GetParam();
+    std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(c.at));
+    if (c.cutTo != 0) file.resize(c.cutTo);
+    testing_support::CountedIconMaker::calls = 0;
+    const testing_support::ImportPatch<testing_support::IconFromResourceCall> made(
+        "CreateIconFromResourceEx", &testing_support::CountedIconMaker::call);
+    ASSERT_TRUE(made.active());
+    EXPECT_FALSE(iconFromIcoBytes(ByteView(file)));
+    EXPECT_EQ(testing_support::CountedIconMaker::calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedTrayIconFile,
+    testing::Values(DamagedTrayFile{"CutInsideItsImage", 0, {}, 9000},
+                    DamagedTrayFile{"CutInsideItsDirectory", 0, {}, 12},
+                    DamagedTrayFile{"TypeWordOfNoIcon", 2, {3, 0}},
+                    DamagedTrayFile{"NoImageInTheDirectory", 4, {0, 0}},
+                    DamagedTrayFile{"ImageOffsetPastTheEnd", 18, {0xFF, 0xFF, 0, 0}},
+                    DamagedTrayFile{"ImageLargerThanTheFile", 14, {0xFF, 0xFF, 0, 0}},
+                    DamagedTrayFile{"BitCountOfNoBitmap", 22 + 14, {7, 0}},
+                    DamagedTrayFile{"NoColumns", 22 + 4, {0, 0, 0, 0}}),
+    testing_support::CaseName());
 
 class MemoryTrimTest : public testing_support::DesktopTest {};
 

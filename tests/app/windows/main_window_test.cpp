@@ -6,10 +6,12 @@
 
 #include <map>
 
+#include "app/desktop/desktop_parts.h"
 #include "app/startup/start_up.h"
 #include "app/windows/main_window_filter.h"
 #include "app/windows/windows_state.h"
 #include "tests/app/support/panel_fixture.h"
+#include "tests/app/support/recording_tray.h"
 #include "tests/support/case_name.h"
 #include "uikit/windows/ui_window.h"
 
@@ -17,6 +19,7 @@ namespace zorv {
 namespace {
 
 using testing_support::PanelFixture;
+using testing_support::TrayNotice;
 
 // ---- The first place, as a table ----
 
@@ -117,6 +120,106 @@ RECT workAreaOf(HWND window) {
 class Panel : public PanelFixture {};
 // Its cases that lie under the shared cursor.
 using PanelSharedDesktop = Panel;
+
+// ---- The first page: the tray icon after it, and no paint of an empty view before it ----
+
+class PanelFirstPage : public PanelFixture {
+protected:
+    ~PanelFirstPage() override { testing_support::trayWitness() = nullptr; }
+    // The panel, with desktop parts whose tray calls are recorded; each record that
+    // reaches the "shell" notes whether the page had been served by then.
+    PanelMade makeRecordedPanel() {
+        static_cast<LauncherApplySteps&>(steps.applySteps()).attach(globals);
+        startDesktop(globals, *globals.panelPort, testing_support::kRecordingTray);
+        testing_support::trayNotices().clear();
+        testing_support::trayWitness() = [this] { return pageServed(); };
+        return makePanel();
+    }
+    // "cfg.ini" and a pack that holds the main page beside the language files.
+    void writeCfgAndPage(const std::string& lines) const {
+        writeCfg(lines);
+        PackWriter writer;
+        writer.addFile(L"lang\\zh-CN.min.json", testing_support::bytesOf(testing_support::baseLanguageFile()), false);
+        writer.addFile(L"index.html", testing_support::bytesOf("<title>Zorv</title><p>the first page</p>"), false);
+        scratch.writeFile(L"program\\app.arae", writer.build());
+    }
+    bool pageServed() const {
+        int length = 0;
+        return view() != nullptr && control.stubViewDocument(view(), &length) != nullptr;
+    }
+};
+
+TEST_F(PanelFirstPage, TheTrayIconIsAddedOnceAfterThePageWasServedWithItsRecord) {
+    writeCfgAndPage("winName=Zorv first page\r\n");
+    ASSERT_EQ(makeRecordedPanel(), PanelMade::Ready);
+    EXPECT_TRUE(testing_support::trayNotices().empty()) << "the icon reached the shell before the page was asked for";
+    ASSERT_TRUE(testing_support::pumpUntil([] { return !testing_support::trayNotices().empty(); }));
+    pumpMessages();
+    const std::vector<testing_support::TrayNotice> notices = testing_support::trayNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_TRUE(notices[0].witnessed) << "added before the page was served";
+    const NOTIFYICONDATAW& record = notices[0].record;
+    EXPECT_EQ(record.cbSize, kTrayRecordSize);
+    EXPECT_EQ(record.hWnd, panel());
+    EXPECT_EQ(record.uID, 0u);
+    EXPECT_EQ(record.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(record.uCallbackMessage, kPanelTrayMessage);
+    EXPECT_STREQ(record.szTip, L"Zorv first page");
+    EXPECT_NE(record.hIcon, nullptr);
+
+    // The shell made its taskbar again: the icon goes back in with the same record.
+    ::SendMessageW(panel(), ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    ASSERT_EQ(testing_support::trayNotices().size(), 2u);
+    const TrayNotice& again = testing_support::trayNotices()[1];
+    EXPECT_EQ(again.message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(again.record.hWnd, panel());
+    EXPECT_EQ(again.record.uCallbackMessage, kPanelTrayMessage);
+    EXPECT_STREQ(again.record.szTip, L"Zorv first page");
+}
+
+TEST_F(PanelFirstPage, WithTheIconHiddenNothingIsAddedAfterThePage) {
+    writeCfgAndPage("hideNotifyIcon=1\r\n");
+    ASSERT_EQ(makeRecordedPanel(), PanelMade::Ready);
+    ASSERT_TRUE(testing_support::pumpUntil([this] { return pageServed(); }));
+    pumpMessages();
+    for (const testing_support::TrayNotice& notice : testing_support::trayNotices()) {
+        EXPECT_EQ(notice.message, static_cast<DWORD>(NIM_DELETE));
+    }
+}
+
+TEST_F(PanelFirstPage, ASizeChangeBeforeThePageStillReachesTheView) {
+    writeCfgAndPage("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    ASSERT_FALSE(pageServed());
+    ::SetWindowPos(panel(), nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(globals.mainWebView->width(), 600);
+    EXPECT_EQ(globals.mainWebView->height(), 500);
+}
+
+struct FirstPaintCase {
+    const char* name;
+    const char* cfg;
+};
+
+class PanelFirstPaint : public PanelFirstPage, public ::testing::WithParamInterface<FirstPaintCase> {};
+
+TEST_P(PanelFirstPaint, IsThePagesOnlyPaintFromTheStart) {
+    writeCfgAndPage(GetParam().cfg);
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    ASSERT_TRUE(testing_support::pumpUntil([this] { return pageServed(); }));
+    pumpMessages();
+    int blank = -1;
+    EXPECT_EQ(control.stubPaintsAnnounced(view(), &blank), 1);
+    EXPECT_EQ(blank, 0) << "paints of the empty view before its page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, PanelFirstPaint,
+                         ::testing::Values(FirstPaintCase{"Shown", ""},
+                                           FirstPaintCase{"HiddenAtStart", "hidePanelStart=1\r\n"},
+                                           FirstPaintCase{"AtTheCursor", "winFollowMouse=1\r\n"},
+                                           FirstPaintCase{"AtTwiceTheZoom", "zoomLevel=200\r\n"}),
+                         testing_support::CaseName());
 
 TEST_F(Panel, HasItsClassTitleStylesAndThePlaceOfCfgIni) {
     // Leading zeros: a save of the place would write "80" and "100".

@@ -342,6 +342,16 @@ extern "C" int ZORV_ENGINE_CALL stubFirePaint(View view, int x, int y, int width
     });
 }
 
+extern "C" int ZORV_ENGINE_CALL stubPaintsAnnounced(View view, int* blank) {
+    return exported([&] {
+        const EngineState::Lock held = engineState().lock();
+        const ViewRecord* record = anyView(view);
+        if (record == nullptr) return -1;
+        if (blank != nullptr) *blank = record->blankPaintsAnnounced;
+        return record->paintsAnnounced;
+    });
+}
+
 extern "C" void ZORV_ENGINE_CALL stubStartActions(const char* script, const wchar_t* reportPath) {
     exported([&] { pageActions().start(script != nullptr ? script : "", reportPath != nullptr ? reportPath : L""); });
 }

@@ -124,6 +124,9 @@
       (zorv::engine::View view, const char* message, const char* defaultText, const char** result))          \
     /* Calls the paint callback for the rectangle, from this thread or another; 0 without one. */            \
     X(stubFirePaint, int, (zorv::engine::View view, int x, int y, int width, int height, bool fromOtherThread)) \
+    /* How often the paint callback was told of the view's changes (wkeRepaintIfNeeded, a finished            \
+       load), and through `blank` how many of those showed no served page; -1 for no such view. */            \
+    X(stubPaintsAnnounced, int, (zorv::engine::View view, int* blank))                                        \
     /* Runs a page-actions script on this thread, reporting to the file. */                                  \
     X(stubStartActions, void, (const char* script, const wchar_t* reportPath))
 

@@ -48,6 +48,10 @@ struct ViewRecord {
     bool stale = true;        // the pixels no longer show the view's state
     bool unannounced = true;  // the paint callback has not been told of the last change
     bool pattern = false;     // show the fixed pattern instead of the page
+    // The paint callback's calls for the view's changes, and those of them that showed
+    // no served page (a blank view: loading, failed or never loaded).
+    int paintsAnnounced = 0;
+    int blankPaintsAnnounced = 0;
 
     std::array<Registration, engine::kCallbackKindCount> registrations{};
     engine::PaintUpdatedCallback paint = nullptr;

@@ -119,6 +119,10 @@ void repaintIfNeeded(std::uintptr_t handle) {
         dc = view->canvas.dc();
         width = view->width();
         height = view->height();
+        if (routine != nullptr && width > 0 && height > 0) {
+            ++view->paintsAnnounced;
+            if (view->load != LoadState::Succeeded) ++view->blankPaintsAnnounced;
+        }
     }
     if (routine != nullptr && width > 0 && height > 0) routine(asView(handle), param, dc, 0, 0, width, height);
 }

@@ -123,6 +123,22 @@ TEST_F(StandInPaintTest, ServedPageIsPaintedThroughTheCallback) {
     EXPECT_EQ(seen.thread, ::GetCurrentThreadId());
 }
 
+TEST_F(StandInPaintTest, AnnouncedPaintsAreCountedWithThoseOfAViewWithoutItsPage) {
+    int blank = -1;
+    EXPECT_EQ(control.stubPaintsAnnounced(view_, &blank), 0);
+    EXPECT_EQ(blank, 0);
+    PaintSeen seen;
+    api.wkeOnPaintUpdated(view_, &onPaint, &seen);
+    api.wkeRepaintIfNeeded(view_);  // the resize of SetUp, before any page
+    api.wkeRepaintIfNeeded(view_);  // nothing changed since: no paint
+    api.wkeLoadHTMLW(view_, L"<title>x</title>");
+    control.stubRunPending();
+    ASSERT_EQ(seen.calls, 2);
+    EXPECT_EQ(control.stubPaintsAnnounced(view_, &blank), 2);
+    EXPECT_EQ(blank, 1);
+    EXPECT_EQ(control.stubPaintsAnnounced(nullptr, &blank), -1);
+}
+
 TEST_F(StandInPaintTest, FiredPaintComesFromAnotherThreadWhenAsked) {
     PaintSeen seen;
     EXPECT_EQ(control.stubFirePaint(view_, 0, 0, 1, 1, false), 0);  // no callback yet

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/support/counted_icon_maker.h"
 #include "tests/support/guarded_bytes.h"
 #include "tests/support/ico_fixture.h"
 #include "tests/support/import_patch.h"
@@ -302,17 +303,8 @@ std::vector<HeaderCase> headerCases(const std::vector<std::pair<const char*, Ima
     return cases;
 }
 
-using IconFromResourceCall = HICON(WINAPI*)(PBYTE, DWORD, BOOL, DWORD, int, int, UINT);
-
-// The system's icon maker, counting how often the program hands it an image.
-struct CountedIconMaker {
-    static inline int calls = 0;
-    static HICON WINAPI call(PBYTE image, DWORD size, BOOL icon, DWORD version, int width, int height, UINT flags) {
-        ++calls;
-        return testing_support::systemRoutine<IconFromResourceCall>(L"user32.dll", "CreateIconFromResourceEx")(
-            image, size, icon, version, width, height, flags);
-    }
-};
+using testing_support::CountedIconMaker;
+using testing_support::IconFromResourceCall;
 
 class IcoHeaderRefused : public testing::TestWithParam<HeaderCase> {};
 

@@ -169,6 +169,10 @@ std::string readTrayNotify(const EventValues& values) {
     const TrayNotifyEvent event(values);
     return "notification=" + std::to_string(event.notification()) + " icon=" + std::to_string(event.iconId());
 }
+std::string readClientSize(const EventValues& values) {
+    const ClientSizeEvent event(values);
+    return "width=" + std::to_string(event.width()) + " height=" + std::to_string(event.height());
+}
 std::string readFileDrop(const EventValues& values) {
     return "drop=" + std::to_string(reinterpret_cast<std::uintptr_t>(FileDropEvent(values).drop()));
 }
@@ -221,6 +225,10 @@ const ViewCase kViews[] = {
      "dpi=96,96", 0},
     {"TrayNotify", event::kOnWndMsg, WM_USER, 0, MAKELPARAM(WM_RBUTTONUP, 0), &readTrayNotify,
      "notification=517 icon=0", 0},
+    {"ClientSize", event::kOnWndMsg, WM_SIZE, SIZE_RESTORED, MAKELPARAM(40000, 540), &readClientSize,
+     "width=40000 height=540", 0},
+    {"ClientSizeViewOfAnotherMessage", event::kOnWndMsg, WM_MOVE, 0, MAKELPARAM(590, 540), &readClientSize,
+     "width=0 height=0", 0},
     {"FileDrop", event::kOnWndMsg, WM_DROPFILES, 0x5678, 0, &readFileDrop, "drop=22136", 0},
     {"FileDropViewOfAnotherMessage", event::kOnWndMsg, WM_APP, 0x5678, 0, &readFileDrop, "drop=0", 0},
 };
