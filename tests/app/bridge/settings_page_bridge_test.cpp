@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/config/command_id.h"
 #include "app/windows/main_commands.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
-#include "tests/support/menu_keys.h"
+#include "tests/support/menu_chooser.h"
 
 namespace zorv {
 namespace {
@@ -115,7 +117,7 @@ TEST_F(SettingsPage, CloseButtonHidesAtOnceAndTheNextOpeningMakesAFreshWindow) {
 struct MenuCase {
     const char* name;
     std::vector<std::string> call;
-    std::vector<WPARAM> keys;
+    std::optional<int> choice;  // the position chosen, separators counted; none: closed without a choice
     const char* engineCall;  // what the chosen item makes the view do; null: nothing
 };
 class SettingsMenusSharedDesktop : public SettingsPage, public ::testing::WithParamInterface<MenuCase> {};
@@ -124,7 +126,7 @@ TEST_P(SettingsMenusSharedDesktop, OpenOnTheSettingsWindowAndRunTheChosenCommand
     openSettings();
     control.stubClearCallLog();
     {
-        const testing_support::MenuKeys chooser(globals.appState->settingsWindowHandle, GetParam().keys);
+        const testing_support::MenuChooser chooser(globals.appState->settingsWindowHandle, GetParam().choice);
         EXPECT_EQ(callSettings(GetParam().call).kind, ZORV_STANDIN_TRUE);
     }
     pumpMessages();
@@ -140,21 +142,20 @@ TEST_P(SettingsMenusSharedDesktop, OpenOnTheSettingsWindowAndRunTheChosenCommand
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, SettingsMenusSharedDesktop, ::testing::Values(
-    MenuCase{"PageMenuRefresh", {"button", "1002"}, {VK_DOWN, VK_RETURN}, "wkeReload"},
-    MenuCase{"PageMenuClosedWithoutAChoice", {"button", "1002"}, {}, nullptr},
-    // Undo, Cut, Copy, Paste, Delete, Select all: the separators are passed over.
-    MenuCase{"TextMenuSelectAll", {"menu", "text"}, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
-             "wkeEditorSelectAll"},
-    MenuCase{"TextMenuUndo", {"menu", "text"}, {VK_DOWN, VK_RETURN}, "wkeEditorUndo"}),
+    MenuCase{"PageMenuRefresh", {"button", "1002"}, 0, "wkeReload"},
+    MenuCase{"PageMenuClosedWithoutAChoice", {"button", "1002"}, std::nullopt, nullptr},
+    // Undo, separator, Cut, Copy, Paste, Delete, separator, Select all, Delete all.
+    MenuCase{"TextMenuSelectAll", {"menu", "text"}, 7, "wkeEditorSelectAll"},
+    MenuCase{"TextMenuUndo", {"menu", "text"}, 0, "wkeEditorUndo"}),
     testing_support::CaseName());
 
 TEST_F(SettingsPageSharedDesktop, ThePageMenuShowsItsItemsInTheLanguageOfTheTexts) {
     openSettings();
     {
-        const testing_support::MenuKeys chooser(globals.appState->settingsWindowHandle, {});
+        const testing_support::MenuChooser chooser(globals.appState->settingsWindowHandle, std::nullopt);
         callSettings({"button", "1002"});
     }
-    EXPECT_EQ(testing_support::MenuKeys::itemsSeen(), (std::vector<std::wstring>{L"Refresh", L"Debug", L"", L"Exit"}));
+    EXPECT_EQ(testing_support::MenuChooser::itemsSeen(), (std::vector<std::wstring>{L"Refresh", L"Debug", L"", L"Exit"}));
 }
 
 TEST_F(SettingsPage, AForeignPageIsRefused) {

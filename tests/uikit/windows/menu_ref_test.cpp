@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "foundation/system/unique_handle.h"
-#include "tests/support/menu_keys.h"
+#include "tests/support/menu_chooser.h"
 #include "tests/uikit/graphics/graphics_test_support.h"
 #include "uikit/core/window_registry.h"
 #include "uikit/graphics/gfx_color.h"
@@ -451,16 +452,65 @@ TEST(MenuRefTest, TheSystemMenuIsTheWindowsOwnCopyAndCanBeReset) {
     EXPECT_EQ(again.itemCount(), standard);
 }
 
-int trackWithKeys(const MenuRef& menu, HWND owner, std::vector<WPARAM> keys) {
-    const testing_support::MenuKeys chooser(owner, std::move(keys));
+int trackChoosing(const MenuRef& menu, HWND owner, std::optional<int> position) {
+    const testing_support::MenuChooser chooser(owner, position);
     return menu.trackPopup(150, 150, owner, TPM_RETURNCMD);
 }
 
 TEST(MenuRefSharedDesktop, APopupReturnsTheChosenCommand) {
     OwnerWindow owner;
     MenuRef menu = threeItemPopup();
-    EXPECT_EQ(trackWithKeys(menu, owner.get(), {VK_DOWN, VK_DOWN, VK_RETURN}), 102);
-    EXPECT_EQ(trackWithKeys(menu, owner.get(), {}), 0) << "closed without a choice";
+    EXPECT_EQ(trackChoosing(menu, owner.get(), 1), 102);
+    EXPECT_EQ(trackChoosing(menu, owner.get(), std::nullopt), 0) << "closed without a choice";
+    menu.destroy();
+}
+
+// Once, as soon as the open menu has an item selected, moves the mouse off and back onto the menu's
+// corner, where there is no item: the menu clears its selection, as it does when the mouse
+// move the system sends for a menu opened under the cursor comes after the first key.
+class LateMouseMove {
+public:
+    LateMouseMove() {
+        moved() = false;
+        timer_ = ::SetTimer(nullptr, 0, 10, &LateMouseMove::tick);
+    }
+    LateMouseMove(const LateMouseMove&) = delete;
+    LateMouseMove& operator=(const LateMouseMove&) = delete;
+    ~LateMouseMove() { ::KillTimer(nullptr, timer_); }
+    static bool& moved() {
+        static bool done = false;
+        return done;
+    }
+
+private:
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (moved()) return;
+        for (HWND window = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); window != nullptr;
+             window = ::FindWindowExW(nullptr, window, L"#32768", nullptr)) {
+            if (::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId() || !::IsWindowVisible(window)) continue;
+            const auto menu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+                if ((::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) == 0) continue;
+                RECT frame{};
+                ::GetWindowRect(window, &frame);
+                ::SetCursorPos(frame.left - 1, frame.top - 1);
+                ::SetCursorPos(frame.left, frame.top);
+                moved() = true;
+                return;
+            }
+        }
+    }
+    UINT_PTR timer_ = 0;
+};
+
+TEST(MenuRefSharedDesktop, TheChooserReachesItsItemThoughAMouseMoveClearsTheSelection) {
+    OwnerWindow owner;
+    MenuRef menu = threeItemPopup();
+    // The menu opens at the cursor, as the launcher's menus do.
+    ASSERT_TRUE(::SetCursorPos(150, 150));
+    const LateMouseMove mouse;
+    EXPECT_EQ(trackChoosing(menu, owner.get(), 1), 102);
+    EXPECT_TRUE(LateMouseMove::moved());
     menu.destroy();
 }
 
