@@ -22,6 +22,7 @@
 // Under Wine on a virtual display without a window manager, showing a window that was
 // hidden before waits for the display (about 1.8 s, measured with a posted WM_HOTKEY as
 // well), on both sides alike: the show figure to read is the difference.
+// "tools/bench app start-up" measures the start-up alone (about a minute).
 // The launcher's start-up ends when the stand-in engine's report file grew by the line
 // of the served page (polled every millisecond). The figures mean something only on a
 // quiet machine: on a loaded one the polling itself is late.
@@ -431,7 +432,7 @@ void measureHandOff(const BenchPrograms& programs, const std::wstring& folder) {
                 mean(shares), mean(afterStrings), mean(wholes) - mean(shares) - mean(afterStrings));
 }
 
-int runBench() {
+int runBench(bool startUpOnly) {
     const BenchPrograms programs{textToWide(ZORV_SOURCE_ROOT, CP_UTF8),
                                  windowsPathOf(textToWide(ZORV_PROGRAM_PATH, CP_UTF8)),
                                  windowsPathOf(textToWide(ZORV_ENGINE_PATH, CP_UTF8)),
@@ -446,6 +447,7 @@ int runBench() {
         return 1;
     }
     measureStartUp(programs, folder);
+    if (startUpOnly) return 0;
     measureShowAndWorkingSet(programs, folder);
     measureHandOff(programs, folder);
     return 0;
@@ -454,4 +456,4 @@ int runBench() {
 }  // namespace
 }  // namespace zorv
 
-int main() { return zorv::runBench(); }
+int main(int argc, char** argv) { return zorv::runBench(argc > 1 && std::string(argv[1]) == "start-up"); }
