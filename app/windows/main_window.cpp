@@ -188,9 +188,11 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     state.mainWindowHandle = window;
     panel.addKitStyle(1 | 2 | 4);
 
+    // One read of the file for the stored place: both passes below ask for its four keys.
+    const SettingsSnapshot storedSettings = file.readAll();
     PanelPlaceInputs inputs;
     inputs.stored = [&](std::string_view key) -> std::optional<std::string> {
-        std::string text = file.readSetting(key, kMissingSetting);
+        std::string text = storedSettings.readSetting(key, kMissingSetting);
         if (text == kMissingSetting) return std::nullopt;
         return text;
     };

@@ -13,6 +13,7 @@
 #include "tests/app/support/panel_fixture.h"
 #include "tests/app/support/recording_tray.h"
 #include "tests/support/case_name.h"
+#include "tests/support/import_patch.h"
 #include "uikit/windows/ui_window.h"
 
 namespace zorv {
@@ -240,6 +241,26 @@ TEST_F(Panel, HasItsClassTitleStylesAndThePlaceOfCfgIni) {
     // Nothing was saved by the moves of the creation.
     EXPECT_EQ(setting("top"), "080");
     EXPECT_EQ(setting("left"), "0100");
+}
+
+// How often the panel's creation asked the system for one key of a file.
+int keyReads = 0;
+DWORD WINAPI countedKeyRead(LPCSTR section, LPCSTR key, LPCSTR fallback, LPSTR buffer, DWORD size, LPCSTR file) {
+    ++keyReads;
+    return testing_support::systemRoutine<decltype(&countedKeyRead)>(L"kernel32.dll", "GetPrivateProfileStringA")(
+        section, key, fallback, buffer, size, file);
+}
+
+// Each key read opens and reads the file again: the stored place comes from the one read
+// of "[cfg]" that the settings apply makes too.
+TEST_F(Panel, ItsStoredPlaceIsReadWithTheSectionNotKeyByKey) {
+    writeCfg("top=80\r\nleft=100\r\nheight=500\r\nwidth=600\r\n");
+    const testing_support::ImportPatch<decltype(&countedKeyRead)> keys("GetPrivateProfileStringA", &countedKeyRead);
+    ASSERT_TRUE(keys.active());
+    keyReads = 0;
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    EXPECT_EQ(keyReads, 0);
+    EXPECT_EQ(getWindowBounds(panel()), (WindowPlace{100, 80, 600, 500}));
 }
 
 TEST_F(Panel, TheFirstShowKeepsTheStoredPlaceWhenNothingIsInCfgIni) {
