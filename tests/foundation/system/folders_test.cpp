@@ -23,5 +23,15 @@ TEST(EnsureFolder, MakesEveryFolderOnTheWayWithOrWithoutTheLastBackslash) {
     EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"t\\miniblink").c_str()));
 }
 
+// The folder maker's DLL is not part of a start whose folders are there already.
+TEST(EnsureFolder, AnExistingFolderIsAnsweredWithoutLoadingTheFolderMaker) {
+    ScratchFolder scratch{L"folders"};
+    ASSERT_TRUE(::CreateDirectoryW(scratch.pathOf(L"here").c_str(), nullptr));
+    ASSERT_EQ(::GetModuleHandleW(L"dbghelp.dll"), nullptr);
+    EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"here")));
+    EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"here\\")));
+    EXPECT_EQ(::GetModuleHandleW(L"dbghelp.dll"), nullptr);
+}
+
 }  // namespace
 }  // namespace zorv
