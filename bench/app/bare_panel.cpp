@@ -1,7 +1,8 @@
 // The bare panel: the bare program (bare_program.h) with a layered window, as the
 // panel's is, shown and painted once with UpdateLayeredWindow from a 32-bit picture of
 // its size, which is what the launcher's first page costs the system at the least. Once
-// painted it takes the title kBarePanelPaintedTitle, which tools/bench app waits for.
+// painted it takes the title kBarePanelPaintedTitle at the next turn of its loop, which
+// tools/bench app waits for.
 #include <windows.h>
 
 #include <algorithm>
@@ -51,6 +52,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (window == nullptr) return 1;
     ::ShowWindow(window, SW_SHOWNOACTIVATE);
     if (!paintOnce(window)) return 1;
-    ::SetWindowTextW(window, zorv::bench::kBarePanelPaintedTitle);
+    // Ready at the next turn of the loop, as the launcher is: the stand-in engine reports
+    // the launcher's page from a message it posted, which the launcher's loop takes after
+    // the first paint, once the system has done its own work on that paint.
+    ::PostMessageW(window, zorv::bench::kBarePaintedMessage, 0, 0);
     return zorv::bench::runBareLoop(window);
 }

@@ -10,8 +10,10 @@ namespace zorv::bench {
 
 inline constexpr const wchar_t* kBareWindowClass = L"ZorvBenchBare";
 inline constexpr const wchar_t* kBarePanelClass = L"ZorvBenchBarePanel";
-// The title the bare panel takes once it is shown and painted.
+// The title the bare panel takes once it is shown and painted and its loop has taken the
+// message it posted after the paint (kBarePaintedMessage).
 inline constexpr const wchar_t* kBarePanelPaintedTitle = L"painted";
+inline constexpr UINT kBarePaintedMessage = WM_APP + 1;
 inline constexpr int kBareWidth = 590;
 inline constexpr int kBareHeight = 540;
 
@@ -19,6 +21,9 @@ inline LRESULT CALLBACK bareProc(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
         case WM_HOTKEY:
             ::ShowWindow(window, ::IsWindowVisible(window) ? SW_HIDE : SW_SHOW);
+            return 0;
+        case kBarePaintedMessage:
+            ::SetWindowTextW(window, kBarePanelPaintedTitle);
             return 0;
         case WM_DESTROY:
             ::PostQuitMessage(0);

@@ -5,8 +5,10 @@
 // paints it once. Each figure is printed with its goal and whether it is met:
 //   start-up     process start to a ready panel (its page served, so its bindings are
 //                made) against process start to the bare window (goal within 1.5x) and
-//                to the bare panel painted (goal within 1.25x); 11 runs of each,
-//                interleaved (launcher, bare window, bare panel, launcher, ...), medians
+//                to the bare panel painted (goal within 1.25x); both the launcher's
+//                report and the bare panel's title come at a turn of their loops after
+//                the first paint; 11 runs of each, interleaved (launcher, bare window,
+//                bare panel, launcher, ...), medians
 //   show         Alt+Space to the panel visible against Alt+Space to the bare window
 //                visible (one ShowWindow); goal within one frame (16 ms) more
 //   working set  while hidden, after the launcher's own trim (10 s hidden), against the
