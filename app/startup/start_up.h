@@ -29,7 +29,7 @@ public:
     // The PNG image of an icon specification (the icon export mode writes it, and the
     // special icons are made with it on their first request).
     virtual Bytes iconSpecToPng(const std::string& specification) = 0;
-    // The window kit's start (window registry, GDI+, ActiveX hosting, common controls).
+    // The window kit's start (window registry, GDI+) and the parts' own state.
     virtual void initKit(LauncherGlobals& globals) = 0;
     // Creates the panel (which loads and applies the settings) and runs the message loop
     // on it; the exit code once the loop has ended (kExitWebViewFailed when the main web

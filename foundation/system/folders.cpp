@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/system/on_use_libraries.h"
+#include "foundation/text/memory.h"
 
 namespace zorv {
 
@@ -12,8 +13,7 @@ bool ensureFolder(std::string_view folder) {
     std::string path(folder);
     if (path.empty() || path.back() != '\\') path.push_back('\\');
     // A folder that is there needs no maker: its DLL stays out of a start whose folders exist.
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return true;
+    if (isDirectory(path)) return true;
     return OnUseRoutines().makeSureDirectoryPathExists(path.c_str()) != FALSE;
 }
 

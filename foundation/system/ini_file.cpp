@@ -77,7 +77,6 @@ std::string_view withoutQuotes(std::string_view value) {
     return value;
 }
 
-
 }  // namespace
 
 bool IniFile::writeSection(const std::string& file, const std::string& section, ByteView data) const {

@@ -17,6 +17,29 @@
 
 namespace zorv::testing_support {
 
+// This thread's open menu window, if one is open: other test programs may have menus
+// open too.
+inline HWND openMenuWindowOfThisThread() {
+    for (HWND found = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); found != nullptr;
+         found = ::FindWindowExW(nullptr, found, L"#32768", nullptr)) {
+        if (::GetWindowThreadProcessId(found, nullptr) == ::GetCurrentThreadId() && ::IsWindowVisible(found)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The menu an open menu window shows.
+inline HMENU menuOfWindow(HWND window) { return reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0)); }
+
+// The position of the menu's selected item; -1 when none is selected.
+inline int selectedMenuPosition(HMENU menu) {
+    for (int i = 0; menu != nullptr && i < ::GetMenuItemCount(menu); ++i) {
+        if ((::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0) return i;
+    }
+    return -1;
+}
+
 class MenuChooser {
 public:
     // `position`: the item to choose, counted from 0 with the separators; none: choose nothing.
@@ -46,17 +69,6 @@ private:
         static State current;
         return current;
     }
-    // This thread's open menu window, if one is open: other test programs may have menus
-    // open too.
-    static HWND openMenuWindow() {
-        for (HWND found = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); found != nullptr;
-             found = ::FindWindowExW(nullptr, found, L"#32768", nullptr)) {
-            if (::GetWindowThreadProcessId(found, nullptr) == ::GetCurrentThreadId() && ::IsWindowVisible(found)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     static void readItems(State& current, HMENU menu) {
         current.read = true;
         for (int i = 0; menu != nullptr && i < ::GetMenuItemCount(menu); ++i) {
@@ -65,25 +77,19 @@ private:
             current.items.emplace_back(text);
         }
     }
-    static int selectedPosition(HMENU menu) {
-        for (int i = 0; menu != nullptr && i < ::GetMenuItemCount(menu); ++i) {
-            if ((::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0) return i;
-        }
-        return -1;
-    }
     static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
         State& current = state();
         // A tick with no menu open presses nothing: the call that opens it may dispatch
         // messages first, and a key the owner gets outside the menu is lost.
-        const HWND window = openMenuWindow();
+        const HWND window = openMenuWindowOfThisThread();
         if (window == nullptr) return;
-        const auto menu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
+        const HMENU menu = menuOfWindow(window);
         if (!current.read) readItems(current, menu);
         // The tick runs inside the menu's own loop, so the selection read here is the one the
         // next key meets: keys posted now come before any mouse input still to come.
         if (!current.position || ++current.ticks > kMostTicks) {
             ::EndMenu();
-        } else if (selectedPosition(menu) == *current.position) {
+        } else if (selectedMenuPosition(menu) == *current.position) {
             ::PostMessageW(current.owner, WM_KEYDOWN, VK_RETURN, 0);
         } else {
             ::PostMessageW(current.owner, WM_KEYDOWN, VK_DOWN, 0);

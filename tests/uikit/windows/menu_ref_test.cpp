@@ -485,20 +485,13 @@ public:
 private:
     static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
         if (moved()) return;
-        for (HWND window = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); window != nullptr;
-             window = ::FindWindowExW(nullptr, window, L"#32768", nullptr)) {
-            if (::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId() || !::IsWindowVisible(window)) continue;
-            const auto menu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
-            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-                if ((::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) == 0) continue;
-                RECT frame{};
-                ::GetWindowRect(window, &frame);
-                ::SetCursorPos(frame.left - 1, frame.top - 1);
-                ::SetCursorPos(frame.left, frame.top);
-                moved() = true;
-                return;
-            }
-        }
+        const HWND window = testing_support::openMenuWindowOfThisThread();
+        if (window == nullptr || testing_support::selectedMenuPosition(testing_support::menuOfWindow(window)) < 0) return;
+        RECT frame{};
+        ::GetWindowRect(window, &frame);
+        ::SetCursorPos(frame.left - 1, frame.top - 1);
+        ::SetCursorPos(frame.left, frame.top);
+        moved() = true;
     }
     UINT_PTR timer_ = 0;
 };
