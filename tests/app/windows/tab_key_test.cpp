@@ -33,20 +33,15 @@ bool engineHadTheKeyUp() {
     return false;
 }
 
-bool engineHadAKeyDown() {
-    for (const auto& call : tabPress.standIn->callsOf("wkeFireKeyDownEvent")) {
-        if (call.arguments.at(0) == tabPress.view) return true;
-    }
-    return false;
-}
-
 // Presses Tab once the window has the keyboard; ends the loop once the engine has had the
 // key-up (or, should it never come, after about five seconds). Other tests' windows come
-// and go on the same desktop and may take the foreground: a press that went to one of
-// them (the engine had nothing, and the window is no longer in front) is made again.
+// and go on the same desktop and may take the foreground: a press that went, wholly or
+// from its key-up on, to one of them (the engine has no key-up, and the window is no
+// longer in front) is made again, from a cleared log, so only the last press is counted.
 void CALLBACK tabPressTick(HWND, UINT, UINT_PTR, DWORD) noexcept {
-    if (tabPress.pressed && !engineHadAKeyDown() && ::GetForegroundWindow() != tabPress.window) {
+    if (tabPress.pressed && !engineHadTheKeyUp() && ::GetForegroundWindow() != tabPress.window) {
         tabPress.pressed = false;
+        tabPress.standIn->control().stubClearCallLog();
     }
     if (!tabPress.pressed) {
         if (::GetForegroundWindow() != tabPress.window) {
