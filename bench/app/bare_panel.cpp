@@ -1,8 +1,11 @@
 // The bare panel: the bare program (bare_program.h) with a layered window, as the
 // panel's is, shown and painted once with UpdateLayeredWindow from a 32-bit picture of
-// its size, which is what the launcher's first page costs the system at the least. Once
-// painted it takes the title kBarePanelPaintedTitle at the next turn of its loop, which
-// tools/bench app waits for.
+// its size, which is what the launcher's first page costs the system at the least. It is
+// shown active, as the panel is at start (it takes the foreground to take the keyboard):
+// the system's work on the first activation of a window of the thread (under Wine the
+// thread's input method window and its COM start, 10-19 ms here) falls on both sides.
+// Once painted it takes the title kBarePanelPaintedTitle at the next turn of its loop,
+// which tools/bench app waits for.
 #include <windows.h>
 
 #include <algorithm>
@@ -50,7 +53,7 @@ bool paintOnce(HWND window) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const HWND window = zorv::bench::createBareWindow(instance, zorv::bench::kBarePanelClass, WS_EX_LAYERED);
     if (window == nullptr) return 1;
-    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::ShowWindow(window, SW_SHOW);
     if (!paintOnce(window)) return 1;
     // Ready at the next turn of the loop, as the launcher is: the stand-in engine reports
     // the launcher's page from a message it posted, which the launcher's loop takes after

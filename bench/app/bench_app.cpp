@@ -1,13 +1,14 @@
 // tools/bench app: the real launcher (Zorv.exe with the stand-in engine, driven from
 // outside) against bare Win32 programs of our own (bare_program.h): the bare window
 // (bare_window.cpp) registers a class, creates a hidden 590 x 540 window and runs a
-// message loop; the bare panel (bare_panel.cpp) also shows its layered window and
-// paints it once. Each figure is printed with its goal and whether it is met:
+// message loop; the bare panel (bare_panel.cpp) also shows its layered window, active as
+// the panel is shown, and paints it once. Each figure is printed with its goal and
+// whether it is met:
 //   start-up     process start to a ready panel (its page served, so its bindings are
 //                made) against process start to the bare window (goal within 1.5x) and
 //                to the bare panel painted (goal within 1.25x); both the launcher's
 //                report and the bare panel's title come at a turn of their loops after
-//                the first paint; 11 runs of each, interleaved (launcher, bare window,
+//                the first paint; 21 runs of each, interleaved (launcher, bare window,
 //                bare panel, launcher, ...), medians
 //   show         Alt+Space to the panel visible against Alt+Space to the bare window
 //                visible (one ShowWindow); goal within one frame (16 ms) more
@@ -48,7 +49,9 @@
 namespace zorv {
 namespace {
 
-constexpr int kRuns = 11;
+// Start-ups of each program: medians of 11 runs moved by up to a tenth from one run of
+// the benchmark to the next on this machine; 21 runs narrow that, at about a minute more.
+constexpr int kRuns = 21;
 constexpr int kShows = 5;
 constexpr int kJdbItems = 5000;
 constexpr int kJdbLoads = 11;  // the whole figure is one call to the next: 10 of them
