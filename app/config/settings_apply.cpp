@@ -53,8 +53,10 @@ void SettingsApplier::applyOnce() {
             ::KillTimer(panel, kShutdownTimerId);
         }
     }
-    if (!applyStartupShortcut(*calls_, *state_, s.autoStart != 0, s.winName)) {
-        showMessage(*calls_, *state_, kAutoStartFailText);
+    if (shortcutDeferred_) {
+        shortcutSkipped_ = true;
+    } else {
+        applyStartupShortcutStep();
     }
     steps.setPanelTopmost(s.winTop != 0);
     if (::IsWindow(state_->settingsWindowHandle)) {
@@ -78,6 +80,23 @@ void SettingsApplier::applyOnce() {
     }
     steps.updateBackupTimer();
     if (state_->mainWebViewReady != 0) steps.reloadPageSettings();
+}
+
+void SettingsApplier::applyStartupShortcutStep() {
+    const SettingsRecord& s = *settings_;
+    if (!applyStartupShortcut(*calls_, *state_, s.autoStart != 0, s.winName)) {
+        showMessage(*calls_, *state_, kAutoStartFailText);
+    }
+}
+
+void SettingsApplier::deferStartupShortcut() { shortcutDeferred_ = true; }
+
+void SettingsApplier::applyDeferredStartupShortcut() {
+    if (!shortcutDeferred_) return;
+    shortcutDeferred_ = false;
+    if (!shortcutSkipped_) return;
+    shortcutSkipped_ = false;
+    applyStartupShortcutStep();
 }
 
 void SettingsApplier::scheduleSettingsReapply() {

@@ -67,8 +67,18 @@ public:
     // apply runs, once. False for a timer that is not the applier's.
     bool handleTimer(UINT_PTR timerId);
 
+    // From now on, applies leave the "start with Windows" shortcut as it is until
+    // applyDeferredStartupShortcut: at start the shell's look-up of the startup folder
+    // costs more than anything else in the apply, and nothing needs the shortcut before
+    // the panel's page.
+    void deferStartupShortcut();
+    // The shortcut step that waited runs once, with the settings read last (its failure
+    // message included); nothing when no apply ran meanwhile or nothing was deferred.
+    void applyDeferredStartupShortcut();
+
 private:
     void applyOnce();
+    void applyStartupShortcutStep();
 
     const SystemCalls* calls_;
     AppState* state_;
@@ -81,6 +91,9 @@ private:
     bool requestedAgain_ = false;
     // A reapply is scheduled and its timer not yet handled.
     bool reapplyPending_ = false;
+    // The shortcut step is held back (deferStartupShortcut), and an apply skipped it.
+    bool shortcutDeferred_ = false;
+    bool shortcutSkipped_ = false;
 };
 
 }  // namespace zorv

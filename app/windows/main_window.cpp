@@ -133,6 +133,8 @@ PanelMade makeMainWindow(LauncherGlobals& globals) {
     // The shell's add is slow and nothing needs the icon before the page: the first
     // settings apply leaves it to the page's arrival (onFirstPageServed).
     deferTrayIcon(globals);
+    // So is the startup shortcut, whose folder look-up is the slowest step of the apply.
+    globals.settingsApplier->deferStartupShortcut();
     // A fresh kit object: nothing of an earlier panel's carries over.
     UiWindow& panel = *globals.mainWindow = UiWindow();
     panel.setOnCreate(&onPanelCreated);
@@ -276,7 +278,10 @@ bool awaitingFirstPage(LauncherGlobals& globals) {
     return globals.windows.exists() && !globals.windows->panel.firstPageServed;
 }
 
-void onFirstPageServed(LauncherGlobals& globals) { addDeferredTrayIcon(globals); }
+void onFirstPageServed(LauncherGlobals& globals) {
+    addDeferredTrayIcon(globals);
+    globals.settingsApplier->applyDeferredStartupShortcut();
+}
 
 void MainWindow::onShown(LauncherGlobals& globals) {
     UiWindow* panel = &*globals.mainWindow;

@@ -56,7 +56,7 @@ UiWindow* mainWindowObject();
 bool ZORV_ROUTINE_CALL servePanelRequest(engine::View view, void* globals, const char* utf8Url,
                                          engine::NetJob job) noexcept;
 // kPanelPageServedMessage: the start-up's work that waited for the first page, the
-// tray icon (addDeferredTrayIcon).
+// tray icon (addDeferredTrayIcon) and the startup shortcut (applyDeferredStartupShortcut).
 void onFirstPageServed(LauncherGlobals& globals);
 // True until the request of the panel's first page has been answered.
 bool awaitingFirstPage(LauncherGlobals& globals);

@@ -216,6 +216,53 @@ TEST_F(SettingsApplyTest, AFailedShortcutIsReportedOnEachApply) {
     EXPECT_EQ(boxes[0].flags, UINT{MB_TOPMOST});
 }
 
+TEST_F(SettingsApplyTest, ADeferredShortcutWaitsAndIsThenMadeOnceWithTheSettingsReadLast) {
+    applier.deferStartupShortcut();
+    writeCfg("winName=First\r\n");
+    applier.loadAndApplySettings();
+    writeCfg("winName=Second\r\n");
+    applier.loadAndApplySettings();
+    EXPECT_TRUE(system.links().empty()) << "made while it was held back";
+    EXPECT_EQ(applies(), 2) << "the other steps wait for nothing";
+
+    applier.applyDeferredStartupShortcut();
+    ASSERT_EQ(system.links().size(), 1u);
+    EXPECT_EQ(system.links()[0].linkPath, shortcutPath("Second"));
+    applier.applyDeferredStartupShortcut();  // nothing waits any more
+    applier.loadAndApplySettings();          // and applies take the step again: the link is there
+    EXPECT_EQ(system.links().size(), 1u);
+    EXPECT_FALSE(::PathFileExistsW(shortcutPath("First").c_str()));
+}
+
+TEST_F(SettingsApplyTest, ADeferredShortcutTurnedOffMeanwhileIsDeletedWhenItRuns) {
+    applier.loadAndApplySettings();
+    ASSERT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
+    applier.deferStartupShortcut();
+    writeCfg("autoStart=0\r\n");
+    applier.loadAndApplySettings();
+    EXPECT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
+    applier.applyDeferredStartupShortcut();
+    EXPECT_FALSE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
+}
+
+TEST_F(SettingsApplyTest, ADeferredShortcutThatFailsIsReportedWhenItRunsNotBefore) {
+    system.failLinks = true;
+    applier.deferStartupShortcut();
+    applier.loadAndApplySettings();
+    EXPECT_TRUE(system.boxes().empty());
+    applier.applyDeferredStartupShortcut();
+    ASSERT_EQ(system.boxes().size(), 1u);
+    EXPECT_EQ(system.boxes()[0].text, L"开机启动，设置失败");
+}
+
+TEST_F(SettingsApplyTest, ADeferralWithoutAnApplyMeanwhileLeavesTheShortcutAlone) {
+    applier.deferStartupShortcut();
+    applier.applyDeferredStartupShortcut();
+    EXPECT_TRUE(system.links().empty());
+    applier.loadAndApplySettings();
+    EXPECT_EQ(system.links().size(), 1u);
+}
+
 TEST_F(SettingsApplyTest, TheTimedShutdownTickRunsOnThePanelOnlyWhileItIsOn) {
     TestWindow panel;
     state.mainWindowHandle = panel.get();

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "app/config/startup_shortcut.h"
 #include "app/desktop/desktop_parts.h"
 #include "app/startup/start_up.h"
 #include "app/windows/main_window_filter.h"
@@ -177,6 +178,19 @@ TEST_F(PanelFirstPage, TheTrayIconIsAddedOnceAfterThePageWasServedWithItsRecord)
     EXPECT_EQ(again.record.hWnd, panel());
     EXPECT_EQ(again.record.uCallbackMessage, kPanelTrayMessage);
     EXPECT_STREQ(again.record.szTip, L"Zorv first page");
+}
+
+TEST_F(PanelFirstPage, TheStartupShortcutIsMadeOnceAfterThePageWasServed) {
+    writeCfgAndPage("winName=Zorv first page\r\n");
+    ASSERT_EQ(makeRecordedPanel(), PanelMade::Ready);
+    EXPECT_TRUE(system.links().empty()) << "the shortcut was made before the page was asked for";
+    ASSERT_TRUE(testing_support::pumpUntil([this] { return !system.links().empty(); }));
+    EXPECT_TRUE(pageServed());
+    pumpMessages();
+    ASSERT_EQ(system.links().size(), 1u);
+    EXPECT_EQ(system.links()[0].linkPath,
+              system.startupFolderPath() + L"\\" + startupShortcutName("Zorv first page", globals.appState->instanceKey));
+    EXPECT_EQ(system.links()[0].arguments, L"-AutoStart");
 }
 
 TEST_F(PanelFirstPage, WithTheIconHiddenNothingIsAddedAfterThePage) {
