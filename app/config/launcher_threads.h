@@ -58,7 +58,8 @@ inline constexpr UINT kPanelToggleMessage = WM_APP + 1;  // mouse hook: toggle t
 inline constexpr UINT kPanelShowMessage = WM_APP + 2;    // hot corner: show the panel
 inline constexpr UINT kEdgeRevealMessage = WM_APP + 3;   // edge reveal: slide the panel in
 // Posted by the panel to itself once the request of its first page was answered: what
-// the start-up leaves until the page (the tray icon) runs when the engine has the page.
+// the start-up leaves until the page (the tray icon, the startup shortcut) runs when the
+// engine has the page.
 inline constexpr UINT kPanelPageServedMessage = WM_APP + 4;
 
 }  // namespace zorv

@@ -82,7 +82,6 @@ private:
     std::vector<PanelCall> calls_;
 };
 
-
 // A 32-bit top-down BMP file of the size, one colour: what the page picture looks like.
 inline Bytes bitmapFile(int width, int height, std::uint32_t colour = 0xFF3366CC) {
     const std::uint32_t pixels = static_cast<std::uint32_t>(width * height * 4);
