@@ -186,18 +186,6 @@ public:
         return now;
     }
 
-    bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const override {
-        // The time of the folder's entry: the file is not opened, so one that another
-        // program holds open without sharing has its time too. A wildcard would list
-        // other files.
-        if (path.find_first_of(L"*?") != std::wstring::npos) return false;
-        WIN32_FIND_DATAW entry{};
-        const UniqueFindHandle found(::FindFirstFileW(path.c_str(), &entry));
-        FILETIME local{};
-        return found && ::FileTimeToLocalFileTime(&entry.ftCreationTime, &local) &&
-               ::FileTimeToSystemTime(&local, &localTime);
-    }
-
     UINT backupPeriodMs() const override {
 #ifdef ZORV_TEST_SETTINGS
         wchar_t text[16] = {};

@@ -88,16 +88,13 @@ public:
     virtual bool chooseIcon(HWND owner, std::wstring& file, int& index) const = 0;
     // Opens the folder that holds the path with it selected (renaming when edit is set).
     virtual bool showInFolder(const std::wstring& path, bool edit) const = 0;
-    // --- Desktop triggers and scheduled jobs: the clock, file times and the box that
-    // answers by itself ---
+    // --- Desktop triggers and scheduled jobs: the clock and the box that answers by
+    // itself ---
     // A message box that closes itself after the time-out and then answers 32000.
     virtual int timedMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
                                 DWORD timeoutMs) const = 0;
     // The local date and time now.
     virtual SYSTEMTIME localTime() const = 0;
-    // The file's creation time in local time, as its folder lists it (the file is not
-    // opened); false when the folder does not list it.
-    virtual bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const = 0;
     // The period of the item-data backup: kBackupPeriodMs. A build configured with
     // ZORV_TEST_SETTINGS (the tests' own) takes a shorter one from the environment
     // variable ZORV_TEST_BACKUP_PERIOD_MS, so that end-to-end tests need not wait ten

@@ -29,6 +29,9 @@ public:
     std::int32_t jobCounter = 0;
     // The launch threads and the open-folder thread.
     LaunchThreads threads;
+    // The text most recently handed to a thread of startThreadWithText (each thread has
+    // its own copy); set on the user-interface thread only.
+    std::string openLocationText;
 };
 
 namespace {
@@ -397,7 +400,10 @@ DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::str
 }
 
 void startThreadWithText(LauncherGlobals& globals, TextThreadRoutine routine, const std::string& text) {
+    launchState(globals).openLocationText = text;
     launchThreads(globals).start([&globals, routine, text](GlobalsUse& use) { routine(globals, use, text); });
 }
+
+std::string openLocationText(LauncherGlobals& globals) { return launchState(globals).openLocationText; }
 
 }  // namespace zorv

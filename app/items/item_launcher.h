@@ -41,8 +41,11 @@ DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::str
 // A routine run on a thread of the launch threads with its own copy of a text; it gives
 // its use of the globals up around a call that may wait for long.
 using TextThreadRoutine = void (*)(LauncherGlobals& globals, GlobalsUse& use, const std::string& text);
-// Starts the routine on a new launch thread and does not wait for it.
+// Starts the routine on a new launch thread and does not wait for it; the text is also
+// kept as the most recent one (openLocationText).
 void startThreadWithText(LauncherGlobals& globals, TextThreadRoutine routine, const std::string& text);
+// The text most recently handed to startThreadWithText; empty before the first.
+std::string openLocationText(LauncherGlobals& globals);
 
 // --- The launcher's own steps ---
 

@@ -6,6 +6,7 @@
 #include <intrin.h>
 
 #include "foundation/text/conversions.h"
+#include "foundation/text/double_byte_text.h"
 
 namespace zorv {
 namespace {
@@ -18,6 +19,15 @@ std::wstring lowerWide(std::wstring text) {
 // The number of UTF-16 units that the first `bytes` bytes of the text make.
 std::size_t unitsOfPrefix(std::string_view text, std::size_t bytes) {
     return textToWide(text.substr(0, bytes)).size();
+}
+
+// Where the marker begins at or after `from`, found on characters and, with ignoreCase,
+// in any letter case; an empty marker is at `from`; npos when there is none.
+std::size_t findMarker(std::string_view text, std::string_view marker, std::size_t from, bool ignoreCase) {
+    if (marker.empty()) return from;
+    if (!ignoreCase) return findOnCharacters(text, marker, from);
+    const int found = findTextNoCase(text, marker, static_cast<int>(from) + 1);
+    return found < 0 ? std::string_view::npos : static_cast<std::size_t>(found - 1);
 }
 
 }  // namespace
@@ -58,13 +68,14 @@ std::string fileNameOf(std::string_view path, bool withExtension) {
     return name.substr(0, name.size() - fileExtension(name).size());
 }
 
-std::string textBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker, int start) {
+std::string textBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker, int start,
+                        bool ignoreCase) {
     if (start < 1) start = 1;
     if (static_cast<std::size_t>(start - 1) > text.size()) return {};
-    const std::size_t begin = text.find(startMarker, static_cast<std::size_t>(start - 1));
+    const std::size_t begin = findMarker(text, startMarker, static_cast<std::size_t>(start - 1), ignoreCase);
     if (begin == std::string_view::npos) return {};
     const std::size_t valueStart = begin + startMarker.size();
-    const std::size_t end = text.find(endMarker, valueStart);
+    const std::size_t end = findMarker(text, endMarker, valueStart, ignoreCase);
     if (end == std::string_view::npos) return {};
     return std::string(text.substr(valueStart, end - valueStart));
 }
@@ -84,10 +95,20 @@ std::int32_t randomInRange(std::int32_t low, std::int32_t high) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) + (span == 0 ? r : r % span));
 }
 
-std::string randomText(std::string_view prefix, int totalLength) {
+std::string randomText(std::string_view prefix, bool mixed, int totalLength) {
     std::string text(prefix);
     for (int added = totalLength - static_cast<int>(prefix.size()); added > 0; --added) {
-        text += static_cast<char>(randomInRange(1, 2) == 1 ? randomInRange('0', '9') : randomInRange('a', 'z'));
+        switch (randomInRange(1, mixed ? 3 : 2)) {
+            case 1:
+                text += static_cast<char>(randomInRange('0', '9'));
+                break;
+            case 2:
+                text += static_cast<char>(randomInRange('a', 'z'));
+                break;
+            default:
+                text += static_cast<char>(randomInRange('A', 'Z'));
+                break;
+        }
     }
     return text;
 }

@@ -25,16 +25,18 @@ bool deleteFile(std::string_view path);
 // keeps it whole, a file loses its extension unless withExtension is set.
 std::string fileNameOf(std::string_view path, bool withExtension);
 // The text between the first start marker at or after the 1-based start and the next
-// end marker after it; empty when either is missing.
+// end marker after it; empty when either is missing. Markers are found on characters,
+// never inside a double-byte one; with ignoreCase, in any letter case.
 std::string textBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker,
-                        int start = 1);
+                        int start = 1, bool ignoreCase = false);
 // The text without blanks at both ends.
 std::string trimBlanks(std::string_view text);
 // A number in [low, high] from the processor's time-stamp counter; a high of 0 means
 // 2147483647.
 std::int32_t randomInRange(std::int32_t low, std::int32_t high);
-// The prefix followed by random digits and lower-case letters up to the total length.
-std::string randomText(std::string_view prefix, int totalLength = 10);
+// The prefix followed by random digits and lower-case letters up to the total length;
+// mixed draws capitals as well.
+std::string randomText(std::string_view prefix, bool mixed = false, int totalLength = 10);
 // The process's current folder followed by "\"; empty when it cannot be read.
 std::string currentDirectory();
 // True when a file or folder exists at the path.

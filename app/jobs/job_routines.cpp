@@ -7,6 +7,7 @@
 #include <cctype>
 #include <vector>
 
+#include "foundation/system/unique_handle.h"
 #include "foundation/text/ascii_case.h"
 
 namespace zorv {
@@ -34,6 +35,15 @@ private:
     HCRYPTPROV provider_ = 0;
     HCRYPTHASH hash_ = 0;
 };
+
+// One file time as local "yyyy-MM-dd HH:mm:ss"; empty when the system cannot convert it.
+std::string localTimeText(const FILETIME& time, bool midnightAsDateAlone) {
+    FILETIME local{};
+    SYSTEMTIME parts{};
+    if (!::FileTimeToLocalFileTime(&time, &local) || !::FileTimeToSystemTime(&local, &parts)) return {};
+    const std::string clock = formatDateTime(parts, {}, "HH:mm:ss");
+    return formatDateTime(parts, "yyyy-MM-dd") + " " + (midnightAsDateAlone && clock == "00:00:00" ? "" : clock);
+}
 
 }  // namespace
 
@@ -111,6 +121,23 @@ std::string formatDateTime(std::optional<double> date, const std::string& datePi
         return {};
     }
     return formatDateTime(time, datePicture, timePicture, force24Hour);
+}
+
+bool fileTimesText(const std::string& path, FileTimeTexts& texts) {
+    // Reading times needs no access to the data, and such an open meets no other
+    // program's sharing: a backup that another program holds open is still known.
+    const UniqueFileHandle file(::CreateFileW(textToWide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    FILETIME creation{};
+    FILETIME lastAccess{};
+    FILETIME lastWrite{};
+    if (!::GetFileTime(file.get(), &creation, &lastAccess, &lastWrite)) return false;
+    texts.creation = localTimeText(creation, false);
+    texts.lastAccess = localTimeText(lastAccess, true);
+    texts.lastWrite = localTimeText(lastWrite, false);
+    return true;
 }
 
 }  // namespace zorv

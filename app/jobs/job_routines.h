@@ -39,4 +39,17 @@ std::string formatDateTime(const SYSTEMTIME& time, const std::string& datePictur
 std::string formatDateTime(std::optional<double> date = std::nullopt, const std::string& datePicture = {},
                            const std::string& timePicture = {}, bool force24Hour = false);
 
+// A file's three times in local time, each "yyyy-MM-dd HH:mm:ss"; a last access at
+// midnight is the date and a blank alone (file systems that keep only the day of an
+// access give midnight). A time the system cannot show is empty.
+struct FileTimeTexts {
+    std::string creation;
+    std::string lastAccess;
+    std::string lastWrite;
+};
+// Reads the file's times into the texts; false (the texts left as they were) when the
+// file cannot be opened or its times read. The file is opened for its attributes alone,
+// so that one another program holds open, even without sharing, still gives its times.
+bool fileTimesText(const std::string& path, FileTimeTexts& texts);
+
 }  // namespace zorv

@@ -1,6 +1,7 @@
 #include "app/jobs/scheduled_jobs.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/config/fixed_texts.h"
@@ -37,10 +38,43 @@ std::vector<std::string> jsonFiles(const std::string& folder) {
     return names;
 }
 
-// yyyyMMddHHmmss as one number, so that keys across a year's end compare rightly.
-std::uint64_t timeKey(const SYSTEMTIME& time) {
-    return ((((time.wYear * 100ull + time.wMonth) * 100 + time.wDay) * 100 + time.wHour) * 100 + time.wMinute) * 100 +
-           time.wSecond;
+// The number of the digits text[at, at + count); -1 when one of them is no digit.
+int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
+    int number = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        number = number * 10 + (text[i] - '0');
+    }
+    return number;
+}
+
+// A time of fileTimesText ("yyyy-MM-dd HH:mm:ss") read back; false for any other text.
+bool readTimeText(std::string_view text, SYSTEMTIME& time) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':') {
+        return false;
+    }
+    const int parts[6] = {digitsAt(text, 0, 4),  digitsAt(text, 5, 2),  digitsAt(text, 8, 2),
+                          digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)};
+    for (int part : parts) {
+        if (part < 0) return false;
+    }
+    time = SYSTEMTIME{static_cast<WORD>(parts[0]), static_cast<WORD>(parts[1]), 0, static_cast<WORD>(parts[2]),
+                      static_cast<WORD>(parts[3]), static_cast<WORD>(parts[4]), static_cast<WORD>(parts[5]), 0};
+    return true;
+}
+
+// The file's creation time to the second as the one number yyyyMMddHHmmss, so that
+// times across a year's end compare rightly; false when its time is unknown.
+bool creationKey(const std::string& path, std::uint64_t& key) {
+    FileTimeTexts times;
+    SYSTEMTIME created{};
+    if (!fileTimesText(path, times) || !readTimeText(times.creation, created)) return false;
+    const std::string digits = formatDateTime(created, "yyyyMMdd", "hhmmss", true);
+    if (digits.size() != 14) return false;
+    key = 0;
+    for (char digit : digits) key = key * 10 + static_cast<std::uint64_t>(digit - '0');
+    return true;
 }
 
 Bytes fileBytes(const std::string& path) {
@@ -69,7 +103,7 @@ bool ScheduledJobs::handleTimer(UINT_PTR timerId) {
         return true;
     }
     if (timerId == kShutdownTimerId) {
-        timedShutdownTick();
+        onTimedShutdownTick();
         return true;
     }
     return false;
@@ -77,18 +111,17 @@ bool ScheduledJobs::handleTimer(UINT_PTR timerId) {
 
 int countJsonFiles(const std::string& folder) { return static_cast<int>(jsonFiles(folder).size()); }
 
-std::string findBackupByAge(const SystemCalls& calls, const std::string& folder, bool newest) {
+std::string findBackupByAge(const std::string& folder, bool newest) {
     const std::string base = withBackslash(folder);
     std::string best;
     std::uint64_t bestKey = 0;
     for (const std::string& name : jsonFiles(base)) {
         if (name.front() == '.') continue;
-        SYSTEMTIME created{};
         const std::string path = base + name;
         // A copy whose time is unknown is neither the newest nor the oldest, so it is
         // never the one that the pruning removes.
-        if (!calls.fileCreationTime(textToWide(path), created)) continue;
-        const std::uint64_t key = timeKey(created);
+        std::uint64_t key = 0;
+        if (!creationKey(path, key)) continue;
         if (best.empty() || (newest ? key > bestKey : key < bestKey)) {
             best = path;
             bestKey = key;
@@ -97,9 +130,9 @@ std::string findBackupByAge(const SystemCalls& calls, const std::string& folder,
     return best;
 }
 
-void pruneBackups(const SystemCalls& calls, const std::string& folder) {
+void pruneBackups(const std::string& folder) {
     if (countJsonFiles(folder) < kMostBackups) return;
-    const std::string oldest = findBackupByAge(calls, folder, false);
+    const std::string oldest = findBackupByAge(folder, false);
     if (!oldest.empty()) ::DeleteFileW(textToWide(oldest).c_str());
 }
 
@@ -107,8 +140,8 @@ void backupData(const JobContext& context) {
     const AppState& state = *context.state;
     if (!fileExists(state.dataFilePath)) return;
     if (!isDirectory(state.backupDir)) ensureFolder(state.backupDir);
-    pruneBackups(*context.calls, state.backupDir);
-    const std::string newest = findBackupByAge(*context.calls, state.backupDir, true);
+    pruneBackups(state.backupDir);
+    const std::string newest = findBackupByAge(state.backupDir, true);
     // A hash that could not be made is "", which never counts as unchanged.
     const std::string newestHash = md5Hex(ByteView(fileBytes(newest)));
     if (!newestHash.empty() && newestHash == md5Hex(ByteView(fileBytes(state.dataFilePath)))) return;
@@ -135,7 +168,7 @@ ToolCommand shutdownCommand(const SystemCalls& calls) {
     return {program, L"\"" + program + L"\" -s -t 0"};
 }
 
-void ScheduledJobs::timedShutdownTick() {
+void ScheduledJobs::onTimedShutdownTick() {
     const SystemCalls& calls = *context_.calls;
     const std::string now = formatDateTime(calls.localTime(), {}, "hh:mm", true);
     const std::string& wanted = context_.settings->timeShutdown;

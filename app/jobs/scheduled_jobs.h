@@ -27,7 +27,7 @@ void updateBackupTimer(LauncherGlobals& globals);
 bool handleJobTimer(LauncherGlobals& globals, UINT_PTR timerId);
 
 // What the jobs work on; the launcher's comes from its globals, a test makes its own
-// (its clock, file times, system folder and boxes in the SystemCalls it hands in).
+// (its clock, system folder and boxes in the SystemCalls it hands in).
 struct JobContext {
     const SystemCalls* calls = nullptr;
     AppState* state = nullptr;
@@ -42,7 +42,7 @@ public:
     // The job of the panel's timer; false for a timer that is not the jobs'.
     bool handleTimer(UINT_PTR timerId);
     // The timed shutdown's check of one tick (every second while the shutdown is on).
-    void timedShutdownTick();
+    void onTimedShutdownTick();
 
 private:
     JobContext context_;
@@ -59,12 +59,12 @@ void backupData(const JobContext& context);
 
 // The entries matching "*.json" that are not folders.
 int countJsonFiles(const std::string& folder);
-// The full path of the newest (or oldest) backup by creation time to the second; names
-// beginning with "." and copies whose time is unknown are left out; the first listed
-// wins a tie; "" when there is none.
-std::string findBackupByAge(const SystemCalls& calls, const std::string& folder, bool newest);
+// The full path of the newest (or oldest) backup by creation time to the second
+// (fileTimesText); names beginning with "." and copies whose time is unknown are left
+// out; the first listed wins a tie; "" when there is none.
+std::string findBackupByAge(const std::string& folder, bool newest);
 // Deletes the oldest backup when ten or more are there.
-void pruneBackups(const SystemCalls& calls, const std::string& folder);
+void pruneBackups(const std::string& folder);
 
 // The command that the timed shutdown starts: the program's full path in the system
 // folder and its command line; empty when the system folder is unknown.

@@ -217,9 +217,8 @@ public:
     std::wstring chosenFile;
     std::wstring chosenIconFile;  // empty: the icon dialog is cancelled
     int chosenIconIndex = 0;
-    // --- Desktop triggers and scheduled jobs: the timed box answers timedBoxAnswer, the
-    // clock stands at `now`, and a file's creation time is the one the test set for its
-    // path (none for the paths of unreadableCreationTimes), else the file system's.
+    // --- Desktop triggers and scheduled jobs: the timed box answers timedBoxAnswer and
+    // the clock stands at `now`.
     int timedMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
                         DWORD timeoutMs) const override {
         std::lock_guard guard(lock_);
@@ -229,22 +228,6 @@ public:
     SYSTEMTIME localTime() const override {
         std::lock_guard guard(lock_);
         return now;
-    }
-    bool fileCreationTime(const std::wstring& path, SYSTEMTIME& localTime) const override {
-        {
-            std::lock_guard guard(lock_);
-            for (const std::wstring& file : unreadableCreationTimes) {
-                if (_wcsicmp(file.c_str(), path.c_str()) == 0) return false;
-            }
-            for (const auto& [file, time] : creationTimes) {
-                if (_wcsicmp(file.c_str(), path.c_str()) == 0) {
-                    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-                    localTime = time;
-                    return true;
-                }
-            }
-        }
-        return realSystemCalls().fileCreationTime(path, localTime);
     }
     struct TimedBox {
         RecordedBox box;
@@ -263,9 +246,6 @@ public:
 
     int timedBoxAnswer = IDYES;
     SYSTEMTIME now{2024, 1, 3, 31, 9, 45, 12, 0};
-    std::vector<std::pair<std::wstring, SYSTEMTIME>> creationTimes;
-    // Files whose creation time cannot be read.
-    std::vector<std::wstring> unreadableCreationTimes;
 
     std::vector<std::wstring> arguments;
     LANGID languageId = 0x0804;

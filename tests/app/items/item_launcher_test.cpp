@@ -4,7 +4,9 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "app/items/item_texts.h"
@@ -409,6 +411,35 @@ TEST_F(ItemLauncherTest, AnExitWhileTheShellHoldsALaunchThreadEndsAndTheThreadTo
     ASSERT_TRUE(launchThread);
     ASSERT_EQ(::WaitForSingleObject(launchThread.get(), INFINITE), WAIT_OBJECT_0);
     EXPECT_TRUE(system.boxes().empty()) << "the thread went on against the globals after the exit";
+}
+
+// What the text threads were handed, and a signal for each.
+struct HandedTexts {
+    std::mutex lock;
+    std::vector<std::string> texts;
+    UniqueKernelHandle arrived{::CreateSemaphoreW(nullptr, 0, 2, nullptr)};
+};
+HandedTexts handed;
+
+void recordHandedText(LauncherGlobals&, GlobalsUse&, const std::string& text) {
+    {
+        std::lock_guard guard(handed.lock);
+        handed.texts.push_back(text);
+    }
+    ::ReleaseSemaphore(handed.arrived.get(), 1, nullptr);
+}
+
+TEST_F(ItemLauncherTest, AThreadWithTextGetsItsOwnCopyAndTheMostRecentIsKept) {
+    EXPECT_EQ(openLocationText(globals), "") << "nothing kept before the first";
+    std::string text = "%ZORV_ITEMS%\\docs\\a.txt";
+    startThreadWithText(globals, &recordHandedText, text);
+    text = "changed by the caller";
+    startThreadWithText(globals, &recordHandedText, "C:\\b.txt");
+    EXPECT_EQ(openLocationText(globals), "C:\\b.txt");
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(::WaitForSingleObject(handed.arrived.get(), INFINITE), WAIT_OBJECT_0);
+    std::lock_guard guard(handed.lock);
+    std::sort(handed.texts.begin(), handed.texts.end());
+    EXPECT_EQ(handed.texts, (std::vector<std::string>{"%ZORV_ITEMS%\\docs\\a.txt", "C:\\b.txt"}));
 }
 
 struct PriorityCase {

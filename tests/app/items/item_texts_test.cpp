@@ -59,18 +59,72 @@ TEST(FileNameOfTest, KeepsAFoldersWholeNameAndDropsAFilesExtension) {
     EXPECT_EQ(fileNameOf(scratch.textPathOf(L"v1.2 tools\\app.exe"), true), "app.exe");
 }
 
-TEST(TextBetweenTest, TakesTheTextUpToTheNextEndMarker) {
-    EXPECT_EQ(textBetween("Name : a\r\nX : b\r\n", "X : ", "\r\n"), "b");
-    EXPECT_EQ(textBetween("Name : a", "Name : ", "\r\n"), "");
-    EXPECT_EQ(textBetween("a", "b", "c"), "");
+struct BetweenCase {
+    const char* name;
+    std::string text;
+    std::string startMarker;
+    std::string endMarker;
+    int start;
+    bool ignoreCase;
+    std::string expected;
+};
+
+class TextBetweenTest : public ::testing::TestWithParam<BetweenCase> {};
+
+TEST_P(TextBetweenTest, TakesTheTextUpToTheNextEndMarker) {
+    const BetweenCase& c = GetParam();
+    EXPECT_EQ(textBetween(c.text, c.startMarker, c.endMarker, c.start, c.ignoreCase), c.expected);
 }
 
+// "乗" is 81 5C: its second byte is a backslash that no search may take for one.
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextBetweenTest,
+    ::testing::Values(BetweenCase{"SecondLabel", "Name : a\r\nX : b\r\n", "X : ", "\r\n", 1, false, "b"},
+                      BetweenCase{"NoEndMarker", "Name : a", "Name : ", "\r\n", 1, false, ""},
+                      BetweenCase{"NoStartMarker", "a", "b", "c", 1, false, ""},
+                      BetweenCase{"FromTheStartPosition", "k=1;k=2;", "k=", ";", 2, false, "2"},
+                      BetweenCase{"EmptyStartMarkerIsAtTheStart", "abc;d", "", ";", 1, false, "abc"},
+                      BetweenCase{"CaseKeptByDefault", "NAME : a\r\n", "name : ", "\r\n", 1, false, ""},
+                      BetweenCase{"StartMarkerInAnyCase", "NAME : a\r\n", "name : ", "\r\n", 1, true, "a"},
+                      BetweenCase{"EndMarkerInAnyCase", "<b>x</B>", "<b>", "</b>", 1, true, "x"},
+                      BetweenCase{"EndMarkerCaseKept", "<b>x</B>", "<b>", "</b>", 1, false, ""},
+                      BetweenCase{"AnyCaseFromTheStartPosition", "K=1;k=2;", "k=", ";", 2, true, "2"},
+                      BetweenCase{"AnyCaseAfterDoubleByte", "\xD6\xD0Key=v;", "KEY=", ";", 1, true, "v"},
+                      BetweenCase{"NotInsideADoubleByteCharacter", "\x81\x5C\\ab\\", "\\", "\\", 1, false, "ab"},
+                      BetweenCase{"AnyCaseNotInsideADoubleByteCharacter", "\x81\x5C\\ab\\", "\\", "\\", 1, true,
+                                  "ab"}),
+    CaseName{});
+
 TEST(RandomTextTest, FillsUpToTheLengthWithDigitsAndLowerCaseLetters) {
-    const std::string text = randomText("", 10);
-    ASSERT_EQ(text.size(), 10u);
-    for (char c : text) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) << text;
-    EXPECT_EQ(randomText("abcdefghijkl", 10), "abcdefghijkl");
-    EXPECT_EQ(randomText("ab", 4).substr(0, 2), "ab");
+    for (int i = 0; i < 100; ++i) {
+        const std::string text = randomText("");
+        ASSERT_EQ(text.size(), 10u);
+        for (char c : text) ASSERT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) << text;
+    }
+    EXPECT_EQ(randomText("abcdefghijkl", false, 10), "abcdefghijkl");
+    EXPECT_EQ(randomText("ab", false, 4).substr(0, 2), "ab");
+    EXPECT_EQ(randomText("ab", false, 4).size(), 4u);
+}
+
+// Mixed: capitals as well. A thousand characters of which none is a capital, a digit or
+// a small letter would mean that kind is never drawn.
+TEST(RandomTextTest, MixedAddsCapitals) {
+    bool digit = false, small = false, capital = false;
+    for (int i = 0; i < 100; ++i) {
+        const std::string text = randomText("x", true, 11);
+        ASSERT_EQ(text.size(), 11u);
+        ASSERT_EQ(text.front(), 'x');
+        for (char c : text.substr(1)) {
+            digit = digit || (c >= '0' && c <= '9');
+            small = small || (c >= 'a' && c <= 'z');
+            capital = capital || (c >= 'A' && c <= 'Z');
+            ASSERT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) << text;
+        }
+    }
+    EXPECT_TRUE(digit);
+    EXPECT_TRUE(small);
+    EXPECT_TRUE(capital);
+    EXPECT_EQ(randomText("abcdefghijkl", true, 10), "abcdefghijkl");
 }
 
 struct FolderCase {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/jobs/scheduled_jobs.h"
+#include "foundation/system/unique_handle.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_times.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zorv {
 namespace {
@@ -122,6 +125,66 @@ TEST(FileExistsTest, FilesFoldersAndNothing) {
     EXPECT_FALSE(fileExists(wideToText(folder) + "zorv-no-such-file.json"));
     EXPECT_FALSE(fileExists(""));
 }
+
+// What is at the path when its times are read.
+enum class TimesFile { Plain, HeldOpenWithoutSharing, Missing, Folder };
+
+struct FileTimesCase {
+    const char* name;
+    TimesFile file;
+    // Set as the file's creation and last write (the file system here may keep one
+    // time for both), and as its last access.
+    SYSTEMTIME written;
+    SYSTEMTIME accessed;
+    bool expected;
+    FileTimeTexts texts;
+};
+
+class FileTimesTextTest : public testing::TestWithParam<FileTimesCase> {};
+
+TEST_P(FileTimesTextTest, TheThreeLocalTimesAsDateBlankTime) {
+    const FileTimesCase& c = GetParam();
+    testing_support::ScratchFolder scratch{L"zorv-file-times"};
+    const std::wstring path = scratch.pathOf(L"JDB-1.json");
+    UniqueFileHandle held;
+    if (c.file == TimesFile::Folder) {
+        ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
+    } else if (c.file != TimesFile::Missing) {
+        ASSERT_TRUE(scratch.writeFile(L"JDB-1.json", "{}"));
+        ASSERT_TRUE(testing_support::setLocalFileTimes(path, c.written, c.accessed, c.written));
+    }
+    if (c.file == TimesFile::HeldOpenWithoutSharing) {
+        held.reset(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+    }
+    // Texts that a failure must leave as they were.
+    FileTimeTexts texts{"before", "before", "before"};
+    EXPECT_EQ(fileTimesText(wideToText(path), texts), c.expected);
+    EXPECT_EQ(texts.creation, c.texts.creation);
+    EXPECT_EQ(texts.lastAccess, c.texts.lastAccess);
+    EXPECT_EQ(texts.lastWrite, c.texts.lastWrite);
+}
+
+constexpr SYSTEMTIME kWritten{2024, 2, 5, 2, 8, 9, 10, 0};
+constexpr SYSTEMTIME kAccessed{2024, 3, 5, 1, 17, 4, 59, 0};
+constexpr SYSTEMTIME kMidnight{2023, 12, 0, 31, 0, 0, 0, 0};
+const FileTimeTexts kUnset{"before", "before", "before"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileTimesTextTest,
+    testing::Values(
+        FileTimesCase{"KnownTimes", TimesFile::Plain, kWritten, kAccessed, true,
+                      {"2024-02-02 08:09:10", "2024-03-01 17:04:59", "2024-02-02 08:09:10"}},
+        // Only the last access leaves a time of midnight out: the date and a blank.
+        FileTimesCase{"MidnightAccessIsTheDateAlone", TimesFile::Plain, kMidnight, kMidnight, true,
+                      {"2023-12-31 00:00:00", "2023-12-31 ", "2023-12-31 00:00:00"}},
+        // A copy that another program holds open is still read, for its times only.
+        FileTimesCase{"HeldOpenWithoutSharing", TimesFile::HeldOpenWithoutSharing, kWritten, kAccessed, true,
+                      {"2024-02-02 08:09:10", "2024-03-01 17:04:59", "2024-02-02 08:09:10"}},
+        FileTimesCase{"Missing", TimesFile::Missing, kWritten, kAccessed, false, kUnset},
+        FileTimesCase{"Folder", TimesFile::Folder, kWritten, kAccessed, false, kUnset}),
+    CaseName());
 
 }  // namespace
 }  // namespace zorv

@@ -7,6 +7,8 @@
 #include "app/config/launcher_threads.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/system/whole_file.h"
+#include "tests/support/file_times.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/launcher_system.h"
 #include "tests/support/scratch_folder.h"
 
@@ -36,10 +38,11 @@ protected:
     }
     std::wstring backupFile(std::wstring_view name) const { return programFile(L"bak\\" + std::wstring(name)); }
     void writeData(std::string_view text) const { ASSERT_TRUE(scratch_.writeFile(L"program\\JDB.json", text)); }
-    // A backup made at the time (its creation time as the file-time calls answer it).
+    // A backup made at the time: its creation and its last write (where the file system
+    // keeps no creation time of its own, the last write gives it).
     void writeBackup(std::wstring_view name, std::string_view text, SYSTEMTIME created) {
         ASSERT_TRUE(scratch_.writeFile(L"program\\bak\\" + std::wstring(name), text));
-        system_.creationTimes.emplace_back(backupFile(name), created);
+        ASSERT_TRUE(testing_support::setLocalFileTimes(backupFile(name), created, std::nullopt, created));
     }
     std::vector<std::wstring> backups() const {
         std::vector<std::wstring> names = testing_support::folderContents(programFile(L"bak"));
@@ -123,7 +126,7 @@ TEST_F(BackupTest, TenCopiesAndAChangeKeepTen) {
 }
 
 // A copy that another program holds open without sharing is still known by its time,
-// which the folder's listing gives: it stays the newest, and the oldest copy goes.
+// which is read without access to its data: it stays the newest, and the oldest copy goes.
 TEST_F(BackupTest, ACopyHeldOpenByAnotherProgramKeepsItsTimeAndTheOldestGoes) {
     writeTenBackups("same");
     // Made now (after January 2024): its time is the file system's own, not set by the test.
@@ -131,10 +134,10 @@ TEST_F(BackupTest, ACopyHeldOpenByAnotherProgramKeepsItsTimeAndTheOldestGoes) {
     const UniqueFileHandle held(::CreateFileW(backupFile(L"JDB-held.json").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);
-    SYSTEMTIME created{};
-    EXPECT_TRUE(realSystemCalls().fileCreationTime(backupFile(L"JDB-held.json"), created));
+    FileTimeTexts times;
+    EXPECT_TRUE(fileTimesText(wideToText(backupFile(L"JDB-held.json")), times));
     const std::string folder = state_.backupDir;
-    EXPECT_EQ(findBackupByAge(system_, folder, true), folder + "JDB-held.json");
+    EXPECT_EQ(findBackupByAge(folder, true), folder + "JDB-held.json");
     writeData("changed");
     backupData(context_);
     const std::vector<std::wstring> names = backups();
@@ -142,15 +145,34 @@ TEST_F(BackupTest, ACopyHeldOpenByAnotherProgramKeepsItsTimeAndTheOldestGoes) {
     EXPECT_EQ(std::count(names.begin(), names.end(), L"JDB-held.json"), 1);
 }
 
+// The one file whose opening the system refuses, as it refuses one whose access list
+// denies reading its attributes (no file here can be made so).
+std::wstring refusedFile;
+
+HANDLE WINAPI refusingCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                 DWORD disposition, DWORD flags, HANDLE model) {
+    if (name != nullptr && _wcsicmp(name, refusedFile.c_str()) == 0) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    static const auto systemOpen =
+        testing_support::systemRoutine<decltype(&::CreateFileW)>(L"kernel32.dll", "CreateFileW");
+    return systemOpen(name, access, share, security, disposition, flags, model);
+}
+
 // A copy whose time cannot be read is neither the newest nor the oldest: never the one removed.
 TEST_F(BackupTest, ACopyOfUnknownTimeIsNeverTheOneRemoved) {
     writeTenBackups("same");
     ASSERT_TRUE(scratch_.writeFile(L"program\\bak\\JDB-unknown.json", "other"));
-    system_.unreadableCreationTimes.push_back(backupFile(L"JDB-unknown.json"));
+    refusedFile = backupFile(L"JDB-unknown.json");
+    const testing_support::ImportPatch<decltype(&::CreateFileW)> refusal("CreateFileW", &refusingCreateFile);
+    ASSERT_TRUE(refusal.active());
+    FileTimeTexts times;
+    ASSERT_FALSE(fileTimesText(wideToText(refusedFile), times));
     writeData("same");
     const std::string folder = state_.backupDir;
-    EXPECT_EQ(findBackupByAge(system_, folder, false), folder + "JDB-20240101_120000.json");
-    EXPECT_EQ(findBackupByAge(system_, folder, true), folder + "JDB-20240110_120000.json");
+    EXPECT_EQ(findBackupByAge(folder, false), folder + "JDB-20240101_120000.json");
+    EXPECT_EQ(findBackupByAge(folder, true), folder + "JDB-20240110_120000.json");
     backupData(context_);
     const std::vector<std::wstring> names = backups();
     ASSERT_EQ(names.size(), 10u) << "one copy went, none was made: the data is the newest known copy";
@@ -162,16 +184,16 @@ TEST_F(BackupTest, NewestAndOldestAcrossTheYearsEnd) {
     writeBackup(L"b.json", "x", at(2024, 1, 1, 0, 30));
     writeBackup(L"a.json", "x", at(2023, 12, 31, 23, 30));
     const std::string folder = state_.backupDir;
-    EXPECT_EQ(findBackupByAge(system_, folder, true), folder + "b.json");
-    EXPECT_EQ(findBackupByAge(system_, folder, false), folder + "a.json");
+    EXPECT_EQ(findBackupByAge(folder, true), folder + "b.json");
+    EXPECT_EQ(findBackupByAge(folder, false), folder + "a.json");
 }
 
 TEST_F(BackupTest, SameSecondGoesToTheFirstListed) {
     writeBackup(L"a.json", "x", at(2024, 3, 1, 10, 0, 7));
     writeBackup(L"b.json", "x", at(2024, 3, 1, 10, 0, 7));
     const std::string folder = state_.backupDir;
-    EXPECT_EQ(findBackupByAge(system_, folder, true), folder + "a.json");
-    EXPECT_EQ(findBackupByAge(system_, folder, false), folder + "a.json");
+    EXPECT_EQ(findBackupByAge(folder, true), folder + "a.json");
+    EXPECT_EQ(findBackupByAge(folder, false), folder + "a.json");
 }
 
 TEST_F(BackupTest, DotJsonIsCountedButNeverTheNewestOrOldest) {
@@ -182,9 +204,9 @@ TEST_F(BackupTest, DotJsonIsCountedButNeverTheNewestOrOldest) {
     const std::string folder = state_.backupDir;
     EXPECT_EQ(countJsonFiles(folder), 2);
     EXPECT_EQ(countJsonFiles(folder.substr(0, folder.size() - 1)), 2) << "without the final backslash";
-    EXPECT_EQ(findBackupByAge(system_, folder, true), folder + "JDB-1.json");
-    EXPECT_EQ(findBackupByAge(system_, folder, false), folder + "JDB-1.json");
-    EXPECT_EQ(findBackupByAge(system_, state_.appDir + "none\\", true), "");
+    EXPECT_EQ(findBackupByAge(folder, true), folder + "JDB-1.json");
+    EXPECT_EQ(findBackupByAge(folder, false), folder + "JDB-1.json");
+    EXPECT_EQ(findBackupByAge(state_.appDir + "none\\", true), "");
 }
 
 LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -214,7 +236,7 @@ class TimedShutdownTest : public JobTest {
 protected:
     void tickAt(SYSTEMTIME time, int times = 1) {
         system_.now = time;
-        for (int i = 0; i < times; ++i) jobs_.timedShutdownTick();
+        for (int i = 0; i < times; ++i) jobs_.onTimedShutdownTick();
     }
 
     ScheduledJobs jobs_{context_};
