@@ -334,12 +334,12 @@ void moveWindowTo(HWND window, int x, int y) {
 std::optional<POINT> placeInsideWorkArea(const RECT& window, const RECT& work) {
     LONG left = window.left;
     LONG top = window.top;
-    const LONG width = window.right - window.left;
-    const LONG height = window.bottom - window.top;
     if (top < work.top) top = work.top;
     if (left < work.left) left = work.left;
-    if (window.right > work.right) left = work.right - width;
-    if (window.bottom > work.bottom) top = work.bottom - height;
+    // The right and bottom steps measure from the edge the steps before left: a window
+    // wider (or higher) than the work area keeps what it stuck out by on the far side.
+    if (window.right > work.right) left = work.right - (window.right - left);
+    if (window.bottom > work.bottom) top = work.bottom - (window.bottom - top);
     if (left == window.left && top == window.top) return std::nullopt;
     return POINT{left, top};
 }

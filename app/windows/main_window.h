@@ -84,7 +84,10 @@ void notifyPageShown(LauncherGlobals& globals);
 void notifyPageHidden(LauncherGlobals& globals);
 
 // Where the window must go so that it lies inside the work area (the size kept), in
-// the order: top, left, right, bottom; none when it lies inside already.
+// the order: top, left, right, bottom; none when it lies inside already. The right
+// step puts the left edge at work.right - (right - the left of the step before), the
+// bottom step likewise, so one wider than the work area ends at
+// work.right - (right - work.left).
 std::optional<POINT> placeInsideWorkArea(const RECT& window, const RECT& work);
 
 // ---- The panel's first place ----
