@@ -64,9 +64,6 @@ bool awaitingFirstPage(LauncherGlobals& globals);
 // ---- Window operations ----
 
 bool bringToForeground(HWND window);
-// The place the system suggested with a DPI change, which keeps the window on the
-// monitor it moved to at its new scale; nothing without one.
-void moveToSuggestedPlace(HWND window, const RECT* suggested);
 struct WindowPlace {
     int left = 0, top = 0, width = 0, height = 0;
     friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
