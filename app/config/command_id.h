@@ -2,6 +2,7 @@
 // panel and the launcher's own calls.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace zorv {
@@ -25,8 +26,12 @@ enum class CommandId : int {
     DevTools = 2002,
 };
 
-// The command a WM_COMMAND carries: the low word of its wParam (a menu's has 0 in the
-// high word, an accelerator's 1).
-inline CommandId commandOfWord(std::uintptr_t wParam) { return static_cast<CommandId>(wParam & 0xFFFF); }
+// The command a WM_COMMAND carries: its whole wParam, as our menus send it (0 in the
+// high word). A wParam with a notification code in its high word (a control's, an
+// accelerator's) is no command of ours, nor is one beyond an int: it answers 0, which
+// no command has.
+inline CommandId commandOfWord(std::uintptr_t wParam) {
+    return static_cast<CommandId>(wParam <= static_cast<std::uintptr_t>(INT_MAX) ? static_cast<int>(wParam) : 0);
+}
 
 }  // namespace zorv

@@ -71,11 +71,6 @@ void storeLaunchJob(LauncherGlobals& globals, int number, const LaunchJob& job) 
     jobs.setString(name + ".directory", job.directory);
 }
 
-void dropLaunchJob(LauncherGlobals& globals, int number) {
-    std::lock_guard guard(launchState(globals).storeLock);
-    globals.launchJobs->removeMember({}, decimalText(number));
-}
-
 // A system program, quoted, as the first word of a command line.
 std::wstring quotedProgram(const LauncherGlobals& globals, SystemProgram program) {
     return L"\"" + globals.calls.systemProgramPath(program) + L"\"";
@@ -178,14 +173,10 @@ int launchItemWith(LauncherGlobals& globals, LaunchThreadStarter starter, const 
         runLaunchJob(globals, number);
         return 1;
     }
+    // A job whose thread could not be made stays stored, as every job until it is taken.
     const bool started = launchThreads(globals).start(
         [&globals, number](GlobalsUse& use) { runLaunchJobOn(globals, number, &use); }, starter);
-    if (!started) {
-        // A job whose thread never starts would never be taken.
-        dropLaunchJob(globals, number);
-        return 0;
-    }
-    return 1;
+    return started ? 1 : 0;
 }
 
 int pendingLaunchJobs(LauncherGlobals& globals) {

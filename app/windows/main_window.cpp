@@ -321,12 +321,6 @@ void setTopmost(HWND window, bool on) {
     ::SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void moveToSuggestedPlace(HWND window, const RECT* suggested) {
-    if (suggested == nullptr) return;
-    ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void moveWindowTo(HWND window, int x, int y) {
     ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 }
@@ -334,12 +328,12 @@ void moveWindowTo(HWND window, int x, int y) {
 std::optional<POINT> placeInsideWorkArea(const RECT& window, const RECT& work) {
     LONG left = window.left;
     LONG top = window.top;
-    const LONG width = window.right - window.left;
-    const LONG height = window.bottom - window.top;
     if (top < work.top) top = work.top;
     if (left < work.left) left = work.left;
-    if (window.right > work.right) left = work.right - width;
-    if (window.bottom > work.bottom) top = work.bottom - height;
+    // The right and bottom steps measure from the edge the steps before left: a window
+    // wider (or higher) than the work area keeps what it stuck out by on the far side.
+    if (window.right > work.right) left = work.right - (window.right - left);
+    if (window.bottom > work.bottom) top = work.bottom - (window.bottom - top);
     if (left == window.left && top == window.top) return std::nullopt;
     return POINT{left, top};
 }

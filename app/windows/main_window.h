@@ -64,9 +64,6 @@ bool awaitingFirstPage(LauncherGlobals& globals);
 // ---- Window operations ----
 
 bool bringToForeground(HWND window);
-// The place the system suggested with a DPI change, which keeps the window on the
-// monitor it moved to at its new scale; nothing without one.
-void moveToSuggestedPlace(HWND window, const RECT* suggested);
 struct WindowPlace {
     int left = 0, top = 0, width = 0, height = 0;
     friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
@@ -84,7 +81,10 @@ void notifyPageShown(LauncherGlobals& globals);
 void notifyPageHidden(LauncherGlobals& globals);
 
 // Where the window must go so that it lies inside the work area (the size kept), in
-// the order: top, left, right, bottom; none when it lies inside already.
+// the order: top, left, right, bottom; none when it lies inside already. The right
+// step puts the left edge at work.right - (right - the left of the step before), the
+// bottom step likewise, so one wider than the work area ends at
+// work.right - (right - work.left).
 std::optional<POINT> placeInsideWorkArea(const RECT& window, const RECT& work);
 
 // ---- The panel's first place ----

@@ -125,10 +125,10 @@ Taken onHotKey(LauncherGlobals& globals, HWND, const EventValues& values) {
     return 1;
 }
 
-Taken onDpiChanged(LauncherGlobals& globals, HWND window, const EventValues& values) {
-    const DpiChangeEvent event(values);
-    globals.appState->dpi = event.dpiY();
-    moveToSuggestedPlace(window, event.suggestedRect());
+// Only the new DPI is kept, for the windows made or scaled later: the panel keeps its
+// place and size, which the user set.
+Taken onDpiChanged(LauncherGlobals& globals, HWND, const EventValues& values) {
+    globals.appState->dpi = DpiChangeEvent(values).dpiY();
     return kPassOn;
 }
 
@@ -242,6 +242,7 @@ std::intptr_t handlePanelMessage(LauncherGlobals& globals, HWND window, const Ev
     if (taskbarCreated != 0 && message.message() == taskbarCreated) {
         updateTrayIcon(globals, NIM_ADD);
         registerPanelHotKey(globals);
+        // Not taken: the window's own procedure hears of the new taskbar too.
         return 0;
     }
     return routeMessage(kPanelRoutes, globals, window, values);

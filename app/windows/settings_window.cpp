@@ -62,15 +62,14 @@ Taken onCommand(LauncherGlobals& globals, HWND, const EventValues& values) {
     return kPassOn;
 }
 
-Taken onDpiChanged(LauncherGlobals& globals, HWND window, const EventValues& values) {
-    const DpiChangeEvent event(values);
-    moveToSuggestedPlace(window, event.suggestedRect());
-    setZoomForDpi(globals, event.dpiY());
+// The window takes its design size at the new DPI where it stands, and its page the
+// zoom of that DPI; the rectangle the system suggests is not used.
+Taken onDpiChanged(LauncherGlobals& globals, HWND, const EventValues& values) {
+    scaleAndCenterSettings(globals, DpiChangeEvent(values).dpiY(), false, true);
     return kPassOn;
 }
 
 Taken onDestroy(LauncherGlobals& globals, HWND window, const EventValues&) {
-    settingsCapture(globals).on = 0;
     if (globals.appState->settingsWindowHandle == window) globals.appState->settingsWindowHandle = nullptr;
     return kPassOn;
 }
@@ -111,7 +110,6 @@ void destroySettingsWindow() {
     if (window.isWindow()) ::DestroyWindow(window.handle());
     window = UiWindow();
     if (globals->windows.exists()) globals->windows->settings.handlers.remove();
-    settingsCapture(*globals).on = 0;
 }
 
 void pumpPendingMessages() {
@@ -123,6 +121,9 @@ void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool
     UiWindow* settingsWindow = &*globals.settingsWindow;
     SettingsPlace place = settingsPlaceFor(dpi, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     if (!centre) {
+        // Where it stands, unscaled: screen positions do not change with the DPI, and one
+        // scaled by it would go off the screen (a left edge at 700 of 1024 pixels becomes
+        // 1050 at 150 %).
         place.x = std::max(0, settingsWindow->left());
         place.y = std::max(0, settingsWindow->top());
     }
@@ -164,8 +165,6 @@ void createSettingsWindow(LauncherGlobals& globals) {
 void SettingsWindow::onCreated(LauncherGlobals& globals, HWND window) {
     AppState& state = *globals.appState;
     state.settingsWindowHandle = window;
-    // A capture left on by a page that was closed mid-capture must not swallow keys.
-    settingsCapture(globals).on = 0;
     globals.settingsWindow->addKitStyle(1 | 2 | 4);
     scaleAndCenterSettings(globals, state.dpi, true, false);
     WebViewHost& view = *globals.settingsWebView;
@@ -187,7 +186,6 @@ void runSettingsCommand(LauncherGlobals& globals, CommandId command) {
     WebViewHost& view = *globals.settingsWebView;
     switch (command) {
         case CommandId::Exit:
-            settingsCapture(globals).on = 0;
             if (globals.settingsWindow->isWindow()) globals.settingsWindow->visible(false);
             if (globals.appState->settingsWindowHandle != nullptr) {
                 ::PostMessageW(globals.appState->settingsWindowHandle, WM_CLOSE, 0, 0);

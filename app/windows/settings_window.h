@@ -22,7 +22,8 @@ void openSettingsWindow(LauncherGlobals& globals);
 // Dispatches what is queued for this thread's windows, until the queue is empty.
 void pumpPendingMessages();
 // The window's design size scaled to the DPI, centred on the primary screen or (without
-// centre) left where it is, never at a negative position; the page zoomed to the DPI.
+// centre, as for a DPI change) left where it is, never at a negative position; the page
+// zoomed to the DPI.
 void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool zoom);
 void createSettingsWindow(LauncherGlobals& globals);
 // Close (1004), the edit commands (1101-1107), reload (2001) and developer tools (2002).
@@ -48,8 +49,8 @@ struct SettingsPlace {
 };
 SettingsPlace settingsPlaceFor(int dpi, int screenWidth, int screenHeight);
 
-// The settings page's hot-key capture (the globals' keyCaptures) is cleared whenever
-// the window is made or closed.
+// The settings page's hot-key capture (the globals' keyCaptures) is the page's to switch:
+// making or closing the window leaves it as it was.
 struct SettingsWindow {
     static void onCreated(LauncherGlobals& globals, HWND window);
 };

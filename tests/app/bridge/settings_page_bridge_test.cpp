@@ -101,7 +101,7 @@ TEST_F(SettingsPage, CloseButtonHidesAtOnceAndTheNextOpeningMakesAFreshWindow) {
     callSettings({"cmd", "keyCapture", "1"});
     EXPECT_EQ(callSettings({"button", "1001"}).kind, ZORV_STANDIN_TRUE);
     EXPECT_FALSE(::IsWindowVisible(first));
-    EXPECT_EQ(globals.keyCaptures->settings.on, 0);
+    EXPECT_EQ(globals.keyCaptures->settings.on, 1) << "the capture is the page's to switch off";
     pumpMessages();
     EXPECT_FALSE(::IsWindow(first));
     runMainCommand(globals, CommandId::About);

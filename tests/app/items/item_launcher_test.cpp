@@ -350,12 +350,14 @@ TEST_F(ItemLauncherTest, SilentRunsAndCodesWithoutATextShowNothing) {
     EXPECT_TRUE(system.boxes().empty());
 }
 
-TEST_F(ItemLauncherTest, AJobWhoseThreadCannotStartLeavesTheStore) {
+TEST_F(ItemLauncherTest, AJobWhoseThreadCannotStartStaysInTheStoreAndNothingRuns) {
     globals.settings->ThreadRun = 1;
     const LaunchThreadStarter refuse = [](LPTHREAD_START_ROUTINE, void*) -> HANDLE { return nullptr; };
-    EXPECT_EQ(launchItemWith(globals, refuse, "null", probe(), "", ""), 0);
-    EXPECT_EQ(pendingLaunchJobs(globals), 0);
-    EXPECT_EQ(globals.launchJobs->toJson(), "{}");
+    EXPECT_EQ(launchItemWith(globals, refuse, "null", "C:\\a.exe", "-p", "C:\\"), 0);
+    EXPECT_EQ(pendingLaunchJobs(globals), 1);
+    EXPECT_EQ(globals.launchJobs->toJson(),
+              R"({"1":{"mode":"null","path":"C:\\a.exe","parameter":"-p","directory":"C:\\"}})");
+    EXPECT_TRUE(system.shellExecutes().empty());
 }
 
 TEST_F(ItemLauncherTest, AJobIsStoredWithItsFourTextsUntilItsThreadTakesIt) {

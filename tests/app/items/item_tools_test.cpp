@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/items/dropped_files.h"
 #include "app/items/icon_cache.h"
@@ -284,6 +285,15 @@ INSTANTIATE_TEST_SUITE_P(Table, EnvironmentPathTest,
                          CaseName{});
 
 TEST_F(ItemToolsTest, AnotherDriveKeepsItsPath) { EXPECT_EQ(toEnvironmentPath(globals, "Q:\\a.exe"), "Q:\\a.exe"); }
+
+// The drive is replaced where it begins a path: a letter and a colon inside a word (an
+// address's host and port) are kept, or they would change when the drive does.
+TEST_F(ItemToolsTest, TheDrivesLettersInsideAWordAreKept) {
+    const std::string program = scratch.textPathOf(L"program");
+    const std::string drive(1, static_cast<char>(std::tolower(static_cast<unsigned char>(program[0]))));
+    const std::string address = "http://ab" + drive + ":8080/ -o " + program.substr(0, 2) + "\\out";
+    EXPECT_EQ(toEnvironmentPath(globals, address), "http://ab" + drive + ":8080/ -o %mr%\\out");
+}
 
 TEST_F(ItemToolsTest, OpeningAnItemsLocationSelectsItInItsFolder) {
     ASSERT_TRUE(scratch.writeFile(L"docs\\a.txt", "a"));

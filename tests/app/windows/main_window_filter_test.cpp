@@ -153,17 +153,58 @@ TEST_F(ClipboardChainSharedDesktop, OtherViewersKeepTheirPlace) { EXPECT_EQ(::Ge
 
 // ---- Other messages ----
 
-TEST_F(PanelMessages, DpiChangeTakesTheNewDpiAndTheSuggestedRectangle) {
+TEST_F(PanelMessages, ADpiChangeKeepsTheNewDpiAndLeavesThePanelWhereItIs) {
+    ASSERT_TRUE(::SetWindowPos(panel(), nullptr, 40, 50, 600, 500, SWP_NOZORDER));
     RECT suggested{20, 30, 20 + 885, 30 + 810};
-    send(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-    EXPECT_EQ(globals.appState->dpi, 144);
+    send(WM_DPICHANGED, MAKEWPARAM(120, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(globals.appState->dpi, 144) << "the vertical DPI, in the high word";
     RECT now{};
     ::GetWindowRect(panel(), &now);
-    EXPECT_EQ(now.left, 20);
-    EXPECT_EQ(now.top, 30);
-    EXPECT_EQ(now.right - now.left, 885);
-    EXPECT_EQ(now.bottom - now.top, 810);
+    EXPECT_EQ(now.left, 40);
+    EXPECT_EQ(now.top, 50);
+    EXPECT_EQ(now.right - now.left, 600);
+    EXPECT_EQ(now.bottom - now.top, 500);
 }
+
+// Messages the filter acts on and then leaves to the window: the kit's own level (its
+// "OnWndMsg", which here takes them with an answer of its own) still gets them.
+constexpr LRESULT kKitAnswer = 77;
+std::vector<UINT> kitMessages;
+UINT kitTakes = 0;
+std::intptr_t takeAtTheKit(HWND, const EventValues& values) {
+    const MessageEvent event(values);
+    if (event.message() != kitTakes) return 0;
+    kitMessages.push_back(event.message());
+    event.setHandled();
+    return kKitAnswer;
+}
+
+struct PassOnCase {
+    const char* name;
+    UINT (*message)();
+    WPARAM wParam;
+};
+class PanelPassesOn : public PanelMessages, public ::testing::WithParamInterface<PassOnCase> {};
+
+TEST_P(PanelPassesOn, ToTheWindowsOwnProcedure) {
+    const UINT message = GetParam().message();
+    ASSERT_NE(message, 0u);
+    kitMessages.clear();
+    kitTakes = message;
+    globals.mainWindow->setOnWndMsg(&takeAtTheKit);
+    RECT suggested{20, 30, 20 + 885, 30 + 810};
+    EXPECT_EQ(send(message, GetParam().wParam, message == WM_DPICHANGED ? reinterpret_cast<LPARAM>(&suggested) : 0),
+              kKitAnswer);
+    EXPECT_EQ(kitMessages, std::vector<UINT>{message});
+    globals.mainWindow->setOnWndMsg(nullptr);
+    kitTakes = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, PanelPassesOn, ::testing::Values(
+    PassOnCase{"TaskbarCreated", [] { return ::RegisterWindowMessageW(L"TaskbarCreated"); }, 0},
+    PassOnCase{"Command", [] { return static_cast<UINT>(WM_COMMAND); }, 1103},
+    PassOnCase{"DpiChanged", [] { return static_cast<UINT>(WM_DPICHANGED); }, MAKEWPARAM(96, 96)}),
+    testing_support::CaseName());
 
 // The panel's own timers are run by their id in its handlers; any other timer goes on
 // to the window (here the kit's timer event).
@@ -257,8 +298,11 @@ INSTANTIATE_TEST_SUITE_P(Ids, PanelCommands, ::testing::Values(
     CommandCase{"SelectAll", 1106, {"wkeEditorSelectAll"}},
     CommandCase{"DeleteAll", 1107, {"wkeEditorSelectAll", "wkeEditorDelete"}},
     CommandCase{"Reload", 2001, {"wkeReload"}},
-    // An accelerator's command has 1 in the high word: the id is the low word.
-    CommandCase{"ReloadFromAnAccelerator", MAKEWPARAM(2001, 1), {"wkeReload"}},
+    // The command is the whole wParam: one with a code in its high word, or beyond an
+    // int, is none of the panel's.
+    CommandCase{"ReloadWithAnAcceleratorsHighWord", MAKEWPARAM(2001, 1), {}},
+    CommandCase{"ReloadWithANotificationCode", MAKEWPARAM(2001, 0x0300), {}},
+    CommandCase{"ReloadBeyondAnInt", (WPARAM{1} << (sizeof(WPARAM) * 8 - 1)) | 2001, {}},
     CommandCase{"DevTools", 2002, {"wkeSetDebugConfig"}},
     CommandCase{"Unknown", 1999, {}}),
     testing_support::CaseName());

@@ -103,9 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsideWorkArea, ::testing::Values(
     FitCase{"Inside", {10, 10, 600, 550}, std::nullopt},
     FitCase{"AboveAndLeft", {-30, -50, 560, 490}, POINT{0, 0}},
     FitCase{"RightAndBelow", {700, 500, 1290, 1040}, POINT{434, 198}},
-    // Wider than the work area: the left edge ends at work.right - width.
-    FitCase{"WiderThanTheWorkArea", {-10, 0, 1090, 500}, POINT{-76, 0}},
-    FitCase{"TallerThanTheWorkArea", {0, 0, 500, 800}, POINT{0, -62}}),
+    // Wider than the work area: the left edge ends at work.right - (right - work.left),
+    // measured from the left edge that the step before set.
+    FitCase{"WiderThanTheWorkArea", {-10, 0, 1090, 500}, POINT{-66, 0}},
+    FitCase{"WiderThanTheWorkAreaFromInside", {20, 0, 1120, 500}, POINT{-76, 0}},
+    FitCase{"TallerThanTheWorkArea", {0, 0, 500, 800}, POINT{0, -62}},
+    FitCase{"TallerThanTheWorkAreaFromAbove", {0, -10, 500, 790}, POINT{0, -52}}),
     testing_support::CaseName());
 
 // ---- The panel made ----

@@ -85,17 +85,40 @@ TEST_F(SettingsWindowTest, At144DpiIsScaledAndZoomedAndStaysSoWhenOpenedAgain) {
     EXPECT_EQ(again.left, std::max(0, static_cast<int>(::GetSystemMetrics(SM_CXSCREEN) / 2.0 - 480)));
 }
 
-TEST_F(SettingsWindowTest, DpiChangeTakesTheSuggestedRectangleAndZooms) {
+// A DPI change gives the window its design size at the new DPI where it stands (the
+// system's suggested rectangle is not taken), and its page that DPI's zoom.
+struct DpiChangeCase {
+    const char* name;
+    POINT place;  // where the window stands before the change
+    int dpi;
+    RECT expected;  // left, top, width, height after it
+    float zoom;
+};
+class SettingsDpiChange : public SettingsWindowTest, public ::testing::WithParamInterface<DpiChangeCase> {};
+
+TEST_P(SettingsDpiChange, ScalesTheDesignSizeWhereTheWindowStandsAndZooms) {
+    const DpiChangeCase& c = GetParam();
     open(96);
+    ASSERT_TRUE(::SetWindowPos(window, nullptr, c.place.x, c.place.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE));
     RECT suggested{50, 60, 50 + 800, 60 + 588};
-    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested)), 0);
     RECT rect{};
     ::GetWindowRect(window, &rect);
-    EXPECT_EQ(rect.left, 50);
-    EXPECT_EQ(rect.top, 60);
-    EXPECT_EQ(rect.right - rect.left, 800);
-    EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), 1.25f);
+    EXPECT_EQ(rect.left, c.expected.left);
+    EXPECT_EQ(rect.top, c.expected.top);
+    EXPECT_EQ(rect.right - rect.left, c.expected.right);
+    EXPECT_EQ(rect.bottom - rect.top, c.expected.bottom);
+    EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), c.zoom);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsDpiChange, ::testing::Values(
+    DpiChangeCase{"To120", {100, 80}, 120, {100, 80, 800, 588}, 1.25f},
+    DpiChangeCase{"To144", {100, 80}, 144, {100, 80, 960, 705}, 1.5f},
+    DpiChangeCase{"BackTo96", {100, 80}, 96, {100, 80, 640, 470}, 1.0f},
+    // A place scaled with the DPI would be 1050: beyond the 1024 pixels of the screen.
+    DpiChangeCase{"NearTheRightEdgeStaysOnTheScreen", {700, 80}, 144, {700, 80, 960, 705}, 1.5f},
+    DpiChangeCase{"AboveTheScreenComesToItsTop", {100, -40}, 144, {100, 0, 960, 705}, 1.5f}),
+    testing_support::CaseName());
 
 TEST_F(SettingsWindowTest, CommandsReachTheSettingsView) {
     open(96);
@@ -110,27 +133,41 @@ TEST_F(SettingsWindowTest, CommandsReachTheSettingsView) {
                                                "wkeEditorDelete", "wkeReload"}));
 }
 
-TEST_F(SettingsWindowTest, CloseCommandHidesAtOnceClearsTheCaptureAndDestroysLater) {
+TEST_F(SettingsWindowTest, CloseCommandHidesAtOnceAndDestroysLater) {
     open(96);
-    globals.keyCaptures->settings.on = 1;
     ::SendMessageW(window, WM_COMMAND, 1004, 0);
     EXPECT_FALSE(::IsWindowVisible(window));
-    EXPECT_EQ(globals.keyCaptures->settings.on, 0);
     pumpMessages();
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_EQ(globals.appState->settingsWindowHandle, nullptr);
 }
 
-TEST_F(SettingsWindowTest, ACaptureLeftOnIsClearedWhenTheWindowIsMadeAgain) {
+// The command is the whole wParam: a close with a code in the high word is none.
+TEST_F(SettingsWindowTest, ACommandWithAHighWordIsNone) {
+    open(96);
+    ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(1004, 1), 0);
+    pumpMessages();
+    EXPECT_TRUE(::IsWindowVisible(window));
+}
+
+// The capture is the page's to switch: closing the window leaves it as the page set it,
+// and the next window's key presses are captured until its page switches it off.
+TEST_F(SettingsWindowTest, ACaptureLeftOnIsKeptAcrossClosingAndTheNextWindow) {
     open(96);
     globals.keyCaptures->settings.on = 1;
-    ::DestroyWindow(window);
-    globals.keyCaptures->settings.on = 1;
+    ::SendMessageW(window, WM_COMMAND, 1004, 0);
+    pumpMessages();
+    ASSERT_FALSE(::IsWindow(window));
+    EXPECT_EQ(globals.keyCaptures->settings.on, 1);
     runMainCommand(globals, CommandId::Settings);
-    EXPECT_EQ(globals.keyCaptures->settings.on, 0);
+    const HWND next = globals.appState->settingsWindowHandle;
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(globals.keyCaptures->settings.on, 1);
     const std::size_t before = standIn.scripts(settingsView()).size();
-    ::SendMessageW(globals.appState->settingsWindowHandle, WM_KEYDOWN, 'A', 0);
-    EXPECT_EQ(standIn.scripts(settingsView()).size(), before);
+    EXPECT_EQ(::SendMessageW(next, WM_KEYDOWN, 'A', 0), 0);
+    const std::vector<std::string> all = standIn.scripts(settingsView());
+    ASSERT_EQ(all.size(), before + 1);
+    EXPECT_EQ(all.back(), "javascript:$('input[name=\"HotKey\"]').val('A');");
 }
 
 TEST_F(SettingsWindowTest, KeyCaptureTurnsKeysIntoHotKeyTexts) {
