@@ -1,19 +1,32 @@
 // A message-only window of the test's own: its work runs each time the window's message
 // loop dispatches WM_APP to it (posted from any thread), so a test can see that a loop
 // dispatched what was posted, or run a step from inside a loop; every other message gets
-// the default answer.
+// the default answer. Made with a handler instead, it shows the test every message sent
+// or dispatched to it: a message the handler answers goes no further (the window stands
+// in for one that must not carry it out, such as the panel asked to power the monitors
+// off), any other gets the default answer.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace zorv::testing_support {
 
 class MessageWindow {
 public:
-    explicit MessageWindow(std::function<void()> work) : work_(std::move(work)) {
+    // The message, its two words; the answer, or none for the default one.
+    using Handler = std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)>;
+
+    explicit MessageWindow(std::function<void()> work)
+        : MessageWindow(Handler([work = std::move(work)](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+              if (message != WM_APP) return std::nullopt;
+              work();
+              return 0;
+          })) {}
+    explicit MessageWindow(Handler handler) : handler_(std::move(handler)) {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &MessageWindow::procedure;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
@@ -34,14 +47,13 @@ public:
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<MessageWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (message == WM_APP && self != nullptr) {
-            self->work_();
-            return 0;
+        if (self != nullptr) {
+            if (const std::optional<LRESULT> answer = self->handler_(message, wParam, lParam)) return *answer;
         }
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
 
-    std::function<void()> work_;
+    Handler handler_;
     HWND window_ = nullptr;
 };
 

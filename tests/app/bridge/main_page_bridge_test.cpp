@@ -9,6 +9,9 @@
 
 #include "app/bridge/input_box.h"
 #include "app/config/command_id.h"
+#include "app/config/launcher_threads.h"
+#include "app/items/item_launcher.h"
+#include "app/jobs/job_routines.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
 #include "tests/app/support/panel_fixture.h"
@@ -550,6 +553,206 @@ TEST_F(MainPageBridge, GetJsonHoldsTheSettingsInThePagesTypes) {
                              "\"timeShutdown\":\"23:30\"}"}) {
         EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
     }
+}
+
+// Every member of the main page's object, in its order and type: from an empty file, and
+// from a file where each key has a value other than its default.
+struct PageObjectCase {
+    const char* name;
+    std::string cfg;
+    bool admin;
+    std::string json;
+};
+class MainPageObject : public PanelFixture, public ::testing::WithParamInterface<PageObjectCase> {};
+
+TEST_P(MainPageObject, HoldsEveryMemberFromItsField) {
+    writeCfg(GetParam().cfg);
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    globals.appState->isAdmin = GetParam().admin ? 1 : 0;
+    EXPECT_EQ(callPage("sendMessage", {"loadCfg", "getJson"}).text, GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MainPageObject, ::testing::Values(
+    PageObjectCase{"Empty", "", false,
+        R"({"isAdmin":false,"getTitle":"Zorv","listType":0,"layoutType":1,"listTypeIcon":0,"tipTool":true,)"
+        R"("tipToolName":true,"tipToolPath":true,"tipToolParam":true,"tipToolKey":true,"tipToolPriority":true,)"
+        R"("tipToolRemark":true,"disableDoubleClickRun":false,"mouseMiddleRunAll":false,"disableTabHover":true,)"
+        R"("mouseWheelTab":false,"winOpacity":100,"enableTabHoverDelay":false,"tabHoverDelay":50,)"
+        R"("rightDoublelclickHide":false,"layoutLeftWidth":100,"dblclickNewCategory":true,"dblclickReName":true,)"
+        R"("wakeNotScrolling":true,"mouseMiddleRun":true,"topGroupTip":true,"topBtnSearch":true,"topBtnMenu":true,)"
+        R"("topBtnClose":true,"fullScreenMode":true,"layouNameLine":0,"searchPath":false,"searchRemark":false,)"
+        R"("searchCondFirstLetter":true,"searchCondPinyin":true,"soList":[],"winTop":true,"helpUri":"",)"
+        R"("mainFontSize":100,"timeShutdownEnable":false,"timeShutdown":"23:30"})"},
+    PageObjectCase{"OtherValues",
+        "winName=W\r\nlistType=2\r\nlayoutType=3\r\nlistTypeIcon=4\r\ntipTool=0\r\ntipToolName=0\r\n"
+        "tipToolPath=0\r\ntipToolParam=0\r\ntipToolKey=0\r\ntipToolPriority=0\r\ntipToolRemark=0\r\n"
+        "disableDoubleClick=1\r\nmouseMiddleRunAll=1\r\ndisableTabHover=1\r\nmouseWheelTab=1\r\nwinOpacity=85\r\n"
+        "enableTabHoverDelay=1\r\ntabHoverDelay=7\r\nrightDoublelclickHide=1\r\nlayoutLeftWidth=120\r\n"
+        "dblclickNewCategory=0\r\ndblclickReName=0\r\nwakeNotScrolling=0\r\nmouseMiddleRun=0\r\ntopGroupTip=0\r\n"
+        "topBtnSearch=0\r\ntopBtnMenu=0\r\ntopBtnClose=0\r\nfullScreenMode=0\r\nlayouNameLine=2\r\n"
+        "searchPath=1\r\nsearchRemark=1\r\nsearchCondFirstLetter=0\r\nsearchCondPinyin=0\r\nsoList=a|b|c|d|e\r\n"
+        "winTop=0\r\nhelpUri=h\r\nmainFontSize=110\r\ntimeShutdownEnable=1\r\ntimeShutdown=22:15\r\n",
+        true,
+        R"({"isAdmin":true,"getTitle":"W","listType":2,"layoutType":3,"listTypeIcon":4,"tipTool":false,)"
+        R"("tipToolName":false,"tipToolPath":false,"tipToolParam":false,"tipToolKey":false,"tipToolPriority":false,)"
+        R"("tipToolRemark":false,"disableDoubleClickRun":true,"mouseMiddleRunAll":true,"disableTabHover":false,)"
+        R"("mouseWheelTab":true,"winOpacity":85,"enableTabHoverDelay":true,"tabHoverDelay":7,)"
+        R"("rightDoublelclickHide":true,"layoutLeftWidth":120,"dblclickNewCategory":false,"dblclickReName":false,)"
+        R"("wakeNotScrolling":false,"mouseMiddleRun":false,"topGroupTip":false,"topBtnSearch":false,)"
+        R"("topBtnMenu":false,"topBtnClose":false,"fullScreenMode":false,"layouNameLine":2,"searchPath":true,)"
+        R"("searchRemark":true,"searchCondFirstLetter":false,"searchCondPinyin":false,)"
+        R"("soList":[{"key":"a","name":"b","encode":false,"ico":"d","url":"e"}],"winTop":false,"helpUri":"h",)"
+        R"("mainFontSize":110,"timeShutdownEnable":true,"timeShutdown":"22:15"})"}),
+    testing_support::CaseName());
+
+// The update check stores today's date on every call, whatever it answers.
+struct UpdateCheckCase {
+    const char* name;
+    std::string cfg;
+    int kind;
+};
+class UpdateCheck : public PanelFixture, public ::testing::WithParamInterface<UpdateCheckCase> {};
+
+TEST_P(UpdateCheck, AnswersByTheStoredDateAndStoresToday) {
+    writeCfg(GetParam().cfg);
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const std::string before = formatDateTime(std::nullopt, "yyyyMMdd");
+    EXPECT_EQ(callPage("sendMessage", {"loadCfg", "isAllowUpdates"}).kind, GetParam().kind);
+    const std::string after = formatDateTime(std::nullopt, "yyyyMMdd");
+    const std::string stored = setting("lastCheckUpdateTime");
+    EXPECT_TRUE(stored == before || stored == after) << stored << " stored on " << before;
+    EXPECT_FALSE(fileExists(L"cfg.ini.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, UpdateCheck, ::testing::Values(
+    UpdateCheckCase{"NoneStored", "", kFalse},
+    UpdateCheckCase{"LongAgo", "lastCheckUpdateTime=20000101\r\n", kFalse},
+    UpdateCheckCase{"FarAhead", "lastCheckUpdateTime=99991231\r\n", kTrue}),
+    testing_support::CaseName());
+
+// "saveCfg" of the timed shutdown starts or stops the panel's shutdown tick at once.
+struct ShutdownSaveCase {
+    const char* name;
+    std::string cfg;
+    std::string value;
+    bool ticking;
+};
+class ShutdownSave : public PanelFixture, public ::testing::WithParamInterface<ShutdownSaveCase> {};
+
+TEST_P(ShutdownSave, StartsOrStopsTheTickAtOnce) {
+    writeCfg(GetParam().cfg);
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    callPage("sendMessage", {"saveCfg", "timeShutdownEnable", GetParam().value});
+    EXPECT_EQ(setting("timeShutdownEnable"), GetParam().value);
+    EXPECT_EQ(globals.settings->timeShutdownEnable, GetParam().ticking ? 1 : 0);
+    // The timer is there exactly when KillTimer finds it.
+    EXPECT_EQ(::KillTimer(panel(), kShutdownTimerId) != FALSE, GetParam().ticking);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ShutdownSave, ::testing::Values(
+    ShutdownSaveCase{"On", "timeShutdownEnable=0\r\n", "1", true},
+    ShutdownSaveCase{"Off", "timeShutdownEnable=1\r\n", "0", false},
+    ShutdownSaveCase{"OtherTextIsOff", "timeShutdownEnable=1\r\n", "true", false}),
+    testing_support::CaseName());
+
+// The page's settings and about buttons hide the panel (the settings open by the menu).
+struct ButtonCase {
+    const char* name;
+    const char* button;
+};
+class PanelButtons : public PanelFixture, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(PanelButtons, HideThePanel) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    ASSERT_TRUE(::IsWindowVisible(panel()));
+    EXPECT_EQ(callPage("sendMessage", {"button", GetParam().button}).kind, kTrue);
+    EXPECT_FALSE(::IsWindowVisible(panel()));
+    EXPECT_EQ(globals.appState->settingsWindowHandle, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PanelButtons, ::testing::Values(
+    ButtonCase{"Settings", "1002"},
+    ButtonCase{"About", "1003"}),
+    testing_support::CaseName());
+
+// A desktop shortcut of an item: a shell link to the expanded path with the launcher's
+// note and the item's arguments, or an internet shortcut for a web link.
+struct ShortcutCase {
+    const char* name;
+    std::string target;       // A3, below the program folder unless a web link
+    std::string arguments;    // A5
+    std::wstring linkArguments;
+};
+class DesktopShortcutRequest : public PanelFixture, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(DesktopShortcutRequest, MakesAShellLinkWithTheNoteAndTheArguments) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const ShortcutCase& c = GetParam();
+    const std::vector<std::string> call = {"listIcon", "CREATE", "desktopShortcuts", c.target, "My tool", c.arguments};
+    EXPECT_EQ(callPage("sendMessage", call).kind, kTrue);
+    const std::vector<ShellLinkRequest> links = system.links();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].linkPath, system.desktopPath() + L"My tool.lnk");
+    EXPECT_EQ(links[0].target, system.programFolder() + L"\\tools\\a.exe");
+    EXPECT_EQ(links[0].description, L"made by Zorv");
+    EXPECT_EQ(links[0].arguments, c.linkArguments);
+    EXPECT_EQ(links[0].workingDirectory, L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Operands, DesktopShortcutRequest, ::testing::Values(
+    ShortcutCase{"WithArguments", "%mp%\\tools\\a.exe", "-x \"y z\"", L"-x \"y z\""},
+    ShortcutCase{"NullArguments", "%mp%\\tools\\a.exe", "null", L""},
+    ShortcutCase{"UndefinedArguments", "%mp%\\tools\\a.exe", "undefined", L""}),
+    testing_support::CaseName());
+
+TEST_F(MainPageBridge, ADesktopShortcutOfAWebLinkIsAnInternetShortcut) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    EXPECT_EQ(callPage("sendMessage", {"listIcon", "CREATE", "desktopShortcuts", "URL:http://example.com/", "site",
+                                       "-x"}).kind,
+              kTrue);
+    EXPECT_TRUE(system.links().empty());
+    const std::string file = wideToText(system.desktopPath() + L"site.url");
+    EXPECT_EQ(globals.iniFile->readString(file, "InternetShortcut", "URL", "missing"), "http://example.com/");
+}
+
+// The page's hot keys of items are registered for the panel; the next list replaces them.
+TEST_F(MainPageBridge, RegHotKeyItemRegistersTheItemsKeysForThePanel) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    // A combination no other test of the run registers: hot keys belong to the whole desktop.
+    constexpr UINT kModifiers = MOD_WIN | MOD_CONTROL | MOD_SHIFT | MOD_ALT;
+    const auto keyIsFree = [&] {
+        if (!::RegisterHotKey(nullptr, 7, kModifiers, VK_NUMPAD7)) return false;
+        ::UnregisterHotKey(nullptr, 7);
+        return true;
+    };
+    ASSERT_TRUE(keyIsFree());
+    EXPECT_EQ(callPage("sendMessage", {"cmd", "RegHotKeyItem", R"([{"key":"Win+Ctrl+Shift+Alt+Num7","cid":3,"id":9}])"})
+                  .kind,
+              kUndefined);
+    EXPECT_EQ(globals.itemHotKeys->toJson(), R"({"101":{"key":"Win+Ctrl+Shift+Alt+Num7","cid":"3","id":"9"}})");
+    EXPECT_FALSE(keyIsFree()) << "the panel holds it";
+    callPage("sendMessage", {"cmd", "RegHotKeyItem", "[]"});
+    EXPECT_EQ(globals.itemHotKeys->toJson(), "{}");
+    EXPECT_TRUE(keyIsFree());
+}
+
+// The item's folder opens on a thread of the launch threads' set, with the item selected.
+TEST_F(MainPageBridge, OpenFileLocationOpensTheFolderOnALaunchThread) {
+    writeCfg("");
+    scratch.writeFile(L"program\\docs\\a.txt", "a");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    ASSERT_EQ(launchThreads(globals).size(), 0u);
+    EXPECT_EQ(callPage("sendMessage", {"listIcon", "OPEN", "fileLocation", "%mp%\\docs\\a.txt"}).kind, kUndefined);
+    EXPECT_EQ(launchThreads(globals).size(), 1u);
+    for (int wait = 0; wait < 500 && system.shownInFolder().empty(); ++wait) ::Sleep(10);
+    const auto shown = system.shownInFolder();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, system.programFolder() + L"\\docs\\a.txt");
+    EXPECT_FALSE(shown[0].second);
 }
 
 }  // namespace

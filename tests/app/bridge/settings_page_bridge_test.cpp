@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/config/command_id.h"
+#include "app/config/launcher_threads.h"
 #include "app/windows/main_commands.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
@@ -79,6 +80,35 @@ TEST_F(SettingsPage, SaveWritesTheKeyThroughAReplacedFile) {
     callSettings({"cfg", "save", "undefined", "x"});
     EXPECT_EQ(setting("undefined"), "^_^");
 }
+
+// Every save schedules the one re-apply on the panel, also for a key that is not written;
+// the apply then reads the whole file again (here "winName", changed behind the page).
+struct ReapplyCase {
+    const char* name;
+    std::string key;
+    std::string value;
+    std::string winName;  // the record's after the apply
+};
+class SettingsSaveReapplies : public SettingsPage, public ::testing::WithParamInterface<ReapplyCase> {};
+
+TEST_P(SettingsSaveReapplies, OnThePanelsTimer) {
+    openSettings("winName=Before\r\n");
+    ASSERT_EQ(globals.settings->winName, "Before");
+    ASSERT_TRUE(globals.settingsFile->writeSetting("winName", "Behind"));
+    callSettings({"cfg", "save", GetParam().key, GetParam().value});
+    EXPECT_EQ(globals.settings->winName, "Before") << "not before the timer";
+    // The timer is there exactly when KillTimer finds it; its message then comes as the
+    // system would send it.
+    EXPECT_TRUE(::KillTimer(panel(), kSettingsReapplyTimerId));
+    ::SendMessageW(panel(), WM_TIMER, kSettingsReapplyTimerId, 0);
+    EXPECT_EQ(globals.settings->winName, GetParam().winName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SettingsSaveReapplies, ::testing::Values(
+    ReapplyCase{"ThatKey", "winName", "Saved", "Saved"},
+    ReapplyCase{"AnotherKey", "theme", "dark", "Behind"},
+    ReapplyCase{"UndefinedKeyIsNotWritten", "undefined", "x", "Behind"}),
+    testing_support::CaseName());
 
 TEST_F(SettingsPage, KeyCaptureWritesTheHotKeyField) {
     openSettings();

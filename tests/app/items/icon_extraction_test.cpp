@@ -146,6 +146,36 @@ TEST_F(IconExtractionTest, AnIndexThatCannotBeExtractedGivesTheDriveIcon) {
     EXPECT_EQ(iconSpecToPngIn(appDir, "C:\\|%SystemRoot%\\System32\\shell32.dll,99999"), drive);
 }
 
+// An icon file that is a program asked for at index 0, or an icon file, gives the shell's
+// own icon of that file; any other icon file is extracted at its index. "plain.exe" has no
+// icons of its own: extracted, it gives none, and the location's icon (the drive's) serves.
+struct IconFileRuleCase {
+    const char* name;
+    std::string iconFile;  // after "C:\|", below the scratch folder
+    std::string shellIconOf;  // the file whose shell icon is expected; empty: the drive's
+};
+class IconFileRule : public IconExtractionTest, public ::testing::WithParamInterface<IconFileRuleCase> {};
+
+TEST_P(IconFileRule, TakesTheShellsIconOfTheFileOrExtractsIt) {
+    ASSERT_TRUE(scratch.writeFile(L"plain.exe", "MZ"));
+    const std::string appDir = scratch.textPath() + "\\";
+    const Bytes drive = iconSpecToPngIn(appDir, "C:\\");
+    ASSERT_FALSE(drive.empty());
+    Bytes expected = drive;
+    if (!GetParam().shellIconOf.empty()) {
+        expected = iconSpecToPngIn(appDir, path(textToWide(GetParam().shellIconOf)));
+        ASSERT_NE(expected, drive) << "the file's icon must differ from the drive's";
+    }
+    EXPECT_EQ(iconSpecToPngIn(appDir, "C:\\|" + path(textToWide(GetParam().iconFile))), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Specifications, IconFileRule, ::testing::Values(
+    IconFileRuleCase{"ProgramAtIndexZero", "plain.exe,0", "plain.exe"},
+    IconFileRuleCase{"ProgramAtIndexZeroInCapitals", "PLAIN.EXE,0", "plain.exe"},
+    IconFileRuleCase{"ProgramAtAnotherIndex", "plain.exe,1", ""},
+    IconFileRuleCase{"IconFileAtAnyIndex", "icon48.ico,2", "icon48.ico"}),
+    testing_support::CaseName());
+
 TEST_F(IconExtractionTest, TwoBarsGiveTheSystemListsFirstIcon) {
     const Bytes first = iconSpecToPngIn(scratch.textPath() + "\\", "a|b|c");
     EXPECT_EQ(pngSize(first), std::make_pair(48u, 48u));

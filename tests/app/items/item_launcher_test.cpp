@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "foundation/text/double_byte_text.h"
 #include "tests/app/items/items_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/message_window.h"
 
 namespace zorv {
 namespace {
@@ -266,6 +268,60 @@ TEST_F(ItemLauncherTest, AShellLocationOpensItsIdListAndGivesNoProcess) {
         EXPECT_EQ(run.file, L"");
         EXPECT_TRUE(run.idList);
     }
+}
+
+// Each "$" name opens its own shell location: the list the shell is given is the one the
+// system names for that location.
+struct LocationCase {
+    const char* name;
+    const char* item;
+    int location;
+};
+class ShellLocationTest : public ItemLauncherTest, public ::testing::WithParamInterface<LocationCase> {};
+
+TEST_P(ShellLocationTest, OpensTheListOfItsLocation) {
+    UniqueItemIdList given;
+    system.shellAnswer = [&](SHELLEXECUTEINFOW& info) {
+        if (info.lpIDList != nullptr) given.reset(::ILClone(static_cast<PCIDLIST_ABSOLUTE>(info.lpIDList)));
+        info.hInstApp = reinterpret_cast<HINSTANCE>(std::uintptr_t{42});
+        return true;
+    };
+    UniqueItemIdList expected;
+    ASSERT_EQ(::SHGetFolderLocation(nullptr, GetParam().location, nullptr, 0, expected.put()), S_OK);
+    EXPECT_EQ(launchItem(globals, "null", GetParam().item, "", ""), 1);
+    ASSERT_TRUE(given);
+    EXPECT_TRUE(::ILIsEqual(given.get(), expected.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShellLocationTest,
+                         ::testing::Values(LocationCase{"Computer", "$computer", CSIDL_DRIVES},
+                                           LocationCase{"RecycleBin", "$recycle", CSIDL_BITBUCKET},
+                                           LocationCase{"ControlPanel", "$controls", CSIDL_CONTROLS},
+                                           LocationCase{"Network", "$network", CSIDL_NETWORK},
+                                           LocationCase{"Printers", "$printers", CSIDL_PRINTERS},
+                                           LocationCase{"Startup", "$startup", CSIDL_STARTUP},
+                                           LocationCase{"OtherNameIsTheDesktop", "$elsewhere", CSIDL_DESKTOP}),
+                         CaseName{});
+
+// The screen command asks the panel to switch the monitors off; nothing else runs.
+TEST_F(ItemLauncherTest, TheScreenOffCommandAsksThePanelToPowerTheMonitorsOff) {
+    // A panel that keeps the system commands and carries out none: the monitors stay on.
+    std::vector<std::pair<WPARAM, LPARAM>> commands;
+    const testing_support::MessageWindow panel(
+        [&](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+            if (message != WM_SYSCOMMAND) return std::nullopt;
+            commands.emplace_back(wParam, lParam);
+            return 0;
+        });
+    ASSERT_NE(panel.handle(), nullptr);
+    globals.appState->mainWindowHandle = panel.handle();
+    EXPECT_EQ(launchItem(globals, "null", "$$closescreen", "", ""), 1);
+    globals.appState->mainWindowHandle = nullptr;
+    const std::vector<std::pair<WPARAM, LPARAM>> expected = {{SC_MONITORPOWER, 2}};
+    EXPECT_EQ(commands, expected);
+    EXPECT_TRUE(system.commandLines().empty());
+    EXPECT_TRUE(system.shellExecutes().empty());
+    EXPECT_TRUE(system.executionStates().empty());
 }
 
 TEST_F(ItemLauncherTest, AShellExecuteThatMadeNoProcessIsNotWaitedFor) {

@@ -12,8 +12,10 @@
 #include "app/items/item_launcher.h"
 #include "app/items/item_texts.h"
 #include "foundation/system/com_scope.h"
+#include "tests/app/items/icon_launcher_fixture.h"  // GDI+ for the cache files' PNGs, and pngSize
 #include "tests/app/items/items_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/ico_fixture.h"
 
 namespace zorv {
 namespace {
@@ -231,6 +233,31 @@ TEST_F(ItemToolsTest, WithRelativePathsAPictureIsGivenInTheProgramFolderForm) {
     EXPECT_TRUE(chooseCustomIcon(globals, "k8", "C:\\a.exe", location));
     EXPECT_EQ(location, "%mp%\\pics\\a.png,0");
 }
+
+// A chosen icon file is the icon's full path with index 0, even where paths are kept in
+// the program folder's form, and its cache file is the icon as a PNG.
+struct IconFileCase {
+    const char* name;
+    bool relativePaths;
+};
+class ChosenIconFileTest : public ItemToolsTest, public ::testing::WithParamInterface<IconFileCase> {};
+
+TEST_P(ChosenIconFileTest, IsGivenByItsFullPathAndCachedAsAPng) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\placeholder", ""));
+    ASSERT_TRUE(scratch.writeFile(L"program\\pics\\a.ICO",
+                                  testing_support::ico::icoFile({{48, testing_support::ico::Pixels::alpha32}})));
+    globals.settings->priorityRelativePath = GetParam().relativePaths ? 1 : 0;
+    system.chosenFile = scratch.pathOf(L"program\\pics\\a.ICO");
+    std::string location;
+    EXPECT_TRUE(chooseCustomIcon(globals, "k9", "C:\\a.exe", location));
+    EXPECT_EQ(location, scratch.textPathOf(L"program\\pics\\a.ICO") + ",0");
+    EXPECT_EQ(testing_support::pngSize(scratch.readFile(L"program\\cache\\icon\\k9.png")), std::make_pair(48u, 48u));
+    EXPECT_TRUE(system.iconRequests().empty()) << "no icon dialog for an icon file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChosenIconFileTest,
+                         ::testing::Values(IconFileCase{"FullPaths", false}, IconFileCase{"RelativePaths", true}),
+                         CaseName{});
 
 TEST_F(ItemToolsTest, CancellingTheDialogsAnswersFalse) {
     std::string location = "kept";

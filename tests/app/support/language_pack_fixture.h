@@ -1,7 +1,8 @@
 // A resource pack with the three language files the launcher reads, made with the
 // project's pack writer, and the same files in the folder that debug mode reads.
 // Each file says which it is in "exe.greet"; "exe.only" is only in the base, and so are
-// a few texts of the settings window's menus ("exe.menu").
+// a few texts of the settings window's menus ("exe.menu") and the desktop shortcut's note
+// ("exe.tips.lnkRemarks", whose placeholder is in capitals: it is matched in any case).
 #pragma once
 
 #include <string>
@@ -19,7 +20,8 @@ inline constexpr std::string_view kDebugGreeting = "\xB5\xF7\xCA\xD4";
 
 inline std::string baseLanguageFile() {
     return R"({"exe":{"greet":")" + std::string(kSimplifiedGreeting) +
-           R"(","only":"base","tips":{"errFNF":"no {name}","creatWinFail":"no panel"},)"
+           R"(","only":"base","tips":{"errFNF":"no {name}","creatWinFail":"no panel",)"
+           R"("lnkRemarks":"made by {NAME}"},)"
            R"("menu":{"refresh":"Refresh","openDebug":"Debug","exit":"Exit","selectAll":"Select all"}},)"
            R"("main":{"title":"main-cn","n":1},)"
            R"("set":{"title":"set-cn"}})";

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/config/command_id.h"
 #include "app/windows/main_commands.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/import_patch.h"
 #include "uikit/windows/ui_window.h"
 
 namespace zorv {
@@ -84,6 +90,67 @@ TEST_F(SettingsWindowTest, At144DpiIsScaledAndZoomedAndStaysSoWhenOpenedAgain) {
     EXPECT_EQ(again.right - again.left, 960);
     EXPECT_EQ(again.left, std::max(0, static_cast<int>(::GetSystemMetrics(SM_CXSCREEN) / 2.0 - 480)));
 }
+
+// The z-order places asked of the system, by window. (Wine may keep a window that is
+// owned, as the settings window is by its hidden owner, topmost when it is asked to leave
+// the topmost band: the way to topmost is what a test can see.)
+std::vector<std::pair<HWND, HWND>> placesAsked;
+BOOL WINAPI recordedWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags) {
+    if ((flags & SWP_NOZORDER) == 0) placesAsked.emplace_back(window, after);
+    return testing_support::systemRoutine<decltype(&recordedWindowPos)>(L"user32.dll", "SetWindowPos")(
+        window, after, x, y, width, height, flags);
+}
+
+// Asked for again while it is open, the window takes the size and zoom of the DPI of now
+// and goes to the top of the topmost windows, whatever happened to them meanwhile.
+TEST_F(SettingsWindowTest, OpenedAgainItIsZoomedForTheDpiAndMadeTopmost) {
+    open(144);
+    globals.settingsWebView->setZoomFactor(2.0f);
+    globals.appState->dpi = 120;
+    placesAsked.clear();
+    {
+        const testing_support::ImportPatch<decltype(&recordedWindowPos)> places("SetWindowPos", &recordedWindowPos);
+        ASSERT_TRUE(places.active());
+        runMainCommand(globals, CommandId::Settings);
+    }
+    EXPECT_EQ(globals.appState->settingsWindowHandle, window);
+    EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), 1.25f);
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.right - rect.left, 800);
+    EXPECT_EQ(rect.bottom - rect.top, 588);
+    EXPECT_TRUE(std::find(placesAsked.begin(), placesAsked.end(), std::make_pair(window, HWND_TOPMOST)) !=
+                placesAsked.end())
+        << "asked to the top of the topmost windows";
+    EXPECT_TRUE(::IsWindowVisible(window));
+}
+
+// The settings view's own settings; "<data>" stands for the web data folder.
+struct ViewSettingCase {
+    const char* name;
+    const char* setter;
+    std::string value;
+};
+class SettingsViewSettings : public SettingsWindowTest, public ::testing::WithParamInterface<ViewSettingCase> {};
+
+TEST_P(SettingsViewSettings, AreSetWhenTheWindowIsMade) {
+    open(96);
+    std::string expected = GetParam().value;
+    if (expected.starts_with("<data>")) {
+        expected.replace(0, 6, wideToUtf8(textToWide(globals.appState->webDataDir)));
+    }
+    const char* value = control.stubViewSwitch(settingsView(), GetParam().setter);
+    ASSERT_NE(value, nullptr) << "never set";
+    EXPECT_EQ(std::string(value), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Setters, SettingsViewSettings, ::testing::Values(
+    ViewSettingCase{"NoNewWindows", "wkeSetNavigationToNewWindowEnable", "0"},
+    ViewSettingCase{"MemoryCache", "wkeSetMemoryCacheEnable", "1"},
+    ViewSettingCase{"NoContentSecurityCheck", "wkeSetCspCheckEnable", "0"},
+    ViewSettingCase{"CookieFile", "wkeSetCookieJarFullPath", "<data>cookies.dat"},
+    ViewSettingCase{"LocalStorage", "wkeSetLocalStorageFullPath", "<data>"}),
+    testing_support::CaseName());
 
 // A DPI change gives the window its design size at the new DPI where it stands (the
 // system's suggested rectangle is not taken), and its page that DPI's zoom.
