@@ -6,6 +6,7 @@
 #include <climits>
 #include <new>
 
+#include "app/bridge/main_page_bridge.h"
 #include "app/bridge/page_replies.h"
 #include "app/bridge/resource_images.h"
 #include "app/config/device_names.h"
@@ -13,7 +14,7 @@
 #include "app/items/icon_spec.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/c_boundary.h"
-#include "foundation/system/whole_file.h"
+#include "foundation/system/unique_handle.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/double_byte_text.h"
 #include "foundation/text/memory.h"
@@ -43,8 +44,8 @@ std::size_t lastSchemeWord(const std::string& text) {
 // One request of one view, answered through the engine of the launcher.
 class RequestAnswer {
 public:
-    RequestAnswer(LauncherGlobals& globals, engine::NetJob job)
-        : globals_(globals), api_(globals.calls.webEngine().api()), job_(job) {}
+    RequestAnswer(LauncherGlobals& globals, engine::View view, engine::NetJob job)
+        : globals_(globals), api_(globals.calls.webEngine().api()), view_(view), job_(job) {}
 
     bool serve(const std::string& url);
 
@@ -74,6 +75,7 @@ private:
 
     LauncherGlobals& globals_;
     const engine::EngineApi& api_;
+    engine::View view_;  // the view whose page asks
     engine::NetJob job_;
 };
 
@@ -111,13 +113,16 @@ bool RequestAnswer::serveScheme(const std::string& path) {
 }
 
 bool RequestAnswer::serveLocal(const std::string& rest) {
+    // Any file of the user's may be asked for: only the launcher's own pages may read them,
+    // in either view. Another page's request reads as a missing file, answered with
+    // nothing, so that the engine does not look for the file by itself either.
+    if (!isOwnPageView(globals_, view_)) return answerBytes({});
     // The page ends the path with one character of its own, which is dropped; with
-    // nothing after the prefix there is no path at all.
-    if (rest.empty()) return false;
-    std::string path = rest.substr(0, rest.size() - 1);
+    // nothing after the prefix there is no path, which reads as a missing file too.
+    std::string path = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
     std::replace(path.begin(), path.end(), '/', '\\');
     // A device is no file: it reads as a missing one.
-    if (pathNamesDevice(path)) return answerBytes({});
+    if (path.empty() || pathNamesDevice(path)) return answerBytes({});
     return answerFile(path);
 }
 
@@ -190,19 +195,17 @@ Bytes RequestAnswer::specialIconBytes(const std::string& source) const {
     return {};
 }
 
-bool writeFileText(const std::string& path, ByteView bytes) { return writeWholeFile(textToWide(path), bytes); }
-
 }  // namespace
 
 std::string copyCString(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
 
 std::string urlToLocalText(const char* utf8Url) { return wideToText(textToWide(copyCString(utf8Url), CP_UTF8)); }
 
-bool ZORV_ROUTINE_CALL serveRequest(engine::View, void* globals, const char* utf8Url, engine::NetJob job) {
+bool ZORV_ROUTINE_CALL serveRequest(engine::View view, void* globals, const char* utf8Url, engine::NetJob job) {
     return guardedCall(
         [&] {
             if (globals == nullptr) return false;
-            return RequestAnswer(*static_cast<LauncherGlobals*>(globals), job).serve(copyCString(utf8Url));
+            return RequestAnswer(*static_cast<LauncherGlobals*>(globals), view, job).serve(copyCString(utf8Url));
         },
         [] { return false; });
 }
@@ -212,12 +215,16 @@ bool isSafeThemeName(const std::string& theme) { return !theme.empty() && isSafe
 void saveMemoryCache(LauncherGlobals& globals) {
     if (globals.settings->MemoryCache != 1) return;
     const std::string& appDir = globals.appState->appDir;
-    globals.memoryCache->saveImageFile(textToWide(appDir + "cache\\MemoryCache.dat"));
+    // Both files are read at the next start: each replaces the old one only once it is
+    // whole, so that a kill during the save leaves the last one as it was.
+    const HashTable& cache = *globals.memoryCache;
+    replaceFileFromWriter(appDir + "cache\\MemoryCache.dat",
+                          [&](const std::string& temporary) { return cache.saveImageFile(textToWide(temporary)); });
     // Without the panel's view there is no page to ask: the key list on disk stays.
     if (globals.mainWebView->viewHandle() == nullptr) return;
     const std::string keys = globals.mainWebView->runScriptInMainFrame("getCacheKey()");
-    writeFileText(appDir + "cache\\MemoryCacheKey.json",
-                  ByteView(reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()));
+    replaceFileContent(appDir + "cache\\MemoryCacheKey.json",
+                       ByteView(reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()));
     pageReplies(globals).memoryCacheKey.forget();  // its time may not have moved
 }
 

@@ -130,15 +130,15 @@ void readSettings(SettingsRecord& record, const SettingsFile& file) {
                 record.*key.field.word = flagValue(text);
                 break;
             case SettingKind::Integer:
-                record.*key.field.word = integerValue(text);
+                // Held to its range before it is stored: the hook thread and the ticks read
+                // the record meanwhile, and a tick that read a stored delay of 2147483647
+                // would wait that long.
+                record.*key.field.word = clampInt(integerValue(text), key.low, key.high);
                 break;
             case SettingKind::Text:
                 record.*key.field.text = text;
                 break;
         }
-    }
-    for (const SettingKey& key : kSettingKeys) {
-        if (key.field.word != nullptr) record.*key.field.word = clampInt(key.wordOf(record), key.low, key.high);
     }
 }
 

@@ -141,8 +141,9 @@ constexpr std::int32_t clampInt(std::int32_t value, std::int32_t low, std::int32
     return value < low ? low : value > high ? high : value;
 }
 
-// Reads every key of settingKeys() into the record, then holds the clamped ones to
-// their ranges; a missing file gives every default.
+// Reads every key of settingKeys() into the record, each number held to its range before
+// it is stored, so that a reader on another thread never sees a value outside it; a
+// missing file gives every default.
 void readSettings(SettingsRecord& record, const SettingsFile& file);
 
 }  // namespace zorv

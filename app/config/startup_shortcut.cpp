@@ -2,6 +2,7 @@
 
 #include <shlwapi.h>
 
+#include "app/config/device_names.h"
 #include "foundation/system/unique_handle.h"
 
 namespace zorv {
@@ -45,9 +46,13 @@ bool applyStartupShortcut(const SystemCalls& calls, const AppState& state, bool 
     if (folder.empty()) return !autoStart;
     const std::wstring name = startupShortcutName(winName, state.instanceKey);
     const std::wstring path = folder + L"\\" + name;
+    // "winName" comes from the settings page: a name that makes a device of the file
+    // ("CON.x_<key>.lnk" is the console) can hold no link, and the old ones stay.
+    const bool device = isDeviceName(wideToText(name));
+    if (device && autoStart) return false;
     removeOtherShortcuts(folder, L"_" + textToWide(state.instanceKey) + L".lnk", name);
     if (!autoStart) {
-        ::DeleteFileW(path.c_str());
+        if (!device) ::DeleteFileW(path.c_str());
         return true;
     }
     if (::PathFileExistsW(path.c_str())) return true;

@@ -1,5 +1,7 @@
 #include "app/desktop/desktop_parts.h"
 
+#include <utility>
+
 namespace zorv {
 
 DesktopParts::DesktopParts(LauncherGlobals& globals, PanelPort& port, const TrayCalls& tray) {
@@ -30,26 +32,41 @@ DesktopContext* desktopContext(LauncherGlobals& globals) {
     return globals.desktop.exists() ? &globals.desktop->context() : nullptr;
 }
 
-bool handleDesktopMessage(DesktopContext& context, UINT message, WPARAM, LPARAM) {
-    if (context.triggers->toggle.take(message)) {
-        togglePanel(context, false);
-        return true;
-    }
+namespace {
+
+using DesktopWork = void (*)(DesktopContext& context);
+
+// Takes the hand-over that the message belongs to (its flag cleared) and gives its work
+// for the panel's thread; null for any other message.
+DesktopWork takeHandOver(DesktopContext& context, UINT message) {
     PanelController& controller = *context.controller;
-    if (controller.cornerShow.take(message)) {
-        togglePanel(context, true);
-        return true;
+    const std::pair<PanelHandOver*, DesktopWork> handOvers[] = {
+        {&context.triggers->toggle, [](DesktopContext& taker) { togglePanel(taker, false); }},
+        {&controller.cornerShow, [](DesktopContext& taker) { togglePanel(taker, true); }},
+        {&controller.edgeReveal, [](DesktopContext& taker) { slideShowFromEdge(taker); }},
+    };
+    for (const auto& [handOver, work] : handOvers) {
+        if (handOver->take(message)) return work;
     }
-    if (controller.edgeReveal.take(message)) {
-        slideShowFromEdge(context);
-        return true;
-    }
-    return false;
+    return nullptr;
+}
+
+}  // namespace
+
+bool handleDesktopMessage(DesktopContext& context, UINT message, WPARAM, LPARAM) {
+    const DesktopWork work = takeHandOver(context, message);
+    if (work != nullptr) work(context);
+    return work != nullptr;
 }
 
 bool handleDesktopMessage(LauncherGlobals& globals, UINT message, WPARAM wParam, LPARAM lParam) {
     DesktopContext* context = desktopContext(globals);
     return context != nullptr && handleDesktopMessage(*context, message, wParam, lParam);
+}
+
+bool dropDesktopMessage(LauncherGlobals& globals, UINT message) {
+    DesktopContext* context = desktopContext(globals);
+    return context != nullptr && takeHandOver(*context, message) != nullptr;
 }
 
 }  // namespace zorv

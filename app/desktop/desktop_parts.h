@@ -56,5 +56,9 @@ void withDesktop(LauncherGlobals& globals, Work work) {
 // onMemoryTrimTimer.)
 bool handleDesktopMessage(LauncherGlobals& globals, UINT message, WPARAM wParam, LPARAM lParam);
 bool handleDesktopMessage(DesktopContext& context, UINT message, WPARAM wParam, LPARAM lParam);
+// Such a message that reached the panel where its work cannot be done (dispatched while
+// the panel is still being made): its hand-over is taken, so that the next post is not
+// folded into a message that is gone, and the work is dropped. True when it was one.
+bool dropDesktopMessage(LauncherGlobals& globals, UINT message);
 
 }  // namespace zorv

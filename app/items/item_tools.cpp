@@ -8,8 +8,10 @@
 #include <array>
 #include <vector>
 
+#include "app/config/device_names.h"
 #include "app/config/hot_key_ids.h"
 #include "app/config/path_macros.h"
+#include "app/config/replaced_file.h"
 #include "app/config/script_text.h"
 #include "app/items/icon_cache.h"
 #include "app/items/icon_spec.h"
@@ -131,6 +133,8 @@ bool createDesktopShortcut(LauncherGlobals& globals, ShortcutKind kind, const st
     if (desktop.empty()) return false;
     const std::string fileName = shortcutFileName(name);
     const std::string extension = kind == ShortcutKind::InternetShortcut ? ".url" : ".lnk";
+    // The name comes from the page: "CON.lnk" would be the console, in every folder.
+    if (isDeviceName(fileName + extension)) return false;
     std::string file = desktop + fileName + extension;
     if (globals.systemHelper->fileExistsNative(file)) file = desktop + fileName + "-" + randomText({}) + extension;
     if (kind == ShortcutKind::InternetShortcut) return createUrlShortcut(globals, file, target, {}, {});
@@ -209,7 +213,11 @@ bool chooseCustomIcon(LauncherGlobals& globals, const std::string& cacheKey, con
     const std::string extension = lowerAscii(fileExtension(file));
     if (extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp") {
         iconLocation = location + ",0";
-        return ::CopyFileW(textToWide(file).c_str(), textToWide(cacheFile).c_str(), FALSE) != FALSE;
+        // Copied beside the cache file, which it replaces only once it is whole: a copy
+        // stopped part-way would be served as the item's icon from then on.
+        return replaceFileFromWriter(cacheFile, [&](const std::string& temporary) {
+            return ::CopyFileW(textToWide(file).c_str(), textToWide(temporary).c_str(), TRUE) != FALSE;
+        });
     }
     if (extension == ".ico") {
         iconLocation = file + ",0";

@@ -9,6 +9,7 @@
 #include "app/config/command_id.h"
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/startup/exit_codes.h"
@@ -19,6 +20,7 @@
 #include "app/windows/settings_window.h"
 #include "app/windows/windows_state.h"
 #include "foundation/system/c_boundary.h"
+#include "uikit/windows/event_views.h"
 #include "uikit/windows/ui_window.h"
 #include "webview/adapters/script_values.h"
 #include "webview/engine/engine_startup.h"
@@ -73,8 +75,16 @@ WindowBounds reachableHome(const WindowBounds& home, bool positionLocked) {
     return inside;
 }
 
-// Shown for a panel that could not be made; the program then ends.
-void reportPanelFailure(LauncherGlobals& globals) {
+// Shown for a panel that could not be made; the program then ends. The language texts
+// come with the first settings apply, in the creation handler: a window that was never
+// made never ran it, so they are loaded here, with the language that "cfg.ini" names.
+void reportPanelFailure(LauncherGlobals& globals, PanelMade made) {
+    if (made == PanelMade::NoWindow) {
+        SettingsRecord stored;
+        readSettings(stored, *globals.settingsFile);
+        globals.languageTexts->loadLanguagePacks(*globals.resourcePack, stored.language, stored.debug != 0,
+                                                 globals.appState->userDefaultLanguage);
+    }
     showMessage(globals.calls, *globals.appState, globals.languageTexts->localizedText("tips.creatWinFail"),
                 globals.appState->productName, MB_ICONERROR);
 }
@@ -89,6 +99,18 @@ std::intptr_t onPanelShown(HWND, const EventValues&) {
 }
 std::intptr_t onPanelHidden(HWND, const EventValues&) {
     if (LauncherGlobals* globals = panelGlobals()) MainWindow::onHidden(*globals);
+    return 0;
+}
+
+// The panel's handlers are put in front of its procedures only at the end of its creation,
+// after the first settings apply has started the hook thread and the ticks: a message box
+// or the engine may dispatch one of their hand-over messages to the kit's level before
+// then. It is taken there, or its flag would fold every later post into a message that
+// is gone; its work is dropped, since the first show of the creation decides.
+std::intptr_t onPanelKitMessage(HWND, const EventValues& values) {
+    const MessageEvent event(values);
+    LauncherGlobals* globals = panelGlobals();
+    if (globals != nullptr && dropDesktopMessage(*globals, event.message())) event.setHandled();
     return 0;
 }
 
@@ -140,6 +162,7 @@ PanelMade makeMainWindow(LauncherGlobals& globals) {
     panel.setOnCreate(&onPanelCreated);
     panel.setOnShow(&onPanelShown);
     panel.setOnHide(&onPanelHidden);
+    panel.setOnWndMsg(&onPanelKitMessage);
     const std::string& product = globals.appState->productName;
     WindowOptions options;
     options.title = textToWide(product);
@@ -173,7 +196,7 @@ void destroyMainWindow() {
 
 int createMainWindow(LauncherGlobals& globals) {
     const PanelMade made = makeMainWindow(globals);
-    if (made != PanelMade::Ready) reportPanelFailure(globals);
+    if (made != PanelMade::Ready) reportPanelFailure(globals, made);
     int code = made == PanelMade::Ready ? 0 : kExitWebViewFailed;
     if (made == PanelMade::Ready) globals.application->run(*globals.mainWindow, false);
     // Both windows' kit objects go before the globals they were made with.

@@ -234,8 +234,12 @@ const MessageRoute<LauncherGlobals> kPanelRoutes[] = {
 
 std::intptr_t handlePanelMessage(LauncherGlobals& globals, HWND window, const EventValues& values) {
     const MessageEvent message(values);
-    // What the hook thread and the ticks handed over.
-    if (handleDesktopMessage(globals, message.message(), message.wParam(), message.lParam())) return 0;
+    // What the hook thread and the ticks handed over. Taken here, it goes no further: the
+    // kit's level takes what comes before these handlers (onPanelKitMessage).
+    if (handleDesktopMessage(globals, message.message(), message.wParam(), message.lParam())) {
+        message.setHandled();
+        return 0;
+    }
     // The shell was restarted: the tray icon and the hot key are added again. A message
     // registered at run time, so it has no row of its own.
     const UINT taskbarCreated = panelState(globals).taskbarCreatedMessage;

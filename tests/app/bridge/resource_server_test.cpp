@@ -17,6 +17,7 @@
 #include "tests/app/items/icon_launcher_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/engine/engine_control.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/png_fixture.h"
 #include "tools/pack_writer/pack_writer.h"
 
@@ -71,23 +72,42 @@ protected:
         ASSERT_TRUE(writeWholeFile(launcher.inProgramW(L"tool.exe"), bytesOf("MZ not really a program")));
     }
     void TearDown() override {
+        if (ownWindow != nullptr) {
+            launcher.globals.mainWebView->destroyView();
+            ::DestroyWindow(ownWindow);
+        }
         EXPECT_TRUE(standIn().violations().empty());
         control().stubReset();
     }
     static const testing_support::StandInControls& control() { return standIn().control(); }
 
-    // The answer's bytes; none when the server left the request to the engine.
-    std::optional<Bytes> request(const std::string& url) {
+    // The answer's bytes (of a request in the view, the test's own by default); none when
+    // the server left the request to the engine.
+    std::optional<Bytes> request(const std::string& url, engine::View in = nullptr) {
         const unsigned char* data = nullptr;
         int length = 0;
-        const int answered = control().stubRequest(view, url.c_str(), &data, &length);
+        const int answered = control().stubRequest(in != nullptr ? in : view, url.c_str(), &data, &length);
         if (answered != 1) return std::nullopt;
         return Bytes(data, data + length);
     }
-    std::optional<std::string> requestText(const std::string& url) {
-        const std::optional<Bytes> bytes = request(url);
+    std::optional<std::string> requestText(const std::string& url, engine::View in = nullptr) {
+        const std::optional<Bytes> bytes = request(url, in);
         if (!bytes) return std::nullopt;
         return std::string(bytes->begin(), bytes->end());
+    }
+    // The launcher's panel view, on a window of the test's own, showing the launcher's own
+    // page: the only kind of view (with the settings window's) whose requests read local files.
+    engine::View ownPageView() {
+        if (ownWindow == nullptr) {
+            ownWindow = ::CreateWindowExW(0, L"STATIC", L"panel", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                          nullptr);
+            EXPECT_NE(ownWindow, nullptr);
+            EXPECT_TRUE(launcher.globals.mainWebView->createView(ownWindow, false));
+            launcher.globals.mainWebView->setLoadUrlBeginHandler(&serveRequest, &launcher.globals);
+            control().stubSetViewString(launcher.globals.mainWebView->viewHandle(), ZORV_STANDIN_URL,
+                                        "file:///velq:/index.html");
+        }
+        return launcher.globals.mainWebView->viewHandle();
     }
 
     void openPack() {
@@ -113,6 +133,7 @@ protected:
 
     testing_support::IconLauncher launcher{&standInLibrary()};
     engine::View view = nullptr;
+    HWND ownWindow = nullptr;
     std::unique_ptr<CallbackAdapter> adapter;
     std::string source;
 };
@@ -209,10 +230,15 @@ TEST_F(ResourceServerTest, LocalFilesLoseTheirLastCharacter) {
     ASSERT_TRUE(launcher.scratch.writeFile(L"local\\note.txt", "note"));
     std::string path = launcher.scratch.textPathOf(L"local\\note.txt");
     std::replace(path.begin(), path.end(), '\\', '/');
-    EXPECT_EQ(requestText("$local/" + path + "/"), "note");
-    EXPECT_EQ(requestText("$LOCAL/" + path + "?"), "note");
-    EXPECT_EQ(requestText("$local/" + path), "");  // loses its "t"
-    EXPECT_EQ(requestText("$local/"), std::nullopt);
+    const engine::View own = ownPageView();
+    EXPECT_EQ(requestText("$local/" + path + "/", own), "note");
+    EXPECT_EQ(requestText("$LOCAL/" + path + "?", own), "note");
+    EXPECT_EQ(requestText("file:///$local/" + path + "/", own), "note");
+    EXPECT_EQ(requestText("$local/" + path, own), "");  // loses its "t"
+    // Nothing after the prefix names no file: answered as a missing one, not left to the
+    // engine to look for by itself.
+    EXPECT_EQ(requestText("$local/", own), "");
+    EXPECT_EQ(requestText("file:///$local/", own), "");
 }
 
 TEST_F(ResourceServerTest, ALocalFileTooLargeToAnswerIsAnsweredEmpty) {
@@ -230,7 +256,7 @@ TEST_F(ResourceServerTest, ALocalFileTooLargeToAnswerIsAnsweredEmpty) {
     EXPECT_TRUE(readFileBytes(wideToText(big)).empty());
     std::string path = wideToText(big);
     std::replace(path.begin(), path.end(), '\\', '/');
-    EXPECT_EQ(requestText("$local/" + path + "/"), "");
+    EXPECT_EQ(requestText("$local/" + path + "/", ownPageView()), "");
 }
 
 // ---- Icons.
@@ -440,6 +466,46 @@ TEST_F(ResourceServerTest, SavingTheMemoryCacheWritesThePanelPagesKeyList) {
     saveMemoryCache(launcher.globals);
     EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"cache\\MemoryCacheKey.json").c_str()),
               INVALID_FILE_ATTRIBUTES);
+}
+
+// A write of the program's own that a kill or a full disk stops part-way: half of the
+// bytes reach the file, and the write fails.
+BOOL WINAPI writeHalfThenFail(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+    testing_support::systemRoutine<decltype(&writeHalfThenFail)>(L"kernel32.dll", "WriteFile")(file, data, size / 2,
+                                                                                               written, overlapped);
+    ::SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+// The next start reads both files: a save stopped part-way keeps them as they were.
+TEST_F(ResourceServerTest, AMemoryCacheSaveStoppedPartWayLeavesBothFilesWhole) {
+    memoryCacheOn();
+    ownPageView();
+    control().stubSetScriptResult("getCacheKey()", ZORV_STANDIN_STRING, "[\"key1\"]");
+    ASSERT_TRUE(request(iconUrl("key1", "tool", source)));
+    const Bytes image = launcher.scratch.readFile(L"program\\cache\\MemoryCache.dat");
+    const Bytes keys = launcher.scratch.readFile(L"program\\cache\\MemoryCacheKey.json");
+    ASSERT_FALSE(image.empty());
+    ASSERT_EQ(keys, bytesOf("[\"key1\"]"));
+
+    launcher.globals.memoryCache->set(std::string("key2"), bytesOf("a second icon's bytes"));
+    control().stubSetScriptResult("getCacheKey()", ZORV_STANDIN_STRING, "[\"key1\",\"key2\"]");
+    {
+        const testing_support::ImportPatch<decltype(&writeHalfThenFail)> write("WriteFile", &writeHalfThenFail);
+        ASSERT_TRUE(write.active());
+        saveMemoryCache(launcher.globals);
+    }
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\MemoryCache.dat"), image);
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\MemoryCacheKey.json"), keys);
+    for (const wchar_t* left : {L"cache\\MemoryCache.dat.tmp", L"cache\\MemoryCacheKey.json.tmp"}) {
+        EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(left).c_str()), INVALID_FILE_ATTRIBUTES) << left;
+    }
+    // Unhindered, the next save writes both.
+    saveMemoryCache(launcher.globals);
+    HashTable saved;
+    ASSERT_TRUE(saved.loadImageFile(launcher.inProgramW(L"cache\\MemoryCache.dat")));
+    EXPECT_EQ(saved.count(), 2);
+    EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\MemoryCacheKey.json"), bytesOf("[\"key1\",\"key2\"]"));
 }
 
 // A write that failed, or a child ended at its time limit, may have left the cache file

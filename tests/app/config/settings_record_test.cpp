@@ -4,8 +4,15 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/app/config/settings_fixture.h"
 #include "tests/support/case_name.h"
@@ -246,6 +253,56 @@ TEST_F(SettingsRecordTest, EveryKeyComesFromOneReadOfTheSection) {
     EXPECT_EQ(sectionReads, 1);
     EXPECT_EQ(record.winTop.get(), 0);
     EXPECT_EQ(record.HotKey, "Ctrl+Q");
+}
+
+// The mouse-hook thread and the timer-queue ticks read the record without a lock while
+// an apply reads the file into it. A clamped key must never hold its stored value in the
+// meantime: a tick that read a delay of 2147483647 would wait that long.
+TEST_F(SettingsRecordTest, AReaderOnAnotherThreadNeverSeesAValueOutsideItsClamp) {
+    std::vector<const SettingKey*> clamped;
+    std::string lines;
+    for (const SettingKey& key : settingKeys()) {
+        if (key.low == std::numeric_limits<std::int32_t>::min() && key.high == std::numeric_limits<std::int32_t>::max()) {
+            continue;
+        }
+        lines += std::string(key.name) + (clamped.size() % 2 == 0 ? "=2147483647\r\n" : "=-2147483648\r\n");
+        clamped.push_back(&key);
+    }
+    ASSERT_EQ(clamped.size(), 3u);
+    writeCfg(lines);
+    SettingsRecord record;
+    readSettings(record, file);
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> reading{false};
+    std::atomic<std::uint64_t> readsWhileReading{0};
+    std::atomic<bool> outside{false};
+    std::optional<std::string> seen;  // the first value out of its clamp, written by the reader only
+    std::thread reader([&] {
+        while (!done.load() && !outside.load()) {
+            const bool during = reading.load();
+            for (const SettingKey* key : clamped) {
+                const std::int32_t value = key->wordOf(record);
+                if (value < key->low || value > key->high) {
+                    seen = std::string(key->name) + "=" + std::to_string(value);
+                    outside.store(true);
+                }
+            }
+            if (during) readsWhileReading.fetch_add(1);
+        }
+    });
+    // Rounds until the reader has read during a hundred of them (or saw a value out of its clamp).
+    int overlapped = 0;
+    while (overlapped < 100 && !outside.load()) {
+        const std::uint64_t before = readsWhileReading.load();
+        reading.store(true);
+        readSettings(record, file);
+        reading.store(false);
+        if (readsWhileReading.load() > before) ++overlapped;
+    }
+    done.store(true);
+    reader.join();
+    EXPECT_FALSE(outside.load()) << *seen;
 }
 
 TEST_F(SettingsRecordTest, AChineseValueWrittenComesBackByteForByte) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/case_name.h"
+#include "tests/support/launcher_system.h"
 
 namespace zorv {
 namespace {
@@ -29,6 +30,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartupShortcutNames, ::testing::Values(
     NameCase{"DoubleByteCharactersWithBackslashAndBarBytes", "\x81\x5C\x81\x7C", L"乗亅_A2FBDBF.lnk"},
     NameCase{"Chinese", "\xBF\xEC\xBD\xDD", L"快捷_A2FBDBF.lnk"}),
     testing_support::CaseName());
+
+// "winName" comes from the settings page; one whose link would be a device ("CON.x_<key>.lnk"
+// is the console in every folder) makes no link, and the links of the earlier name stay.
+TEST(StartupShortcutDevices, ANameThatMakesADeviceMakesNoLink) {
+    const testing_support::ScratchFolder scratch{L"startup-devices"};
+    const testing_support::LauncherSystem system{scratch};
+    AppState state;
+    state.productName = "Zorv";
+    state.instanceKey = "A2FBDBF";
+    ASSERT_TRUE(scratch.writeFile(L"startup\\Old_A2FBDBF.lnk", "link"));
+    for (const char* winName : {"CON.", "nul.launcher", "COM1.x", "AUX .", "prn.Zorv"}) {
+        EXPECT_FALSE(applyStartupShortcut(system, state, true, winName)) << winName;
+    }
+    EXPECT_TRUE(system.links().empty());
+    EXPECT_EQ(testing_support::folderContents(system.startupFolderPath()), std::vector<std::wstring>{L"Old_A2FBDBF.lnk"});
+    // Without start with Windows the instance's links go all the same.
+    EXPECT_TRUE(applyStartupShortcut(system, state, false, "CON."));
+    EXPECT_EQ(testing_support::folderContents(system.startupFolderPath()), std::vector<std::wstring>{});
+    // A name that only begins like one is made.
+    EXPECT_TRUE(applyStartupShortcut(system, state, true, "CONSOLE.x"));
+    ASSERT_EQ(system.links().size(), 1u);
+    EXPECT_EQ(system.links()[0].linkPath, system.startupFolderPath() + L"\\CONSOLE.x_A2FBDBF.lnk");
+}
 
 }  // namespace
 }  // namespace zorv

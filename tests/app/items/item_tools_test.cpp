@@ -12,10 +12,12 @@
 #include "app/items/item_launcher.h"
 #include "app/items/item_texts.h"
 #include "foundation/system/com_scope.h"
+#include "foundation/system/whole_file.h"
 #include "tests/app/items/icon_launcher_fixture.h"  // GDI+ for the cache files' PNGs, and pngSize
 #include "tests/app/items/items_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/ico_fixture.h"
+#include "tests/support/import_patch.h"
 
 namespace zorv {
 namespace {
@@ -86,6 +88,43 @@ TEST_F(ItemToolsTest, ASecondShortcutOfTheSameNameGetsARandomSuffix) {
     ASSERT_EQ(second.size(), desktopFile(L"tool-0123456789.lnk").size());
     EXPECT_EQ(second.substr(0, desktopFile(L"tool-").size()), desktopFile(L"tool-"));
     EXPECT_EQ(second.substr(second.size() - 4), L".lnk");
+}
+
+// A page's name that makes a device of the file ("CON.lnk" is the console in every
+// folder) is refused: no shortcut, and nothing of the desktop touched.
+struct DeviceNameCase {
+    const char* name;
+    const char* shortcutName;
+    ShortcutKind kind;
+};
+
+class DeviceShortcutNames : public ItemToolsTest, public ::testing::WithParamInterface<DeviceNameCase> {};
+
+TEST_P(DeviceShortcutNames, AreRefused) {
+    const DeviceNameCase& c = GetParam();
+    const std::string target = c.kind == ShortcutKind::InternetShortcut ? "http://example.com/" : "C:\\tool.exe";
+    EXPECT_FALSE(createDesktopShortcut(globals, c.kind, c.shortcutName, target));
+    EXPECT_TRUE(system.links().empty());
+    EXPECT_EQ(testing_support::folderContents(system.desktopPath()), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeviceShortcutNames, ::testing::Values(
+    DeviceNameCase{"Console", "CON", ShortcutKind::ShellLink},
+    DeviceNameCase{"NullInSmallLetters", "nul", ShortcutKind::ShellLink},
+    DeviceNameCase{"SerialPort", "COM1", ShortcutKind::ShellLink},
+    DeviceNameCase{"PrinterWithAnExtension", "PRN.txt", ShortcutKind::ShellLink},
+    DeviceNameCase{"AuxWithATrailingBlank", "AUX ", ShortcutKind::ShellLink},
+    DeviceNameCase{"ConsoleAsAWebLink", "CON", ShortcutKind::InternetShortcut},
+    DeviceNameCase{"ParallelPortAsAWebLink", "lpt2", ShortcutKind::InternetShortcut}),
+    CaseName{});
+
+TEST_F(ItemToolsTest, ANameThatOnlyBeginsLikeADeviceIsMade) {
+    ASSERT_TRUE(createDesktopShortcut(globals, ShortcutKind::ShellLink, "Console", "C:\\tool.exe"));
+    ASSERT_TRUE(createDesktopShortcut(globals, ShortcutKind::ShellLink, "COM10", "C:\\tool.exe"));
+    const std::vector<ShellLinkRequest> links = system.links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].linkPath, desktopFile(L"Console.lnk"));
+    EXPECT_EQ(links[1].linkPath, desktopFile(L"COM10.lnk"));
 }
 
 TEST_F(ItemToolsTest, ANameKeepsItsChineseCharactersWhoseTrailByteIsABackslash) {
@@ -212,6 +251,34 @@ TEST_F(ItemToolsTest, AChosenPictureIsCopiedUnchangedAsTheCacheFile) {
     EXPECT_EQ(requests[0].filter, std::wstring(L"Images\0*.png;*.jpg\0All\0*.*\0\0", 28));
     EXPECT_EQ(requests[0].title, L"Open");
     EXPECT_EQ(requests[0].initialFolder, textToWide(currentDirectory()));
+}
+
+// The system's copy of a picture over the cache file, played as one that a kill or a full
+// disk stops part-way: half of the picture reaches the destination, and the copy fails.
+BOOL WINAPI copyHalfThenFail(LPCWSTR from, LPCWSTR to, BOOL) {
+    const std::optional<Bytes> whole = readWholeFile(from);
+    if (whole) writeWholeFile(to, ByteView(whole->data(), whole->size() / 2));
+    ::SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+TEST_F(ItemToolsTest, APictureCopyStoppedPartWayLeavesTheOldCacheFileWhole) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\k7.png", "the old icon"));
+    ASSERT_TRUE(scratch.writeFile(L"program\\pics\\a.png", "the new picture's bytes"));
+    system.chosenFile = scratch.pathOf(L"program\\pics\\a.png");
+    std::string location;
+    {
+        const testing_support::ImportPatch<decltype(&copyHalfThenFail)> copy("CopyFileW", &copyHalfThenFail);
+        ASSERT_TRUE(copy.active());
+        EXPECT_FALSE(chooseCustomIcon(globals, "k7", "C:\\a.exe", location));
+    }
+    const Bytes left = scratch.readFile(L"program\\cache\\icon\\k7.png");
+    EXPECT_EQ(std::string(left.begin(), left.end()), "the old icon");
+    EXPECT_EQ(::GetFileAttributesW(scratch.pathOf(L"program\\cache\\icon\\k7.png.tmp").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    // Unhindered, the same choice replaces it.
+    EXPECT_TRUE(chooseCustomIcon(globals, "k7", "C:\\a.exe", location));
+    EXPECT_EQ(scratch.readFile(L"program\\cache\\icon\\k7.png"), scratch.readFile(L"program\\pics\\a.png"));
 }
 
 // "東" (96 7C in code page 936) ends in the byte of "|": the filter is cut on characters.

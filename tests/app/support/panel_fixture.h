@@ -47,6 +47,16 @@ protected:
     }
     // Makes the globals as the start-up does, then the panel; its outcome.
     PanelMade makePanel(int dpi = 96) {
+        prepareGlobals(dpi);
+        const PanelMade made = makeMainWindow(globals);
+        if (made == PanelMade::Ready) {
+            control.stubSetViewString(view(), ZORV_STANDIN_URL, "file:///velq:/index.html");
+        }
+        return made;
+    }
+    // What the start-up does before it makes the panel: the state, the pack, the kit and
+    // the engine.
+    void prepareGlobals(int dpi = 96) {
         AppState& state = *globals.appState;
         state.version = "1.3.3";
         state.productName = "Zorv";
@@ -59,11 +69,6 @@ protected:
         globals.resourcePack->open(state.appDir + "app.arae", launcherPackKey(), false);
         steps.initKit(globals);
         startWebEngine({.useSettings = true}, programEngine());
-        const PanelMade made = makeMainWindow(globals);
-        if (made == PanelMade::Ready) {
-            control.stubSetViewString(view(), ZORV_STANDIN_URL, "file:///velq:/index.html");
-        }
-        return made;
     }
 
     static constexpr const char* kClipboardNotice = "Fn.winEvent.Clipboard();";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 #include "app/config/startup_shortcut.h"
 #include "app/desktop/desktop_parts.h"
@@ -356,10 +357,24 @@ LRESULT CALLBACK refusePanelWindow(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-TEST_F(Panel, WithoutItsWindowItIsReportedAndTheProgramEndsWithItsCode) {
+// At start the language texts are loaded by the first settings apply, inside the panel's
+// creation handler: a first panel whose window cannot be made at all never ran it, and
+// its box still speaks the language of the texts.
+struct NoWindowCase {
+    const char* name;
+    bool earlierPanel;  // a panel was made and destroyed before
+};
+
+class PanelWithoutItsWindow : public PanelFixture, public ::testing::WithParamInterface<NoWindowCase> {};
+
+TEST_P(PanelWithoutItsWindow, IsReportedAndTheProgramEndsWithItsCode) {
     writeCfg("");
-    ASSERT_EQ(makePanel(), PanelMade::Ready);
-    destroyMainWindow();
+    if (GetParam().earlierPanel) {
+        ASSERT_EQ(makePanel(), PanelMade::Ready);
+        destroyMainWindow();
+    } else {
+        prepareGlobals();
+    }
     const HHOOK hook = ::SetWindowsHookExW(WH_CBT, &refusePanelWindow, nullptr, ::GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     const int code = createMainWindow(globals);
@@ -368,7 +383,107 @@ TEST_F(Panel, WithoutItsWindowItIsReportedAndTheProgramEndsWithItsCode) {
     const auto boxes = system.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"no panel");
+    EXPECT_EQ(boxes[0].caption, L"Zorv");
     EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_ICONERROR | MB_TOPMOST));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelWithoutItsWindow, ::testing::Values(
+    NoWindowCase{"AfterAnEarlierPanel", true},
+    NoWindowCase{"AtTheFirstCreation", false}),
+    testing_support::CaseName());
+
+// ---- Hand-overs posted while the panel is made or does their work ----
+
+// A post from another thread, as the hook thread or a tick makes it, once, at the first
+// message sent to the panel that the moment wants; what the hook below works on.
+struct PostOnce {
+    LauncherGlobals* globals = nullptr;
+    PanelHandOver* handOver = nullptr;
+    bool beforeHandlers = false;  // only while the panel's handlers are not yet in front
+    bool dispatch = false;        // then dispatched, as a message box's loop would
+    bool posted = false;
+};
+PostOnce postOnce;
+
+LRESULT CALLBACK postOnceAtASentMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    PostOnce& once = postOnce;
+    const HWND panel = once.globals != nullptr ? once.globals->appState->mainWindowHandle.get() : nullptr;
+    const bool moment = !once.beforeHandlers || once.globals->windows->panel.handlers.window() == nullptr;
+    if (code == HC_ACTION && !once.posted && panel != nullptr && sent->hwnd == panel && moment) {
+        once.posted = true;
+        std::thread([panel, &once] { once.handOver->post(panel); }).join();
+        const UINT message = once.handOver->message();
+        MSG waiting{};
+        while (once.dispatch && ::PeekMessageW(&waiting, panel, message, message, PM_REMOVE)) {
+            ::DispatchMessageW(&waiting);
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Runs the work with the hook in place; true when it posted.
+template <typename Work>
+bool withPostOnce(LauncherGlobals& globals, PanelHandOver& handOver, bool beforeHandlers, Work work) {
+    postOnce = {&globals, &handOver, beforeHandlers, beforeHandlers, false};
+    const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &postOnceAtASentMessage, nullptr, ::GetCurrentThreadId());
+    EXPECT_NE(hook, nullptr);
+    work();
+    if (hook != nullptr) ::UnhookWindowsHookEx(hook);
+    postOnce.globals = nullptr;
+    return postOnce.posted;
+}
+
+// The hand-over's messages waiting in the panel's queue, taken out.
+int takeWaiting(HWND panel, const PanelHandOver& handOver) {
+    int count = 0;
+    MSG message{};
+    while (::PeekMessageW(&message, panel, handOver.message(), handOver.message(), PM_REMOVE)) ++count;
+    return count;
+}
+
+struct EarlyHandOverCase {
+    const char* name;
+    PanelHandOver& (*of)(DesktopContext& context);
+};
+
+class EarlyHandOver : public PanelFixture, public ::testing::WithParamInterface<EarlyHandOverCase> {};
+
+// A hand-over that reached the panel before its handlers must not leave its flag set: every
+// later post would fold into the message that is gone, and the trigger would stay dead.
+TEST_P(EarlyHandOver, DispatchedWhileThePanelIsMadeLeavesTheNextPostToReachIt) {
+    writeCfg("");
+    prepareGlobals();
+    DesktopContext* context = desktopContext(globals);
+    ASSERT_NE(context, nullptr);
+    PanelHandOver& handOver = GetParam().of(*context);
+    PanelMade made = PanelMade::NoWindow;
+    ASSERT_TRUE(withPostOnce(globals, handOver, true, [&] { made = makeMainWindow(globals); }));
+    ASSERT_EQ(made, PanelMade::Ready);
+    std::thread([&] { handOver.post(panel()); }).join();
+    EXPECT_EQ(takeWaiting(panel(), handOver), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandOvers, EarlyHandOver, ::testing::Values(
+    EarlyHandOverCase{"HookToggle", [](DesktopContext& c) -> PanelHandOver& { return c.triggers->toggle; }},
+    EarlyHandOverCase{"HotCorner", [](DesktopContext& c) -> PanelHandOver& { return c.controller->cornerShow; }},
+    EarlyHandOverCase{"EdgeReveal", [](DesktopContext& c) -> PanelHandOver& { return c.controller->edgeReveal; }}),
+    testing_support::CaseName());
+
+// The panel's handlers take a hand-over's message before its work and only there: a post
+// during the work is one more message, and the posts after it fold into that one.
+TEST_F(Panel, APostDuringAHandOversWorkIsOneMoreMessageThatLaterPostsFoldInto) {
+    writeCfg("hidePanelStart=1\r\n");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    PanelHandOver& toggle = desktopContext(globals)->triggers->toggle;
+    std::thread([&] { toggle.post(panel()); }).join();
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, panel(), toggle.message(), toggle.message(), PM_REMOVE));
+    // The toggle shows the panel, which sends it messages: the first brings the post.
+    ASSERT_TRUE(withPostOnce(globals, toggle, false, [&] { ::DispatchMessageW(&message); }));
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+    std::thread([&] { toggle.post(panel()); }).join();
+    EXPECT_EQ(takeWaiting(panel(), toggle), 1);
 }
 
 struct ZoomCase {
