@@ -64,11 +64,7 @@ WNDPROC currentProcedure(HWND window) { return reinterpret_cast<WNDPROC>(::GetWi
 LRESULT passOnWithoutView(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto previous = reinterpret_cast<WNDPROC>(::GetPropW(window, kLeftInChainProperty));
     if (previous == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY || currentProcedure(window) == &WebViewHost::hostWindowProc) {
-        // In front again, or the window goes: nothing needs the host procedure any more.
-        ::RemovePropW(window, kLeftInChainProperty);
-        if (message != WM_NCDESTROY) ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    }
+    if (message == WM_NCDESTROY) ::RemovePropW(window, kLeftInChainProperty);
     return ::CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
