@@ -5,6 +5,7 @@
 
 #include "app/config/command_id.h"
 #include "app/windows/main_commands.h"
+#include "app/windows/windows_state.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
 #include "uikit/windows/ui_window.h"
@@ -119,6 +120,7 @@ TEST_F(SettingsWindowTest, CloseCommandHidesAtOnceClearsTheCaptureAndDestroysLat
     pumpMessages();
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_EQ(globals.appState->settingsWindowHandle, nullptr);
+    EXPECT_EQ(globals.windows->settings.handlers.window(), nullptr) << "the handlers went with their window";
 }
 
 TEST_F(SettingsWindowTest, ACaptureLeftOnIsClearedWhenTheWindowIsMadeAgain) {
