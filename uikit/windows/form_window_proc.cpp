@@ -2,7 +2,10 @@
 // tray icon's callback and its return after a taskbar restart, the layout's minimum
 // size, drag to move, the caption's active look, the wait cursor, and the clean-up of
 // what a form owns.
+#include <vector>
+
 #include "uikit/core/typed_linked_list.h"
+#include "uikit/core/window_registry.h"
 #include "uikit/windows/event_views.h"
 #include "uikit/windows/owned_property.h"
 #include "uikit/windows/ui_form.h"
@@ -15,6 +18,28 @@ namespace event = kit_event;
 
 std::intptr_t property(const UiNativeObject* native, const char* name) {
     return UiNativeObject::getProperty(native, name);
+}
+
+// Set on an owner that its modal windows disabled: they enable it again, and nobody else
+// while one of them is up.
+constexpr wchar_t kDisabledByModalWindows[] = L"kxModalDisabled";
+
+// Whether a kit window other than `except`, owned by the owner, runs modally on it.
+bool otherModalWindowUp(HWND owner, HWND except) {
+    const PropertyMap* registry = windowRegistry();
+    if (registry == nullptr) return false;
+    std::vector<OwnedItem> windows;
+    registry->keys(windows);
+    for (const OwnedItem& key : windows) {
+        const auto window = reinterpret_cast<HWND>(key.get());
+        if (window == except || ::GetWindow(window, GW_OWNER) != owner) continue;
+        if (property(registeredNative(window), prop::kModal) != 0) return true;
+    }
+    return false;
+}
+
+void giveModalOwnerBack(HWND owner) {
+    if (::RemovePropW(owner, kDisabledByModalWindows) != nullptr) ::EnableWindow(owner, TRUE);
 }
 
 // Runs the handler of an event whose answer is ignored, when one is stored.
@@ -265,11 +290,31 @@ const TrayCalls& UiForm::trayCallsOf(const UiNativeObject* native) {
     return calls != nullptr ? *calls : systemTrayCalls();
 }
 
-void activateOwner(UiNativeObject*, HWND window) {
+void activateOwner(UiNativeObject* native, HWND window) {
     const auto owner = reinterpret_cast<HWND>(::GetWindowLongPtrW(window, GWLP_HWNDPARENT));
     if (!::IsWindow(owner) || !::IsWindowVisible(owner)) return;
-    if (!::IsWindowEnabled(owner)) ::EnableWindow(owner, TRUE);
+    if (!otherModalWindowUp(owner, window)) {
+        // The last modal window gives the owner back before it goes, so that the
+        // system can activate the owner then.
+        if (property(native, prop::kModal) != 0) {
+            giveModalOwnerBack(owner);
+        } else if (!::IsWindowEnabled(owner)) {
+            ::EnableWindow(owner, TRUE);
+        }
+    }
     ::SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+}
+
+void holdModalOwner(UiNativeObject* native, HWND owner) {
+    UiNativeObject::setProperty(native, prop::kModal, 1);
+    if (!::IsWindow(owner) || !::IsWindowVisible(owner) || !::IsWindowEnabled(owner)) return;
+    ::EnableWindow(owner, FALSE);
+    ::SetPropW(owner, kDisabledByModalWindows, reinterpret_cast<HANDLE>(1));
+}
+
+void releaseModalOwner(UiNativeObject* native, HWND owner, HWND window) {
+    UiNativeObject::removeProperty(native, prop::kModal);
+    if (::IsWindow(owner) && !otherModalWindowUp(owner, window)) giveModalOwnerBack(owner);
 }
 
 }  // namespace zorv

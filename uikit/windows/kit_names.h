@@ -40,6 +40,7 @@ inline constexpr char kNotifyIcon[] = "NotifyIcon";
 inline constexpr char kTaskbarCreatedMsg[] = "TaskbarCreatedMsg";
 inline constexpr char kTrayCalls[] = "kxTrayCalls";      // a test's table of shell calls; absent otherwise
 inline constexpr char kTrayShown[] = "kxTrayShown";      // 1 from addTrayIcon to removeTrayIcon
+inline constexpr char kModal[] = "kxModal";              // 1 while UiWindow::showModal runs the window
 inline constexpr char kDefaultButton[] = "DefaultButton";
 inline constexpr char kCancelButton[] = "CancelButton";
 inline constexpr char kAtlWindows[] = "ATLWindows";

@@ -161,8 +161,18 @@ private:
 // refuses (or a missing window) is deleted here. True when the shape was applied.
 bool applyWindowShape(HWND window, UniqueRegion shape);
 
-// Enables the window's owner when it is disabled and brings it to the top, when that
-// owner is a visible window.
+// Brings the window's owner to the top, when that owner is a visible window, and
+// enables it when it is disabled, except while modal windows of it are up: those keep
+// it disabled, and when the last of them closes it gets back what they took.
 void activateOwner(UiNativeObject* native, HWND window);
+
+// The modal windows of one owner (UiWindow::showModal's, nested or not) hold it
+// together: the first disables a visible, enabled owner, and only when the last is gone
+// is it enabled again, and only when they were the ones who disabled it, so a state
+// that someone else gave the owner is left as it is.
+// Marks the window's object as modal and disables the owner as above.
+void holdModalOwner(UiNativeObject* native, HWND owner);
+// Unmarks it; when no other modal window of the owner is up, gives the owner back.
+void releaseModalOwner(UiNativeObject* native, HWND owner, HWND window);
 
 }  // namespace zorv

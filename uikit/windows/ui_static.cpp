@@ -16,6 +16,13 @@ constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 // Read and changed on the user-interface thread only.
 int autoControlId = 0;
 
+// Whether the system's module has a class of the name.
+bool isSystemClass(const std::wstring& className) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    return ::GetClassInfoExW(nullptr, className.c_str(), &wc) != 0;
+}
+
 void setDefaultFont(HWND window) {
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 }
@@ -108,9 +115,14 @@ bool UiStatic::createMdiClient(HWND parent, const std::wstring& title, IntPair p
                                std::intptr_t childId, DWORD style, DWORD exStyle, const std::wstring& className) {
     if (!mayCreate()) return false;
     const std::wstring name = className.empty() ? std::wstring(kKitMdiClientClass) : className;
+    // A class of the module under a system class's name would hide the system's class
+    // from the whole module.
+    if (isSystemClass(name)) return false;
     WNDCLASSEXW mdiClass{};
     mdiClass.cbSize = sizeof mdiClass;
-    if (!::GetClassInfoExW(moduleInstance(), L"MDIClient", &mdiClass)) return false;
+    // The system's own class, not one of the module that may stand under its name (the
+    // kit's procedure taken for the system's would call itself).
+    if (!::GetClassInfoExW(nullptr, L"MDIClient", &mdiClass)) return false;
     const WNDPROC systemProcedure = mdiClass.lpfnWndProc;
     mdiClass.lpszClassName = name.c_str();
     mdiClass.lpfnWndProc = &mdiClientWindowProc;

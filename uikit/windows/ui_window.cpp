@@ -100,23 +100,11 @@ std::intptr_t UiWindow::showModal(const WindowOptions& options) {
     HWND owner = nullptr;
     if (!createWindow(options, L"ShowTaskbar", WS_CLIPCHILDREN, owner)) return 0;
     const HWND window = handle();
-    // An owner that was disabled already (another modal window on it) is not this
-    // window's to give back.
-    const bool ownerWasEnabled = ::IsWindow(owner) && ::IsWindowEnabled(owner);
-    const bool disabledOwner = ownerWasEnabled && ::IsWindowVisible(owner);
-    if (disabledOwner) ::EnableWindow(owner, FALSE);
-    // WM_CLOSE gives the owner back through the form level, whoever disabled it; a
-    // window that ends in any other way gets it back here, and an owner that was
-    // disabled before ends disabled again.
-    const auto giveOwnerBack = [&] {
-        if (!::IsWindow(owner)) return;
-        const bool enabled = ::IsWindowEnabled(owner) != 0;
-        if (disabledOwner && !enabled) {
-            ::EnableWindow(owner, TRUE);
-        } else if (!ownerWasEnabled && enabled) {
-            ::EnableWindow(owner, FALSE);
-        }
-    };
+    // The owner stays disabled while this or another modal window of it is up; the
+    // last one's WM_CLOSE gives it back through the form level, and a window that ends
+    // in any other way gives it back here.
+    holdModalOwner(nativeObject(), owner);
+    const auto giveOwnerBack = [&] { releaseModalOwner(nativeObject(), owner, window); };
 
     MSG message{};
     for (;;) {

@@ -51,10 +51,12 @@ public:
     bool create(const WindowOptions& options = {});
     bool createAnsi(const WindowOptionsAnsi& options = {});
     // Creates the window, disables a visible owner and runs a message loop until the
-    // window is gone: "DialogResult", 0 when no window was made. However the window
-    // ends (closed, destroyed, or a WM_QUIT, which is posted again and destroys it),
-    // the owner ends as it was found (enabled again, or still disabled when it was
-    // before, as under an outer modal window) and the focus goes back where it was.
+    // window is gone: "DialogResult", 0 when no window was made. The owner stays
+    // disabled while any modal window of it is up, whatever other windows of it close;
+    // however the last one ends (closed, destroyed, or a WM_QUIT, which is posted again
+    // and destroys it), the owner gets back the state it had before the first (one
+    // that was disabled already is left to whoever disabled it), and the focus goes
+    // back where it was.
     std::intptr_t showModal(const WindowOptions& options = {});
     std::intptr_t showModalAnsi(const WindowOptionsAnsi& options = {});
     // The object shares the native object of the named control of "Controls"; 0 when

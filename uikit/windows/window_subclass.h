@@ -12,8 +12,10 @@
 //         return 1;
 //     });
 //
-// The procedure finds its object through a window property, so every window can have
-// one and no global is needed. User-interface thread (the window's) only.
+// Several objects may stand in front of one window (up to kPerWindow), the one put in
+// last seeing each message first, also with procedures of others between them. Each
+// finds its object through a window property of its own place, so no global is needed.
+// User-interface thread (the window's) only.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +33,8 @@ namespace zorv {
 class WindowSubclass {
 public:
     using Handler = std::function<std::intptr_t(HWND window, const EventValues& values)>;
+    // How many objects one window takes.
+    static constexpr std::size_t kPerWindow = 8;
 
     WindowSubclass() = default;
     // Takes the procedure out again (remove).
@@ -39,10 +43,12 @@ public:
     WindowSubclass& operator=(const WindowSubclass&) = delete;
 
     // Puts the procedure in front of the window's; false, changing nothing, when the
-    // object is in front of a window already, the window is none or the system refuses.
+    // object is in front of a window already, the window is none, has kPerWindow
+    // objects in front of it already, or the system refuses.
     bool install(HWND window, Handler handler);
-    // Puts the window's earlier procedure back. When another procedure was put in front
-    // of this one since, this one stays in the chain and only passes messages on until
+    // Takes the procedure out of the window's chain: the earlier procedure is put back,
+    // or, right behind another of these objects, that one passes on past it. Behind a
+    // procedure of someone else it stays in the chain and only passes messages on until
     // the window goes. The handler is never called again. Nothing without a window.
     void remove();
     // The window it is in front of; null before install, after remove and once the
@@ -54,7 +60,14 @@ public:
 
 private:
     struct Link;
+    // The procedure of one place, and the work of all of them.
+    template <std::size_t Place>
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    static LRESULT dispatch(std::size_t place, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    static WNDPROC procedureOf(std::size_t place);
+    static Link* linkAt(HWND window, std::size_t place);
+    // Out of the chain when it can be; the link's inChain says whether it is.
+    static void unlink(Link& link);
     Link* link_ = nullptr;
 };
 

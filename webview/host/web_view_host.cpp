@@ -53,6 +53,21 @@ bool isButtonUp(UINT message) { return message == WM_LBUTTONUP || message == WM_
 
 RECT rectOf(int left, int top, int right, int bottom) { return RECT{left, top, right, bottom}; }
 
+// Set on a host whose view went while a later procedure stood in front of the host
+// procedure: putting the earlier one back would have cut that procedure out, so the
+// host procedure stays in the chain and passes on to the earlier one until the window goes.
+constexpr wchar_t kLeftInChainProperty[] = L"zorvHostLeftInChain";
+
+WNDPROC currentProcedure(HWND window) { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC)); }
+
+// The host procedure's answer for a window without a host object.
+LRESULT passOnWithoutView(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto previous = reinterpret_cast<WNDPROC>(::GetPropW(window, kLeftInChainProperty));
+    if (previous == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) ::RemovePropW(window, kLeftInChainProperty);
+    return ::CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
 }  // namespace
 
 WebViewHost::WebViewHost(const WebViewHostOptions& options)
@@ -99,8 +114,12 @@ bool WebViewHost::makePaintAdapter() {
 void WebViewHost::destroyView() {
     if (view_ != nullptr) {
         courier_.unbind();
-        ::SetWindowLongPtrW(host_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousWndProc_));
         ::RemovePropA(host_, kHostObjectProperty);
+        if (currentProcedure(host_) == &hostWindowProc) {
+            ::SetWindowLongPtrW(host_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousWndProc_));
+        } else {
+            ::SetPropW(host_, kLeftInChainProperty, reinterpret_cast<HANDLE>(previousWndProc_));
+        }
         const engine::EngineApi& engine = api();
         callEngine(engine.wkeSetHandle, view_, static_cast<HWND>(nullptr));
         callEngine(engine.wkeDestroyWebView, view_);
@@ -124,7 +143,13 @@ void WebViewHost::setMaxBounds(int x, int y, int width, int height) {
 void WebViewHost::setBorderHitTest(bool on) { borderHitTest_ = on; }
 
 void WebViewHost::subclassHost(HWND host, WebViewHost* object) {
-    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(host, GWLP_WNDPROC)) == &hostWindowProc) return;
+    if (const HANDLE left = ::RemovePropW(host, kLeftInChainProperty)) {
+        // The host procedure an earlier view left in the chain takes the view where it stands.
+        ::SetPropA(host, kHostObjectProperty, static_cast<HANDLE>(object));
+        object->previousWndProc_ = reinterpret_cast<WNDPROC>(left);
+        return;
+    }
+    if (currentProcedure(host) == &hostWindowProc) return;
     const auto previous = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&hostWindowProc)));
     ::SetPropA(host, kHostObjectProperty, static_cast<HANDLE>(object));
@@ -135,13 +160,13 @@ LRESULT CALLBACK WebViewHost::hostWindowProc(HWND window, UINT message, WPARAM w
     return guardedCall(
         [&] {
             auto* object = static_cast<WebViewHost*>(::GetPropA(window, kHostObjectProperty));
-            if (object == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+            if (object == nullptr) return passOnWithoutView(window, message, wParam, lParam);
             return object->handleHostMessage(window, message, wParam, lParam);
         },
         [&] {
             auto* object = static_cast<WebViewHost*>(::GetPropA(window, kHostObjectProperty));
             return object != nullptr ? object->forward(window, message, wParam, lParam)
-                                     : ::DefWindowProcW(window, message, wParam, lParam);
+                                     : passOnWithoutView(window, message, wParam, lParam);
         });
 }
 

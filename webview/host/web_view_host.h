@@ -67,8 +67,10 @@ public:
     // False when a view exists, the host is no window or the engine makes no view (then
     // the host is remembered all the same).
     bool createView(HWND host, bool transparent);
-    // Takes the view out of the host (procedure and property restored) and destroys it;
-    // frees every adapter in any case.
+    // Takes the view out of the host and destroys it; frees every adapter in any case.
+    // The property goes and the earlier procedure is put back, unless a procedure was put
+    // in front of the host's since: that one keeps its place, and the host procedure
+    // passes every message on to the earlier one until the window goes.
     virtual void destroyView();
     // The host procedure's work for one message (the table in web_view_host.cpp).
     virtual LRESULT handleHostMessage(HWND host, UINT message, WPARAM wParam, LPARAM lParam);
@@ -90,7 +92,9 @@ public:
 
     // The window procedure installed on the host.
     static LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    // Installs hostWindowProc and the "wkeEThis" property, unless the host runs it already.
+    // Installs hostWindowProc and the "wkeEThis" property, unless the host runs it already;
+    // a host procedure that an earlier view left in the host's chain takes the object
+    // where it stands.
     static void subclassHost(HWND host, WebViewHost* object);
     // The engine's paint callback; the user parameter is the host window.
     static void ZORV_ROUTINE_CALL onPaintUpdated(engine::View view, void* host, HDC dc, int x, int y, int width,

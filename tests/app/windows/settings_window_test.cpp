@@ -10,6 +10,7 @@
 
 #include "app/config/command_id.h"
 #include "app/windows/main_commands.h"
+#include "app/windows/windows_state.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/import_patch.h"
@@ -207,6 +208,7 @@ TEST_F(SettingsWindowTest, CloseCommandHidesAtOnceAndDestroysLater) {
     pumpMessages();
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_EQ(globals.appState->settingsWindowHandle, nullptr);
+    EXPECT_EQ(globals.windows->settings.handlers.window(), nullptr) << "the handlers went with their window";
 }
 
 // The command is the whole wParam: a close with a code in the high word is none.

@@ -10,6 +10,7 @@
 #include "tests/uikit/windows/kit_fixture.h"
 #include "uikit/windows/event_views.h"
 #include "uikit/windows/kit_names.h"
+#include "uikit/windows/window_procedures.h"
 
 namespace zorv {
 namespace {
@@ -287,6 +288,90 @@ TEST_F(UiStaticTest, AnMdiClientWhoseHandlerThrowsAnswersAsTheSystemsMdiClient) 
     EXPECT_FALSE(maximised) << "the system's MDI procedure answered";
     EXPECT_EQ(registeredNative(client.handle()), client.nativeObject()) << "still bound";
 }
+
+// The procedure of the class of that name that the system's module has; null when none.
+WNDPROC systemClassProcedure(const wchar_t* name) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    return ::GetClassInfoExW(nullptr, name, &wc) ? wc.lpfnWndProc : nullptr;
+}
+
+WNDPROC moduleClassProcedure(const wchar_t* name) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    return ::GetClassInfoExW(moduleInstance(), name, &wc) ? wc.lpfnWndProc : nullptr;
+}
+
+// An MDI client that makes the system's MDI procedure answer: WM_MDIGETACTIVE clears
+// the maximised flag it is given, which the default procedure leaves alone.
+void expectTheSystemsMdiProcedureAnswers(UiStatic& client) {
+    BOOL maximised = TRUE;
+    EXPECT_EQ(client.sendMessage(WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)), 0);
+    EXPECT_FALSE(maximised) << "the system's MDI procedure answered";
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(client.getProperty(prop::kOldWndProp)), systemClassProcedure(L"MDIClient"));
+}
+
+struct SystemClassNameCase {
+    const char* name;
+    const wchar_t* className;
+};
+
+class AnMdiClientNamedAsASystemClass : public UiStaticTest, public testing::WithParamInterface<SystemClassNameCase> {};
+
+TEST_P(AnMdiClientNamedAsASystemClass, IsRefusedAndTheSystemsClassStaysInSight) {
+    const wchar_t* name = GetParam().className;
+    const WNDPROC system = systemClassProcedure(name);
+    ASSERT_NE(system, nullptr);
+    UiStatic named;
+    EXPECT_FALSE(named.createMdiClient(hwnd_, L"", {0, 0}, {100, 80}, 60, 0, 0, name));
+    EXPECT_EQ(named.handle(), nullptr);
+    EXPECT_FALSE(named.hasProperty(prop::kOldWndProp));
+    EXPECT_EQ(moduleClassProcedure(name), system) << "no class of the module hides the system's";
+    // The kit's own MDI clients still pass on to the system's MDI procedure.
+    UiStatic first, second;
+    ASSERT_TRUE(first.createMdiClient(hwnd_, L"", {0, 0}, {100, 80}, 61, 0, 0, L""));
+    ASSERT_TRUE(second.createMdiClient(hwnd_, L"", {0, 0}, {100, 80}, 62, 0, 0, L""));
+    expectTheSystemsMdiProcedureAnswers(first);
+    expectTheSystemsMdiProcedureAnswers(second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AnMdiClientNamedAsASystemClass,
+                         testing::Values(SystemClassNameCase{"MdiClient", L"MDIClient"},
+                                         SystemClassNameCase{"Button", L"Button"}),
+                         testing_support::CaseName());
+
+// A class of the module under the system's MDI name, as another part of the module
+// could register it, even with the kit's own MDI procedure.
+struct HiddenMdiClassCase {
+    const char* name;
+    WNDPROC procedure;
+};
+
+class AModuleClassUnderTheSystemsMdiName : public UiStaticTest, public testing::WithParamInterface<HiddenMdiClassCase> {};
+
+TEST_P(AModuleClassUnderTheSystemsMdiName, DoesNotTakeTheSystemsPlace) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = GetParam().procedure;
+    wc.hInstance = moduleInstance();
+    wc.lpszClassName = L"MDIClient";
+    ASSERT_NE(::RegisterClassExW(&wc), 0);
+    ASSERT_EQ(moduleClassProcedure(L"MDIClient"), GetParam().procedure);
+    UiStatic first, second;
+    ASSERT_TRUE(first.createMdiClient(hwnd_, L"", {0, 0}, {100, 80}, 63, 0, 0, L""));
+    ASSERT_TRUE(second.createMdiClient(hwnd_, L"", {0, 0}, {100, 80}, 64, 0, 0, L""));
+    expectTheSystemsMdiProcedureAnswers(first);
+    expectTheSystemsMdiProcedureAnswers(second);
+    EXPECT_FALSE(UiStatic().createMdiClient(hwnd_, L"", {0, 0}, {100, 80}, 65, 0, 0, L"MDIClient"));
+    ::DestroyWindow(first.handle());
+    ::DestroyWindow(second.handle());
+    ::UnregisterClassW(L"MDIClient", moduleInstance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Procedures, AModuleClassUnderTheSystemsMdiName,
+                         testing::Values(HiddenMdiClassCase{"OfAnotherPart", &::DefWindowProcW},
+                                         HiddenMdiClassCase{"TheKitsMdiProcedure", &mdiClientWindowProc}),
+                         testing_support::CaseName());
 
 TEST_F(UiStaticTest, ChildCreationBindsThroughTheKitsClass) {
     UiStatic child;

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/case_name.h"
 #include "tests/uikit/windows/kit_fixture.h"
@@ -297,59 +300,143 @@ INSTANTIATE_TEST_SUITE_P(Ends, ModalWindowTest,
                                          ModalCase{"Quit", ModalEnd::Quit}),
                          testing_support::CaseName());
 
-// The outer modal window opens an inner one on the same owner when asked, notes the
-// owner's state after it, and closes.
-constexpr UINT kOpenInner = WM_APP + 9;
-HWND sharedOwner = nullptr;
-std::optional<bool> ownerEnabledAfterInner;
+// ---- an owner with several windows: what each close and each loop's end leaves ----
 
-std::intptr_t askForInner(HWND window, const EventValues&) {
-    ::PostMessageW(window, kOpenInner, 0, 0);
+// The owner's state at each step of a scene, in order ("inner closed: disabled").
+constexpr UINT kPlayStep = WM_APP + 9;
+HWND sceneOwner = nullptr;
+std::vector<std::string> ownerLog;
+// What a window of the scene does when its loop hands it kPlayStep, by its title.
+std::map<std::string, std::function<void(HWND)>> sceneSteps;
+
+void noteOwner(const std::string& when) {
+    ownerLog.push_back(when + (::IsWindowEnabled(sceneOwner) ? ": enabled" : ": disabled"));
+}
+
+std::string titleOf(HWND window) {
+    wchar_t title[32] = {};
+    ::GetWindowTextW(window, title, 32);
+    return wideToText(title);
+}
+
+std::intptr_t askForStep(HWND window, const EventValues&) {
+    ::PostMessageW(window, kPlayStep, 0, 0);
     return 0;
 }
 
-std::intptr_t openInnerOnRequest(HWND window, const EventValues& values) {
-    if (MessageEvent(values).message() != kOpenInner) return 0;
-    modalEnd = ModalEnd::Close;
-    UiWindow inner;
-    inner.setOnCreate(&startEnding);
-    inner.setOnWndMsg(&destroyOnRequest);
-    inner.showModal({.owner = sharedOwner, .style = WS_POPUP});
-    ownerEnabledAfterInner = ::IsWindowEnabled(sharedOwner) != 0;
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
+// Notes the owner once the window's close has run (at its WM_DESTROY) and plays its step.
+std::intptr_t playScene(HWND window, const EventValues& values) {
+    const UINT message = MessageEvent(values).message();
+    if (message == WM_DESTROY) noteOwner(titleOf(window) + " closed");
+    if (message == kPlayStep) {
+        const auto step = sceneSteps.find(titleOf(window));
+        if (step != sceneSteps.end()) step->second(window);
+    }
     return 0;
 }
 
-TEST_F(UiWindowTest, NestedModalWindowsOnOneOwnerKeepItDisabledUntilTheOuterEnds) {
-    UiControl owner;
-    ASSERT_TRUE(testing_support::createTopWindow(owner, WS_POPUP));
-    own(owner.handle());
-    testing_support::showWithoutActivating(owner.handle());
-    sharedOwner = owner.handle();
-    ownerEnabledInTheLoop.reset();
-    ownerEnabledAfterInner.reset();
+void closeLater(HWND window) { ::PostMessageW(window, WM_CLOSE, 0, 0); }
 
-    UiWindow outer;
-    outer.setOnCreate(&askForInner);
-    outer.setOnWndMsg(&openInnerOnRequest);
-    outer.showModal({.owner = owner.handle(), .style = WS_POPUP});
-    EXPECT_EQ(ownerEnabledInTheLoop, false) << "disabled while the inner loop runs";
-    EXPECT_EQ(ownerEnabledAfterInner, false) << "the inner window leaves it as it found it";
-    EXPECT_TRUE(::IsWindowEnabled(owner.handle())) << "the outer window gives it back";
-}
-
-TEST_F(UiWindowTest, AModalWindowLeavesAnOwnerDisabledBeforeItDisabled) {
-    UiControl owner;
-    ASSERT_TRUE(testing_support::createTopWindow(owner, WS_POPUP));
-    own(owner.handle());
-    testing_support::showWithoutActivating(owner.handle());
-    ::EnableWindow(owner.handle(), FALSE);
-    modalEnd = ModalEnd::Close;
+// A modal window of the scene owned by its owner, whose step has been set.
+void runModal(const wchar_t* title) {
     UiWindow modal;
-    modal.setOnCreate(&startEnding);
-    EXPECT_EQ(modal.showModal({.owner = owner.handle(), .style = WS_POPUP}), 42);
-    EXPECT_FALSE(::IsWindowEnabled(owner.handle()));
+    modal.setOnCreate(&askForStep);
+    modal.setOnWndMsg(&playScene);
+    modal.showModal({.owner = sceneOwner, .title = title, .style = WS_POPUP});
+    noteOwner(wideToText(title) + " loop ended");
 }
+
+void aModalWindowCloses() {
+    sceneSteps["modal"] = &closeLater;
+    runModal(L"modal");
+}
+
+void anotherOwnedWindowClosesDuringTheLoop() {
+    UiWindow other;
+    other.setOnWndMsg(&playScene);
+    ASSERT_TRUE(other.create({.owner = sceneOwner, .title = L"other", .style = WS_POPUP}));
+    const HWND otherWindow = other.handle();
+    sceneSteps["modal"] = [otherWindow](HWND modal) {
+        ::SendMessageW(otherWindow, WM_CLOSE, 0, 0);
+        closeLater(modal);
+    };
+    runModal(L"modal");
+}
+
+void nestedTheInnerEndsFirst() {
+    sceneSteps["inner"] = &closeLater;
+    sceneSteps["outer"] = [](HWND outer) {
+        runModal(L"inner");
+        closeLater(outer);
+    };
+    runModal(L"outer");
+}
+
+void nestedTheOuterEndsFirst() {
+    sceneSteps["outer"] = [](HWND outer) {
+        sceneSteps["inner"] = [outer](HWND inner) {
+            ::SendMessageW(outer, WM_CLOSE, 0, 0);
+            closeLater(inner);
+        };
+        runModal(L"inner");
+    };
+    runModal(L"outer");
+}
+
+void theProgramEnablesTheOwnerDuringTheLoop() {
+    sceneSteps["modal"] = [](HWND modal) {
+        ::EnableWindow(sceneOwner, TRUE);
+        noteOwner("the program enabled it");
+        closeLater(modal);
+    };
+    runModal(L"modal");
+}
+
+struct OwnerSceneCase {
+    const char* name;
+    bool ownerDisabledBefore;
+    void (*play)();
+    std::vector<std::string> expected;
+};
+
+class AnOwnerWithAModalWindow : public testing_support::KitTest, public testing::WithParamInterface<OwnerSceneCase> {};
+
+TEST_P(AnOwnerWithAModalWindow, StaysDisabledWhileOneIsUpAndEndsAsItWas) {
+    UiControl owner;
+    ASSERT_TRUE(testing_support::createTopWindow(owner, WS_POPUP));
+    own(owner.handle());
+    testing_support::showWithoutActivating(owner.handle());
+    if (GetParam().ownerDisabledBefore) ::EnableWindow(owner.handle(), FALSE);
+    sceneOwner = owner.handle();
+    ownerLog.clear();
+    sceneSteps.clear();
+    GetParam().play();
+    EXPECT_EQ(ownerLog, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, AnOwnerWithAModalWindow,
+    testing::Values(
+        OwnerSceneCase{"OneModalWindow", false, &aModalWindowCloses,
+                       {"modal closed: enabled", "modal loop ended: enabled"}},
+        OwnerSceneCase{"OneModalWindowOnADisabledOwner", true, &aModalWindowCloses,
+                       {"modal closed: disabled", "modal loop ended: disabled"}},
+        OwnerSceneCase{"AnotherOwnedWindowCloses", false, &anotherOwnedWindowClosesDuringTheLoop,
+                       {"other closed: disabled", "modal closed: enabled", "modal loop ended: enabled"}},
+        OwnerSceneCase{"AnotherOwnedWindowClosesOnADisabledOwner", true, &anotherOwnedWindowClosesDuringTheLoop,
+                       {"other closed: disabled", "modal closed: disabled", "modal loop ended: disabled"}},
+        OwnerSceneCase{"NestedTheInnerEndsFirst", false, &nestedTheInnerEndsFirst,
+                       {"inner closed: disabled", "inner loop ended: disabled", "outer closed: enabled",
+                        "outer loop ended: enabled"}},
+        OwnerSceneCase{"NestedOnADisabledOwner", true, &nestedTheInnerEndsFirst,
+                       {"inner closed: disabled", "inner loop ended: disabled", "outer closed: disabled",
+                        "outer loop ended: disabled"}},
+        OwnerSceneCase{"NestedTheOuterEndsFirst", false, &nestedTheOuterEndsFirst,
+                       {"outer closed: disabled", "inner closed: enabled", "inner loop ended: enabled",
+                        "outer loop ended: enabled"}},
+        OwnerSceneCase{"TheProgramEnablesADisabledOwnerDuringTheLoop", true, &theProgramEnablesTheOwnerDuringTheLoop,
+                       {"the program enabled it: enabled", "modal closed: enabled", "modal loop ended: enabled"}}),
+    testing_support::CaseName());
 
 TEST_F(UiWindowTest, AModalWindowThatCannotBeMadeAnswers0) {
     UiWindow modal;

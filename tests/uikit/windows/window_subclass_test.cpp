@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/uikit/windows/kit_fixture.h"
 #include "uikit/windows/event_views.h"
 
@@ -168,6 +169,115 @@ TEST_F(WindowSubclassTest, AHandlerMayEndItsOwnObjectAndLetTheWindowActFirst) {
     EXPECT_EQ(earlier, 70);
     EXPECT_EQ(procedureOf(window), &ownProcedure);
     EXPECT_EQ(::SendMessageW(window, WM_APP + 5, 0, 0), 70);
+}
+
+// Two objects in front of one window, as two parts of the program would put them: the
+// later one sees each message first, and however they or the window go, each handler
+// is called once per message and the window's own procedure once.
+std::vector<char> chainSeen;
+std::intptr_t noteAs(char name, const EventValues& values, UINT takes) {
+    const MessageEvent event(values);
+    if (event.message() < WM_APP) return 0;
+    chainSeen.push_back(name);
+    if (event.message() != takes) return 0;
+    event.setHandled();
+    return name;
+}
+
+enum class ChainEnd { LaterRemovedFirst, EarlierRemovedFirst, WindowGoes };
+struct ChainCase {
+    const char* name;
+    ChainEnd end;
+};
+
+class TwoSubclassesOnOneWindow : public WindowSubclassTest, public testing::WithParamInterface<ChainCase> {};
+
+TEST_P(TwoSubclassesOnOneWindow, EachHandlerSeesEachMessageOnceAndEitherMayGoFirst) {
+    chainSeen.clear();
+    WindowSubclass earlier;
+    WindowSubclass later;
+    ASSERT_TRUE(earlier.install(window, [](HWND, const EventValues& v) { return noteAs('e', v, WM_APP + 1); }));
+    ASSERT_TRUE(later.install(window, [](HWND, const EventValues& v) { return noteAs('l', v, WM_APP + 2); }));
+    EXPECT_EQ(later.window(), window);
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 3, 0, 0), 70);
+    EXPECT_EQ(chainSeen, (std::vector<char>{'l', 'e'})) << "the later one first, each once";
+    EXPECT_EQ(ownSeen.size(), 1u);
+    chainSeen.clear();
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 1, 0, 0), 'e');
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 2, 0, 0), 'l');
+    EXPECT_EQ(chainSeen, (std::vector<char>{'l', 'e', 'l'})) << "what the later one takes goes no further";
+    EXPECT_EQ(ownSeen.size(), 1u);
+
+    chainSeen.clear();
+    ownSeen.clear();
+    switch (GetParam().end) {
+    case ChainEnd::LaterRemovedFirst:
+        later.remove();
+        EXPECT_EQ(::SendMessageW(window, WM_APP + 2, 0, 0), 70);
+        EXPECT_EQ(chainSeen, (std::vector<char>{'e'}));
+        earlier.remove();
+        EXPECT_EQ(procedureOf(window), &ownProcedure);
+        break;
+    case ChainEnd::EarlierRemovedFirst:
+        earlier.remove();
+        EXPECT_EQ(::SendMessageW(window, WM_APP + 1, 0, 0), 70);
+        EXPECT_EQ(chainSeen, (std::vector<char>{'l'}));
+        later.remove();
+        EXPECT_EQ(procedureOf(window), &ownProcedure) << "taken out of the middle, nothing stays behind";
+        break;
+    case ChainEnd::WindowGoes:
+        ::DestroyWindow(window);
+        EXPECT_EQ(earlier.window(), nullptr);
+        EXPECT_EQ(later.window(), nullptr);
+        return;
+    }
+    chainSeen.clear();
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 3, 0, 0), 70);
+    EXPECT_TRUE(chainSeen.empty());
+    EXPECT_EQ(ownSeen.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TwoSubclassesOnOneWindow,
+                         testing::Values(ChainCase{"LaterRemovedFirst", ChainEnd::LaterRemovedFirst},
+                                         ChainCase{"EarlierRemovedFirst", ChainEnd::EarlierRemovedFirst},
+                                         ChainCase{"WindowGoes", ChainEnd::WindowGoes}),
+                         testing_support::CaseName());
+
+TEST_F(WindowSubclassTest, ASubclassPutInFrontOfAnotherProcedureInFrontOfAnotherSubclassSeesEachMessageOnce) {
+    chainSeen.clear();
+    WindowSubclass earlier;
+    WindowSubclass later;
+    ASSERT_TRUE(earlier.install(window, [](HWND, const EventValues& v) { return noteAs('e', v, 0); }));
+    behindOuter = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&outerProcedure)));
+    ASSERT_TRUE(later.install(window, [](HWND, const EventValues& v) { return noteAs('l', v, 0); }));
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 3, 0, 0), 70);
+    EXPECT_EQ(chainSeen, (std::vector<char>{'l', 'e'}));
+    EXPECT_EQ(outerCalls, 1);
+    EXPECT_EQ(ownSeen.size(), 1u);
+    ::DestroyWindow(window);
+    EXPECT_EQ(earlier.window(), nullptr);
+    EXPECT_EQ(later.window(), nullptr);
+}
+
+TEST_F(WindowSubclassTest, AWindowTakesAsManySubclassesAsItHasPlacesAndRefusesTheNext) {
+    std::vector<std::unique_ptr<WindowSubclass>> subclasses;
+    int calls = 0;
+    for (std::size_t i = 0; i < WindowSubclass::kPerWindow; ++i) {
+        subclasses.push_back(std::make_unique<WindowSubclass>());
+        ASSERT_TRUE(subclasses.back()->install(window, [&calls](HWND, const EventValues& v) -> std::intptr_t {
+            if (MessageEvent(v).message() == WM_APP + 3) ++calls;
+            return 0;
+        }));
+    }
+    WindowSubclass oneTooMany;
+    EXPECT_FALSE(oneTooMany.install(window, &takeAppPlusOne));
+    EXPECT_EQ(oneTooMany.window(), nullptr);
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 3, 0, 0), 70);
+    EXPECT_EQ(calls, static_cast<int>(WindowSubclass::kPerWindow));
+    subclasses.front()->remove();
+    EXPECT_TRUE(oneTooMany.install(window, &takeAppPlusOne)) << "a place taken out of the middle is free again";
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 1, 0, 0), 5);
 }
 
 TEST_F(WindowSubclassTest, NoWindowNoSubclass) {
