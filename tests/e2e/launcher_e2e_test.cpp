@@ -179,9 +179,14 @@ TEST_F(LauncherEndToEnd, SavedItemsAreBackedUpAfterTheBackupPeriodAndNotCopiedAg
     };
     ASSERT_TRUE(waitUntil(savedItemsBackedUp, 10000));
     // Unchanged items are not copied again at the next periods: the backup timer's tick,
-    // sent to the panel, has run when the send returns.
+    // sent to the panel, has run when the send returns. A copy is named by the second it
+    // was made in, so the copies so far take names no copy gets (their times and contents
+    // kept): one made again in the same second would otherwise replace its namesake.
     const HWND panel = launcher.waitForPanel(20000);
     ASSERT_NE(panel, nullptr);
+    for (const std::wstring& name : backups()) {
+        ASSERT_TRUE(::MoveFileW(pathOf(L"bak\\" + name).c_str(), pathOf(L"bak\\JDB-kept-" + name.substr(4)).c_str()));
+    }
     const std::size_t copies = backups().size();
     ::SendMessageW(panel, WM_TIMER, kBackupTimerId, 0);
     EXPECT_EQ(backups().size(), copies);

@@ -149,15 +149,13 @@ TEST_P(GuardedHotKeys, ActOnlyWithoutAFullScreenProgramInFront) {
     ASSERT_TRUE(::IsWindowVisible(panel()));
     const std::size_t mark = scripts().size();
     EXPECT_EQ(send(WM_HOTKEY, c.id), c.answer);
-    const std::vector<std::string> run = scriptsSince(mark);
-    const bool itemRan = run == std::vector<std::string>{"javascript:Fn.menu.right.run({ cid: 3, id: 7, noHide: true });"};
     if (c.id == 1) {
-        EXPECT_EQ(!::IsWindowVisible(panel()), c.acts);
-    } else {
-        EXPECT_EQ(itemRan, c.acts) << (run.empty() ? std::string("nothing ran") : run.front());
-        EXPECT_TRUE(c.acts || run.empty());
-        EXPECT_TRUE(::IsWindowVisible(panel()));
+        EXPECT_EQ(::IsWindowVisible(panel()) == FALSE, c.acts);
+        return;
     }
+    const std::vector<std::string> itemRun{"javascript:Fn.menu.right.run({ cid: 3, id: 7, noHide: true });"};
+    EXPECT_EQ(scriptsSince(mark), c.acts ? itemRun : std::vector<std::string>{});
+    EXPECT_TRUE(::IsWindowVisible(panel()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, GuardedHotKeys, ::testing::Values(
