@@ -132,8 +132,12 @@ std::string expandItemPath(LauncherGlobals& globals, const std::string& path) {
 
 UniqueIcon shellIconForPath(const std::string& path, ShellIconSize size, int* listIndex) {
     SHFILEINFOW info{};
-    ::SHGetFileInfoW(textToWide(path).c_str(), 0, &info, sizeof info,
-                     SHGFI_ICON | SHGFI_SHELLICONSIZE | SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_DISPLAYNAME);
+    // No path is one the shell does not know (index 0): asked, the shell takes the empty
+    // text for a folder and gives that folder's icon.
+    if (!path.empty()) {
+        ::SHGetFileInfoW(textToWide(path).c_str(), 0, &info, sizeof info,
+                         SHGFI_ICON | SHGFI_SHELLICONSIZE | SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_DISPLAYNAME);
+    }
     if (info.hIcon != nullptr) ::DestroyIcon(info.hIcon);
     if (listIndex != nullptr) *listIndex = info.iIcon;
     IImageList* list = systemImageList(imageListKind(size));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/config/command_id.h"
+#include "app/config/launcher_threads.h"
 #include "foundation/system/whole_file.h"
 #include "tests/e2e/launcher_fixture.h"
 
@@ -177,10 +178,25 @@ TEST_F(LauncherEndToEnd, SavedItemsAreBackedUpAfterTheBackupPeriodAndNotCopiedAg
                            [&](const std::wstring& name) { return textOf(scratch.readFile(L"bak\\" + name)) == items; });
     };
     ASSERT_TRUE(waitUntil(savedItemsBackedUp, 10000));
-    // Unchanged items are not copied again at the next periods.
+    // Unchanged items are not copied again at the next periods: the backup timer's tick,
+    // sent to the panel, has run when the send returns. A copy is named by the second it
+    // was made in, so the copies so far take names no copy gets (their times and contents
+    // kept): one made again in the same second would otherwise replace its namesake.
+    const HWND panel = launcher.waitForPanel(20000);
+    ASSERT_NE(panel, nullptr);
+    for (const std::wstring& name : backups()) {
+        ASSERT_TRUE(::MoveFileW(pathOf(L"bak\\" + name).c_str(), pathOf(L"bak\\JDB-kept-" + name.substr(4)).c_str()));
+    }
     const std::size_t copies = backups().size();
-    ::Sleep(1500);
+    ::SendMessageW(panel, WM_TIMER, kBackupTimerId, 0);
     EXPECT_EQ(backups().size(), copies);
+    // Once the items change, a tick copies them (that one, or the timer's own).
+    const std::string changed = "{\"category\":[{\"name\":\"Changed\",\"items\":[]}]}";
+    ASSERT_TRUE(scratch.writeFile(L"JDB.json", changed));
+    ::SendMessageW(panel, WM_TIMER, kBackupTimerId, 0);
+    const auto names = backups();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                            [&](const std::wstring& name) { return textOf(scratch.readFile(L"bak\\" + name)) == changed; }));
 }
 
 TEST_F(LauncherEndToEnd, AFileDroppedOnThePanelReachesThePageAsAnItem) {

@@ -541,18 +541,35 @@ TEST(MainPageConfig, UpdatesAreAllowedOnlyThreeDaysAhead) {
     EXPECT_TRUE(updatesAllowed(20261218, 20261215));
 }
 
+// Every member in its place, type and source: each setting stored with a value of its
+// own (the flags against their defaults, every number different), so that a member read
+// from another field, or written in another type, shows.
 TEST_F(MainPageBridge, GetJsonHoldsTheSettingsInThePagesTypes) {
-    writeCfg("tabHoverDelay=-5\r\ndisableTabHover=1\r\ndisableDoubleClick=1\r\nwinName=W\r\nlistType=2\r\n"
-             "soList=a|b|TRUE|d|e#br#x|y\r\n");
+    writeCfg("winName=W\r\nlistType=2\r\nlayoutType=3\r\nlistTypeIcon=4\r\n"
+             "tipTool=0\r\ntipToolName=1\r\ntipToolPath=0\r\ntipToolParam=1\r\ntipToolKey=0\r\n"
+             "tipToolPriority=1\r\ntipToolRemark=0\r\ndisableDoubleClick=1\r\nmouseMiddleRunAll=0\r\n"
+             "disableTabHover=1\r\nmouseWheelTab=1\r\nwinOpacity=85\r\nenableTabHoverDelay=1\r\n"
+             "tabHoverDelay=-5\r\nrightDoublelclickHide=1\r\nlayoutLeftWidth=120\r\ndblclickNewCategory=0\r\n"
+             "dblclickReName=1\r\nwakeNotScrolling=0\r\nmouseMiddleRun=0\r\ntopGroupTip=1\r\n"
+             "topBtnSearch=0\r\ntopBtnMenu=1\r\ntopBtnClose=0\r\nfullScreenMode=0\r\nlayouNameLine=5\r\n"
+             "searchPath=1\r\nsearchRemark=0\r\nsearchCondFirstLetter=0\r\nsearchCondPinyin=1\r\n"
+             "soList=a|b|TRUE|d|e#br#x|y\r\nwinTop=0\r\nhelpUri=http://help/\r\nmainFontSize=110\r\n"
+             "timeShutdownEnable=1\r\ntimeShutdown=22:15\r\n");
     ASSERT_EQ(makePanel(), PanelMade::Ready);
-    const std::string json = callPage("sendMessage", {"loadCfg", "getJson"}).text;
-    for (const char* part : {"\"isAdmin\":false,\"getTitle\":\"W\",\"listType\":2,", "\"disableDoubleClickRun\":true",
-                             "\"disableTabHover\":false", "\"tabHoverDelay\":0,",
-                             "\"soList\":[{\"key\":\"a\",\"name\":\"b\",\"encode\":true,\"ico\":\"d\",\"url\":\"e\"}],"
-                             "\"winTop\":",
-                             "\"timeShutdown\":\"23:30\"}"}) {
-        EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
-    }
+    EXPECT_EQ(callPage("sendMessage", {"loadCfg", "getJson"}).text,
+              "{\"isAdmin\":false,\"getTitle\":\"W\",\"listType\":2,\"layoutType\":3,\"listTypeIcon\":4,"
+              "\"tipTool\":false,\"tipToolName\":true,\"tipToolPath\":false,\"tipToolParam\":true,"
+              "\"tipToolKey\":false,\"tipToolPriority\":true,\"tipToolRemark\":false,"
+              "\"disableDoubleClickRun\":true,\"mouseMiddleRunAll\":false,\"disableTabHover\":false,"
+              "\"mouseWheelTab\":true,\"winOpacity\":85,\"enableTabHoverDelay\":true,\"tabHoverDelay\":0,"
+              "\"rightDoublelclickHide\":true,\"layoutLeftWidth\":120,\"dblclickNewCategory\":false,"
+              "\"dblclickReName\":true,\"wakeNotScrolling\":false,\"mouseMiddleRun\":false,"
+              "\"topGroupTip\":true,\"topBtnSearch\":false,\"topBtnMenu\":true,\"topBtnClose\":false,"
+              "\"fullScreenMode\":false,\"layouNameLine\":5,\"searchPath\":true,\"searchRemark\":false,"
+              "\"searchCondFirstLetter\":false,\"searchCondPinyin\":true,"
+              "\"soList\":[{\"key\":\"a\",\"name\":\"b\",\"encode\":true,\"ico\":\"d\",\"url\":\"e\"}],"
+              "\"winTop\":false,\"helpUri\":\"http://help/\",\"mainFontSize\":110,"
+              "\"timeShutdownEnable\":true,\"timeShutdown\":\"22:15\"}");
 }
 
 // Every member of the main page's object, in its order and type: from an empty file, and

@@ -116,13 +116,22 @@ TEST_F(SettingsPage, KeyCaptureWritesTheHotKeyField) {
     callSettings({"cmd", "keyCapture", "1"});
     EXPECT_EQ(globals.keyCaptures->settings.on, 1);
     const std::size_t before = standIn.scripts(settingsView()).size();
+    control.stubClearCallLog();
     EXPECT_EQ(::SendMessageW(window, WM_KEYDOWN, 222, 0), 0);
     EXPECT_EQ(::SendMessageW(window, WM_CHAR, '\'', 0), 0);
     const std::vector<std::string> all = standIn.scripts(settingsView());
     ASSERT_EQ(all.size(), before + 1);
     EXPECT_EQ(all.back(), "javascript:$('input[name=\"HotKey\"]').val('\\'');");
+    // Neither the key nor its character reached the page.
+    EXPECT_TRUE(standIn.callsOf("wkeFireKeyDownEvent").empty());
+    EXPECT_TRUE(standIn.callsOf("wkeFireKeyPressEvent").empty());
     callSettings({"cmd", "keyCapture", "0"});
     EXPECT_EQ(globals.keyCaptures->settings.on, 0);
+    // Without the capture both reach it again.
+    ::SendMessageW(window, WM_KEYDOWN, 222, 0);
+    ::SendMessageW(window, WM_CHAR, '\'', 0);
+    EXPECT_EQ(standIn.callsOf("wkeFireKeyDownEvent").size(), 1u);
+    EXPECT_EQ(standIn.callsOf("wkeFireKeyPressEvent").size(), 1u);
 }
 
 TEST_F(SettingsPage, CloseButtonHidesAtOnceAndTheNextOpeningMakesAFreshWindow) {

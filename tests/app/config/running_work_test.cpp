@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/timer_ledger.h"
+
 namespace zorv {
 namespace {
 
@@ -35,17 +37,24 @@ void slowTick(SlowTick* tick, bool) {
 TEST(RunningWork, ATimerIsStoppedOnlyOnceItsRunningCallbackHasReturned) {
     TimerQueue queue;
     SlowTick tick;
+    const testing_support::TimerLedger ledger;
+    ASSERT_TRUE(ledger.active());
     UniqueTimer timer = queue.createTimer<&slowTick>(&tick, 0, 5);
     ASSERT_TRUE(timer);
+    const HANDLE made = timer.get();
     while (tick.started == 0) ::Sleep(1);
     RunningWork work;
     work.add(RunningWork::timerStopper(queue, timer));
     work.stopAll();
     EXPECT_FALSE(timer);
     EXPECT_EQ(tick.started.load(), tick.finished.load());  // nothing still runs
-    const int after = tick.started;
-    ::Sleep(30);
-    EXPECT_EQ(tick.started.load(), after);  // and nothing starts again
+    // And nothing starts again: the timer is gone, deleted with a wait for its callback.
+    EXPECT_TRUE(ledger.liveTimersOf(&tick).empty());
+    const std::vector<testing_support::TimerLedger::Deletion> deletions = ledger.deletions();
+    ASSERT_EQ(deletions.size(), 1u);
+    EXPECT_EQ(deletions[0].timer, made);
+    EXPECT_EQ(deletions[0].completion, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(deletions[0].done);
 }
 
 LRESULT CALLBACK passMouse(int code, WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,7 @@
 #include "app/config/startup_shortcut.h"
 #include "tests/app/config/settings_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/import_patch.h"
 
 namespace zorv {
 namespace {
@@ -69,12 +70,16 @@ protected:
     void pumpPanelUntil(const std::function<bool()>& done, DWORD milliseconds = 2000) {
         const DWORD start = ::GetTickCount();
         while (!done() && ::GetTickCount() - start < milliseconds) {
-            MSG message;
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_TIMER && applier.handleTimer(message.wParam)) continue;
-                ::DispatchMessageW(&message);
-            }
+            pumpPanelOnce();
             ::Sleep(1);
+        }
+    }
+    // Dispatches the messages waiting now, in the same way.
+    void pumpPanelOnce() {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_TIMER && applier.handleTimer(message.wParam)) continue;
+            ::DispatchMessageW(&message);
         }
     }
     int applies() const {
@@ -124,6 +129,94 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsApplyOrder, ::testing::Values(
              {"topmost on", "hot key", "tray", "hot corner", "edge hiding", "backup"}},
     StepCase{"HotCornerSwitchesEdgeHidingOff", "edgeHide=1\r\ndeskCornerShow=1\r\n", false,
              {"topmost on", "hot key", "tray", "hot corner", "fit", "backup"}}),
+    testing_support::CaseName());
+
+// The whole apply in its order: the steps the applier takes itself (the language texts,
+// the timed shutdown's timer, the start-up shortcut, the open settings window made
+// topmost) among those of the other parts. Each step is seen when it happens: the timer
+// by the program's own SetTimer and KillTimer calls, the others by what they leave (the
+// texts loaded, the shortcut asked for, the window topmost), looked at whenever another
+// step is seen.
+class ApplyTimeline : public SettingsApplyTest {
+protected:
+    using SetTimerCall = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC);
+    using KillTimerCall = BOOL(WINAPI*)(HWND, UINT_PTR);
+
+    void SetUp() override {
+        ASSERT_TRUE(scratch.writeFile(L"program\\app\\lang\\zh-CN.min.json", R"({"exe":{"tips":{"errFNF":"read"}}})"));
+        ASSERT_TRUE(pack.open(system.appDir() + "app.arae", {}, true));
+        state.mainWindowHandle = panel.get();
+        state.settingsWindowHandle = settingsWindow.get();
+        current() = this;
+        steps.onStep = [this](const std::string& step) { see(step); };
+    }
+    ~ApplyTimeline() override { current() = nullptr; }
+
+    // Notes what the steps left since the last look, then the step itself.
+    void see(const std::string& step) {
+        if (!languageSeen && texts.localizedText("tips.errFNF") == "read") note(languageSeen, "language");
+        if (!shortcutSeen && !system.links().empty()) note(shortcutSeen, "shortcut");
+        const bool topmost = (::GetWindowLongW(settingsWindow.get(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        if (!settingsTopmostSeen && topmost) note(settingsTopmostSeen, "settings window topmost");
+        if (!step.empty()) timeline.push_back(step);
+    }
+    void note(bool& seen, const char* step) {
+        seen = true;
+        timeline.push_back(step);
+    }
+
+    static ApplyTimeline*& current() {
+        static ApplyTimeline* test = nullptr;
+        return test;
+    }
+    static UINT_PTR WINAPI setTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC routine) {
+        if (current() != nullptr && window == current()->panel.get() && id == kShutdownTimerId) {
+            current()->see("shutdown timer on");
+        }
+        return testing_support::systemRoutine<SetTimerCall>(L"user32.dll", "SetTimer")(window, id, period, routine);
+    }
+    static BOOL WINAPI killTimer(HWND window, UINT_PTR id) {
+        if (current() != nullptr && window == current()->panel.get() && id == kShutdownTimerId) {
+            current()->see("shutdown timer off");
+        }
+        return testing_support::systemRoutine<KillTimerCall>(L"user32.dll", "KillTimer")(window, id);
+    }
+
+    TestWindow panel;
+    TestWindow settingsWindow;
+    std::vector<std::string> timeline;
+    bool languageSeen = false;
+    bool shortcutSeen = false;
+    bool settingsTopmostSeen = false;
+};
+
+struct TimelineCase {
+    const char* name;
+    const char* cfg;
+    bool webViewReady;
+    std::vector<std::string> steps;
+};
+class ApplyTimelines : public ApplyTimeline, public ::testing::WithParamInterface<TimelineCase> {};
+
+TEST_P(ApplyTimelines, TakeEveryStepInItsPlace) {
+    const testing_support::ImportPatch<SetTimerCall> set("SetTimer", &ApplyTimeline::setTimer);
+    const testing_support::ImportPatch<KillTimerCall> kill("KillTimer", &ApplyTimeline::killTimer);
+    ASSERT_TRUE(set.active());
+    ASSERT_TRUE(kill.active());
+    writeCfg(GetParam().cfg);
+    state.mainWebViewReady = GetParam().webViewReady ? 1 : 0;
+    applier.loadAndApplySettings();
+    see("");
+    EXPECT_EQ(timeline, GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ApplyTimelines, ::testing::Values(
+    TimelineCase{"TimedShutdownOn", "timeShutdownEnable=1\r\nwinTop=0\r\n", false,
+                 {"language", "shutdown timer on", "shortcut", "topmost off", "settings window topmost", "hot key",
+                  "tray", "hot corner", "fit", "backup"}},
+    TimelineCase{"OnceTheWebViewExists", "", true,
+                 {"language", "shutdown timer off", "shortcut", "topmost on", "settings window topmost", "hot key",
+                  "tray", "zoom", "resize lock", "trim", "hot corner", "fit", "backup", "page"}}),
     testing_support::CaseName());
 
 TEST_F(SettingsApplyTest, TheHotCornerTurnsEdgeHidingOffInTheRecordOnlyOnEveryApply) {
@@ -291,7 +384,12 @@ TEST_F(SettingsApplyTest, SavesOneAfterTheOtherLeadToOneApplyOnThePanel) {
     applier.scheduleSettingsReapply();
     EXPECT_EQ(applies(), 0);
     pumpPanelUntil([&] { return applies() > 0; });
-    pumpPanelUntil([] { return false; }, 30);
+    pumpPanelOnce();
+    EXPECT_EQ(applies(), 1);
+    // Nothing is left that could apply again: no timer on the panel, and a tick of it that
+    // was on its way finds nothing pending.
+    EXPECT_FALSE(::KillTimer(panel.get(), kSettingsReapplyTimerId));
+    EXPECT_TRUE(applier.handleTimer(kSettingsReapplyTimerId));
     EXPECT_EQ(applies(), 1);
 }
 
@@ -309,7 +407,14 @@ TEST_F(SettingsApplyTest, ASaveIsAppliedEvenWhenTheSettingsWindowClosesAtOnce) {
 
 TEST_F(SettingsApplyTest, NoReapplyWithoutAPanel) {
     applier.scheduleSettingsReapply();
-    pumpPanelUntil([] { return false; }, 30);
+    pumpPanelOnce();
+    EXPECT_EQ(applies(), 0);
+    // Nothing was left pending: a panel made afterwards has no timer of it, and its tick
+    // applies nothing.
+    TestWindow panel;
+    state.mainWindowHandle = panel.get();
+    EXPECT_FALSE(::KillTimer(panel.get(), kSettingsReapplyTimerId));
+    EXPECT_TRUE(applier.handleTimer(kSettingsReapplyTimerId));
     EXPECT_EQ(applies(), 0);
 }
 

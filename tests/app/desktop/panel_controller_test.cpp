@@ -11,6 +11,7 @@
 #include "app/windows/popup_menus.h"
 #include "tests/app/desktop/desktop_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/timer_ledger.h"
 
 namespace zorv {
 namespace {
@@ -283,21 +284,20 @@ TEST_F(EdgeHidingTest, HotCornerTimerMadeTwiceRunsOnceAndStopsWhenTurnedOff) {
     // A hidden panel and the cursor in no corner: each tick reads the cursor once.
     makePanel({0, 0, 200, 300}, false);
     testing_support::moveTestCursor(500, 500);
+    const testing_support::TimerLedger ledger;
+    ASSERT_TRUE(ledger.active());
     updateHotCornerTimer(context_);
     updateHotCornerTimer(context_);
     EXPECT_TRUE(static_cast<bool>(controller_.hotCornerTimer));
+    // No timer of the first apply was left behind: the second one is the only one there.
+    EXPECT_EQ(ledger.liveTimersOf(&context_), std::vector<HANDLE>{controller_.hotCornerTimer.get()});
     const int before = testing_support::testCursorReads();
     ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 3));
     EXPECT_GT(testing_support::testCursorReads(), before) << "the corner ticks";
     world_.settings.deskCornerShow = 0;
     updateHotCornerTimer(context_);
     EXPECT_FALSE(static_cast<bool>(controller_.hotCornerTimer));
-    // A tick that was under way when the timer went may still read; then none reads: no
-    // timer of the first apply was left behind.
-    ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 1));
-    const int stopped = testing_support::testCursorReads();
-    ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 3));
-    EXPECT_EQ(testing_support::testCursorReads(), stopped);
+    EXPECT_TRUE(ledger.liveTimersOf(&context_).empty()) << "a corner timer is still there";
     EXPECT_TRUE(world_.system.boxes().empty());
 }
 
@@ -323,9 +323,11 @@ protected:
 
 TEST_F(TickInItsDelayTest, OneTickOfATimerRunsAtATime) {
     startTheCorner();
-    // The timer's later ticks find the first one still running and return at once.
-    ASSERT_TRUE(testing_support::waitForReferenceTicks(world_.timers, 3));
+    // A later tick of the timer finds the first one still running and returns at once,
+    // reading nothing and handing nothing over.
+    runTick([&] { onHotCornerTick(&context_, true); });
     EXPECT_EQ(readsSince(), 1);
+    EXPECT_FALSE(testing_support::takeHandOver(panel_, controller_.cornerShow));
     EXPECT_TRUE(controller_.hotCornerTickRunning.load());
 }
 

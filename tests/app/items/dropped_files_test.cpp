@@ -12,32 +12,18 @@
 #include "app/items/shell_link_reader.h"
 #include "tests/app/items/items_fixture.h"
 #include "tests/app/items/shell_link_fixture.h"
+#include "tests/support/drop_handle.h"
 
 namespace zorv {
 namespace {
 
 using testing_support::LinkBuilder;
 using testing_support::LinkFixture;
+using testing_support::makeDropHandle;
 
 // "表格" in UTF-16 and in code page 936.
 constexpr const wchar_t* kWideTable = L"\u8868\u683C";
 constexpr const char* kTable936 = "\xB1\xED\xB8\xF1";
-
-// A drop handle as the shell makes it: a DROPFILES header and the UTF-16 names, each
-// with its NUL, and one NUL more. DragFinish frees it.
-HDROP makeDrop(const std::vector<std::wstring>& names) {
-    std::wstring list;
-    for (const std::wstring& name : names) list += name + L'\0';
-    list += L'\0';
-    const std::size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
-    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    std::memcpy(reinterpret_cast<std::uint8_t*>(header) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
 
 // The texts of a script's single-quoted strings, read as the page's script engine reads
 // them (on UTF-16, after the view's conversion), escapes undone.
@@ -64,7 +50,7 @@ protected:
     }
     std::vector<std::string> import(const std::vector<std::wstring>& names) {
         std::vector<std::string> scripts;
-        importDroppedFilesInto(globals, makeDrop(names), [&](const std::string& script) { scripts.push_back(script); });
+        importDroppedFilesInto(globals, makeDropHandle(names), [&](const std::string& script) { scripts.push_back(script); });
         return scripts;
     }
     std::string path(const wchar_t* relative) const { return scratch.textPathOf(relative); }
@@ -144,7 +130,7 @@ TEST_F(DroppedFilesTest, AFileLargerThanAShortcutCanHoldIsNoShortcut) {
 
 TEST_F(DroppedFilesTest, APathThatFailsToImportLeavesTheOthersTheSaveAndTheDropsEnd) {
     const std::wstring program = scratch.pathOf(L"program\\app.exe");
-    const HDROP drop = makeDrop({program, scratch.pathOf(L"v1.2 tools"), program});
+    const HDROP drop = makeDropHandle({program, scratch.pathOf(L"v1.2 tools"), program});
     std::vector<std::string> scripts;
     int adds = 0;
     importDroppedFilesInto(globals, drop, [&](const std::string& script) {
@@ -157,18 +143,18 @@ TEST_F(DroppedFilesTest, APathThatFailsToImportLeavesTheOthersTheSaveAndTheDrops
     EXPECT_EQ(scripts[1], scripts[0]);
     EXPECT_EQ(scripts[2], kConfigSaveScript);
     // DragFinish freed the drop's memory.
-    EXPECT_EQ(::GlobalFlags(drop), UINT{GMEM_INVALID_HANDLE});
+    EXPECT_TRUE(testing_support::dropHandleFreed(drop));
 }
 
 TEST_F(DroppedFilesTest, ASaveThatFailsStillEndsTheDrop) {
-    const HDROP drop = makeDrop({scratch.pathOf(L"program\\app.exe")});
+    const HDROP drop = makeDropHandle({scratch.pathOf(L"program\\app.exe")});
     int scripts = 0;
     importDroppedFilesInto(globals, drop, [&](const std::string& script) {
         ++scripts;
         if (script == kConfigSaveScript) throw std::bad_alloc();
     });
     EXPECT_EQ(scripts, 2);
-    EXPECT_EQ(::GlobalFlags(drop), UINT{GMEM_INVALID_HANDLE});
+    EXPECT_TRUE(testing_support::dropHandleFreed(drop));
 }
 
 TEST_F(DroppedFilesTest, ALinkTheReaderCannotFollowIsReadByTheSystemsObject) {
@@ -190,7 +176,7 @@ TEST_F(DroppedFilesTest, TheSystemsObjectServesAThreadWithoutComOfItsOwn) {
     system.realLinks = true;
     ShellLinkRequest request;
     request.linkPath = scratch.pathOf(L"nolinkinfo.lnk");
-    request.target = scratch.pathOf(L"program\app.exe");
+    request.target = scratch.pathOf(L"program\\app.exe");
     ASSERT_TRUE(system.createShellLink(request));
     // Marked as a network link, the reader finds no target; the system's object still
     // finds it through the link's id list.
@@ -204,8 +190,7 @@ TEST_F(DroppedFilesTest, TheSystemsObjectServesAThreadWithoutComOfItsOwn) {
     std::vector<std::string> scripts;
     std::thread([&] { scripts = import({request.linkPath}); }).join();
     ASSERT_EQ(scripts.size(), 2u);
-    EXPECT_NE(scripts[0].find("u: '" + escapeJsString(wideToText(request.target)) + "'"), std::string::npos)
-        << scripts[0];
+    EXPECT_EQ(scripts[0], addIconItemScript("nolinkinfo", wideToText(request.target), "", "", "", ""));
 }
 
 TEST_F(DroppedFilesTest, ADamagedLinkFallsBackToItsOwnPath) {

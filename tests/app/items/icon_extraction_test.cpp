@@ -2,10 +2,14 @@
 #include "app/items/icon_spec.h"
 #include "app/bridge/resource_server.h"
 #include "foundation/system/com_scope.h"
+#include "foundation/system/unique_handle.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+#include <commoncontrols.h>
 #include <objbase.h>
+#include <shlobj.h>
 
 #include <thread>
 
@@ -14,6 +18,7 @@
 #include "tests/support/ico_fixture.h"
 #include "tests/support/launcher_system.h"
 #include "tests/support/png_fixture.h"
+#include "uikit/graphics/gfx_image.h"
 #include "uikit/graphics/gfx_image_codec.h"
 
 namespace zorv {
@@ -176,9 +181,33 @@ INSTANTIATE_TEST_SUITE_P(Specifications, IconFileRule, ::testing::Values(
     IconFileRuleCase{"IconFileAtAnyIndex", "icon48.ico,2", "icon48.ico"}),
     testing_support::CaseName());
 
+// The first icon of the shell's extra-large image list, as the extraction makes a PNG of
+// an icon; empty when there is no list.
+Bytes firstSystemListIconPng() {
+    const ComScope com(COINIT_APARTMENTTHREADED);
+    IID interfaceId{};
+    if (FAILED(::CLSIDFromString(L"{46EB5926-582E-4017-9FDF-E8998DAA0950}", &interfaceId))) return {};
+    IImageList* list = nullptr;
+    if (FAILED(::SHGetImageList(SHIL_EXTRALARGE, interfaceId, reinterpret_cast<void**>(&list)))) return {};
+    HICON icon = nullptr;
+    if (FAILED(list->GetIcon(0, ILD_NORMAL, &icon))) icon = nullptr;
+    list->Release();
+    const UniqueIcon held(icon);
+    GfxImageCodec image;
+    if (!held || !image.fromIconWithAlpha(held.get())) return {};
+    return image.saveToBytes(kPngFormat);
+}
+
 TEST_F(IconExtractionTest, TwoBarsGiveTheSystemListsFirstIcon) {
-    const Bytes first = iconSpecToPngIn(scratch.textPath() + "\\", "a|b|c");
+    const std::string appDir = scratch.textPath() + "\\";
+    const Bytes first = iconSpecToPngIn(appDir, "a|b|c");
     EXPECT_EQ(pngSize(first), std::make_pair(48u, 48u));
+    const Bytes listed = firstSystemListIconPng();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(first, listed);
+    // Not an icon that any of the paths would have given.
+    EXPECT_NE(first, iconSpecToPngIn(appDir, "C:\\"));
+    EXPECT_NE(first, iconSpecToPngIn(appDir, path(L"folder")));
 }
 
 // Each special item's icon is the 48-pixel PNG of its SHELL32.dll icon, the bytes the

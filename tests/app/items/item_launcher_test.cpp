@@ -256,52 +256,90 @@ TEST_F(ItemLauncherTest, TheScreenCommandsSetTheExecutionStateAndTellWhenRefused
     EXPECT_EQ(system.boxes()[0].text, L"exec failed");
 }
 
-TEST_F(ItemLauncherTest, AShellLocationOpensItsIdListAndGivesNoProcess) {
-    answerShell(42, true);
+// The bytes of an item id list, its terminating zero included; empty for none.
+Bytes idListBytes(const void* list) {
+    if (list == nullptr) return {};
+    const auto* bytes = static_cast<const std::uint8_t*>(list);
+    std::size_t size = 0;
+    for (USHORT item = 0; (item = *reinterpret_cast<const USHORT*>(bytes + size)) != 0;) size += item;
+    return Bytes(bytes, bytes + size + sizeof(USHORT));
+}
+// The id list the system gives for a shell location; empty when it has none.
+Bytes locationBytes(int location) {
+    UniqueItemIdList list;
+    if (FAILED(::SHGetFolderLocation(nullptr, location, nullptr, 0, list.put()))) return {};
+    return idListBytes(list.get());
+}
+
+// The shell execute of a "$" name: recorded, answered as done, with the id list it was
+// handed (read while the call runs: the launcher frees it afterwards).
+class ShellLocationTest : public ItemLauncherTest {
+protected:
+    ShellLocationTest() {
+        system.shellAnswer = [this](SHELLEXECUTEINFOW& info) {
+            handedLists.push_back(idListBytes(info.lpIDList));
+            info.hInstApp = reinterpret_cast<HINSTANCE>(std::uintptr_t{42});
+            return true;
+        };
+    }
+    void expectAShellLocationRun(const RecordedShellExecute& run) {
+        EXPECT_EQ(run.mask, ULONG{SEE_MASK_IDLIST | SEE_MASK_FLAG_NO_UI});
+        EXPECT_EQ(run.verb, L"open");
+        EXPECT_EQ(run.file, L"");
+    }
+    std::vector<Bytes> handedLists;
+};
+
+TEST_F(ShellLocationTest, AShellLocationOpensItsIdListAndGivesNoProcess) {
     EXPECT_EQ(shellRun(globals, {}, "$recycle"), 0u);
     EXPECT_EQ(shellRun(globals, {}, "$elsewhere"), 0u);
     const std::vector<RecordedShellExecute> runs = system.shellExecutes();
     ASSERT_EQ(runs.size(), 2u);
     for (const RecordedShellExecute& run : runs) {
-        EXPECT_EQ(run.mask, ULONG{SEE_MASK_IDLIST | SEE_MASK_FLAG_NO_UI});
-        EXPECT_EQ(run.verb, L"open");
-        EXPECT_EQ(run.file, L"");
+        expectAShellLocationRun(run);
         EXPECT_TRUE(run.idList);
     }
+    // The recycle bin's own list; a name not in the table opens the desktop.
+    const Bytes recycleBin = locationBytes(CSIDL_BITBUCKET);
+    ASSERT_FALSE(recycleBin.empty());
+    ASSERT_NE(recycleBin, locationBytes(CSIDL_DESKTOP));
+    EXPECT_EQ(handedLists, (std::vector<Bytes>{recycleBin, locationBytes(CSIDL_DESKTOP)}));
 }
 
-// Each "$" name opens its own shell location: the list the shell is given is the one the
-// system names for that location.
 struct LocationCase {
     const char* name;
-    const char* item;
+    const char* file;
     int location;
 };
-class ShellLocationTest : public ItemLauncherTest, public ::testing::WithParamInterface<LocationCase> {};
+class ShellLocations : public ShellLocationTest, public ::testing::WithParamInterface<LocationCase> {};
 
-TEST_P(ShellLocationTest, OpensTheListOfItsLocation) {
-    UniqueItemIdList given;
-    system.shellAnswer = [&](SHELLEXECUTEINFOW& info) {
-        if (info.lpIDList != nullptr) given.reset(::ILClone(static_cast<PCIDLIST_ABSOLUTE>(info.lpIDList)));
-        info.hInstApp = reinterpret_cast<HINSTANCE>(std::uintptr_t{42});
-        return true;
-    };
-    UniqueItemIdList expected;
-    ASSERT_EQ(::SHGetFolderLocation(nullptr, GetParam().location, nullptr, 0, expected.put()), S_OK);
-    EXPECT_EQ(launchItem(globals, "null", GetParam().item, "", ""), 1);
-    ASSERT_TRUE(given);
-    EXPECT_TRUE(::ILIsEqual(given.get(), expected.get()));
+// Where the system has no list for a location (Wine has none for the network
+// connections or the common alternate Startup folder), none is handed to the shell.
+TEST_P(ShellLocations, OpenTheIdListOfTheirLocation) {
+    const Bytes expected = locationBytes(GetParam().location);
+    if (GetParam().location != CSIDL_DESKTOP && !expected.empty()) {
+        ASSERT_NE(expected, locationBytes(CSIDL_DESKTOP)) << "the location cannot be told from the desktop";
+    }
+    EXPECT_EQ(shellRun(globals, {}, GetParam().file), 0u);
+    ASSERT_EQ(system.shellExecutes().size(), 1u);
+    expectAShellLocationRun(system.shellExecutes()[0]);
+    EXPECT_EQ(system.shellExecutes()[0].idList, !expected.empty());
+    ASSERT_EQ(handedLists.size(), 1u);
+    EXPECT_EQ(handedLists[0], expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShellLocationTest,
-                         ::testing::Values(LocationCase{"Computer", "$computer", CSIDL_DRIVES},
-                                           LocationCase{"RecycleBin", "$recycle", CSIDL_BITBUCKET},
-                                           LocationCase{"ControlPanel", "$controls", CSIDL_CONTROLS},
-                                           LocationCase{"Network", "$network", CSIDL_NETWORK},
-                                           LocationCase{"Printers", "$printers", CSIDL_PRINTERS},
-                                           LocationCase{"Startup", "$startup", CSIDL_STARTUP},
-                                           LocationCase{"OtherNameIsTheDesktop", "$elsewhere", CSIDL_DESKTOP}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(Names, ShellLocations, ::testing::Values(
+    LocationCase{"Computer", "$computer", CSIDL_DRIVES},
+    LocationCase{"Recycle", "$recycle", CSIDL_BITBUCKET},
+    LocationCase{"Controls", "$controls", CSIDL_CONTROLS},
+    LocationCase{"Connections", "$connections", CSIDL_CONNECTIONS},
+    LocationCase{"Network", "$network", CSIDL_NETWORK},
+    LocationCase{"Printers", "$printers", CSIDL_PRINTERS},
+    LocationCase{"Startup", "$startup", CSIDL_STARTUP},
+    LocationCase{"AltStartup", "$altstartup", CSIDL_COMMON_ALTSTARTUP},
+    LocationCase{"OtherName", "$elsewhere", CSIDL_DESKTOP},
+    LocationCase{"NamesAreCaseSensitive", "$Computer", CSIDL_DESKTOP}),
+    CaseName{});
 
 // The screen command asks the panel to switch the monitors off; nothing else runs.
 TEST_F(ItemLauncherTest, TheScreenOffCommandAsksThePanelToPowerTheMonitorsOff) {

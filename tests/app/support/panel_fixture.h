@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/desktop_parts.h"
 #include "app/startup/launcher_globals.h"
 #include "app/startup/pack_key.h"
 #include "app/windows/launcher_steps.h"
@@ -19,6 +20,7 @@
 #include "app/windows/settings_window.h"
 #include "webview/engine/engine_startup.h"
 #include "tests/app/support/language_pack_fixture.h"
+#include "tests/app/support/recording_tray.h"
 #include "tests/support/engine/engine_control.h"
 #include "tests/support/engine/engine_standin.h"
 #include "tests/support/launcher_system.h"
@@ -69,6 +71,14 @@ protected:
         globals.resourcePack->open(state.appDir + "app.arae", launcherPackKey(), false);
         steps.initKit(globals);
         startWebEngine({.useSettings = true}, programEngine());
+    }
+
+    // Before makePanel: the desktop parts record what their tray calls hand to the shell
+    // (trayNotices) instead of calling it; the notices so far are cleared.
+    void recordTrayCalls() {
+        static_cast<LauncherApplySteps&>(steps.applySteps()).attach(globals);
+        startDesktop(globals, *globals.panelPort, kRecordingTray);
+        trayNotices().clear();
     }
 
     static constexpr const char* kClipboardNotice = "Fn.winEvent.Clipboard();";

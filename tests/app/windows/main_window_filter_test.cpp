@@ -4,14 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "app/config/command_id.h"
+#include "app/config/hot_key_ids.h"
+#include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
+#include "app/desktop/panel_controller.h"
+#include "app/items/dropped_files.h"
 #include "app/windows/ime_result.h"
 #include "app/windows/main_commands.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/drop_handle.h"
+#include "tests/support/menu_chooser.h"
 
 namespace zorv {
 namespace {
@@ -94,18 +102,68 @@ TEST_F(PanelMessages, AnItemHotKeyRunsTheItemsMenuAction) {
 
 TEST_F(PanelMessages, AnItemHotKeyDoesNothingWhileThePageCapturesOrWithoutItsEntry) {
     ASSERT_TRUE(globals.itemHotKeys->load(R"({"101":{"cid":"3","id":"7"}})"));
-    const std::size_t mark = scripts().size();
-    globals.keyCaptures->main.on = 1;
-    EXPECT_EQ(send(WM_HOTKEY, 101), 0);
+    struct Quiet {
+        WPARAM id;
+        bool capture;
+        LRESULT answer;
+    };
+    // Nothing runs in the page, the panel stays as it is, and the entries stay as they were.
+    for (const Quiet c : {Quiet{101, true, 0}, Quiet{150, false, 1}, Quiet{50, false, 0}, Quiet{99, false, 0}}) {
+        globals.keyCaptures->main.on = c.capture ? 1 : 0;
+        const std::size_t mark = scripts().size();
+        control.stubClearCallLog();
+        EXPECT_EQ(send(WM_HOTKEY, c.id), c.answer) << c.id;
+        EXPECT_EQ(scriptsSince(mark), std::vector<std::string>{}) << c.id;
+        EXPECT_TRUE(standIn.calls().empty()) << c.id << ": the engine was asked for " << callNames().front();
+        EXPECT_TRUE(::IsWindowVisible(panel())) << c.id;
+    }
     globals.keyCaptures->main.on = 0;
-    EXPECT_EQ(send(WM_HOTKEY, 150), 1);
-    EXPECT_EQ(send(WM_HOTKEY, 50), 0);
+    EXPECT_EQ(globals.itemHotKeys->toJson(), R"({"101":{"cid":"3","id":"7"}})");
+    const std::size_t mark = scripts().size();
     EXPECT_EQ(send(WM_HOTKEY, 1), 1);
     // Hot key 1 toggles the panel (the page hears of its hiding); no item ran.
+    EXPECT_FALSE(::IsWindowVisible(panel()));
     for (const std::string& script : scriptsSince(mark)) {
         EXPECT_EQ(script.find("Fn.menu.right.run"), std::string::npos) << script;
     }
 }
+
+// While a full-screen program is in front (undisturbed mode counts as one) and
+// "fullScreenMode" is on, no hot key acts: the message goes on to the window.
+struct GuardedHotKeyCase {
+    const char* name;
+    WPARAM id;
+    int fullScreenMode;
+    bool undisturbed;
+    LRESULT answer;
+    bool acts;  // the panel toggles (id 1) or the item runs (id 101)
+};
+class GuardedHotKeys : public PanelMessages, public ::testing::WithParamInterface<GuardedHotKeyCase> {};
+
+TEST_P(GuardedHotKeys, ActOnlyWithoutAFullScreenProgramInFront) {
+    const GuardedHotKeyCase& c = GetParam();
+    ASSERT_TRUE(globals.itemHotKeys->load(R"({"101":{"cid":"3","id":"7"}})"));
+    globals.settings->fullScreenMode = c.fullScreenMode;
+    if (c.undisturbed) runMainCommand(globals, CommandId::UndisturbedMode);
+    ASSERT_EQ(undisturbedModeOn(globals), c.undisturbed);
+    ASSERT_TRUE(::IsWindowVisible(panel()));
+    const std::size_t mark = scripts().size();
+    EXPECT_EQ(send(WM_HOTKEY, c.id), c.answer);
+    if (c.id == 1) {
+        EXPECT_EQ(::IsWindowVisible(panel()) == FALSE, c.acts);
+        return;
+    }
+    const std::vector<std::string> itemRun{"javascript:Fn.menu.right.run({ cid: 3, id: 7, noHide: true });"};
+    EXPECT_EQ(scriptsSince(mark), c.acts ? itemRun : std::vector<std::string>{});
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GuardedHotKeys, ::testing::Values(
+    GuardedHotKeyCase{"PanelKeyHeldBack", 1, 1, true, 0, false},
+    GuardedHotKeyCase{"ItemKeyHeldBack", 101, 1, true, 0, false},
+    GuardedHotKeyCase{"PanelKeyWithTheGuardOff", 1, 0, true, 1, true},
+    GuardedHotKeyCase{"ItemKeyWithTheGuardOff", 101, 0, true, 1, true}),
+    testing_support::CaseName());
 
 // ---- The clipboard watch ----
 
@@ -152,6 +210,60 @@ protected:
 TEST_F(ClipboardChainSharedDesktop, OtherViewersKeepTheirPlace) { EXPECT_EQ(::GetClipboardViewer(), viewer); }
 
 // ---- Other messages ----
+
+TEST_F(PanelMessages, DroppedFilesBecomeItemsOfThePageAndTheDropEnds) {
+    ASSERT_TRUE(scratch.writeFile(L"dropped\\notes.txt", "notes"));
+    const std::wstring file = scratch.pathOf(L"dropped\\notes.txt");
+    const HDROP drop = testing_support::makeDropHandle({file});
+    ASSERT_NE(drop, nullptr);
+    const std::size_t mark = scripts().size();
+    EXPECT_EQ(send(WM_DROPFILES, reinterpret_cast<WPARAM>(drop)), 0);
+    EXPECT_EQ(scriptsSince(mark), (std::vector<std::string>{addIconItemScript("notes", wideToText(file), "", "", "", ""),
+                                                            kConfigSaveScript}));
+    EXPECT_TRUE(testing_support::dropHandleFreed(drop));
+}
+
+// The shell was started again: the panel takes its hot key again.
+class PanelHotKeyAgain : public PanelMessages {
+protected:
+    void SetUp() override {
+        // A combination no other test registers: a global hot key has one owner.
+        cfg = "HotKey=Ctrl+Shift+Alt+F3\r\n";
+        PanelMessages::SetUp();
+    }
+};
+
+TEST_F(PanelHotKeyAgain, TaskbarCreatedRegistersThePanelsHotKeyAgain) {
+    // Registered by the panel's settings apply; given up here, as a lost registration.
+    ASSERT_TRUE(::UnregisterHotKey(panel(), kPanelHotKeyId));
+    send(::RegisterWindowMessageW(L"TaskbarCreated"));
+    EXPECT_TRUE(::UnregisterHotKey(panel(), kPanelHotKeyId)) << "the hot key was not registered again";
+}
+
+// The panel's tray icon, with the tray calls recorded.
+class PanelTray : public PanelFixture {
+protected:
+    void SetUp() override {
+        writeCfg("");
+        recordTrayCalls();
+        ASSERT_EQ(makePanel(), PanelMade::Ready);
+        // The icon is added once the first page was served.
+        ASSERT_TRUE(testing_support::pumpUntil([] { return !testing_support::trayNotices().empty(); }));
+    }
+};
+
+TEST_F(PanelTray, DestroyingThePanelTakesItsIconOutOfTheTray) {
+    const HWND window = panel();
+    ASSERT_EQ(testing_support::trayNotices().back().message, static_cast<DWORD>(NIM_ADD));
+    testing_support::trayNotices().clear();
+    destroyMainWindow();
+    ASSERT_FALSE(::IsWindow(window));
+    const std::vector<testing_support::TrayNotice> notices = testing_support::trayNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].message, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(notices[0].record.hWnd, window);
+    EXPECT_EQ(notices[0].record.uID, 0u);
+}
 
 TEST_F(PanelMessages, ADpiChangeKeepsTheNewDpiAndLeavesThePanelWhereItIs) {
     ASSERT_TRUE(::SetWindowPos(panel(), nullptr, 40, 50, 600, 500, SWP_NOZORDER));
@@ -226,6 +338,84 @@ TEST_F(PanelMessages, ThePanelsTimersAreTakenByIdAndOthersGoOn) {
 TEST_F(PanelMessages, TheTrayCallbackPassesOn) {
     EXPECT_EQ(send(kPanelTrayMessage, 0, WM_LBUTTONDBLCLK), 0);
     EXPECT_TRUE(::IsWindowVisible(panel()));
+}
+
+TEST_F(PanelMessages, ALeftClickOnTheTrayIconTogglesThePanel) {
+    EXPECT_EQ(send(kPanelTrayMessage, 0, WM_LBUTTONUP), 0);
+    EXPECT_FALSE(::IsWindowVisible(panel()));
+    EXPECT_EQ(send(kPanelTrayMessage, 0, WM_LBUTTONUP), 0);
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+}
+
+// The main menu opens at the cursor: its second item (undisturbed mode) is chosen.
+TEST_F(PanelMessagesSharedDesktop, ARightClickOnTheTrayIconOpensTheMainMenu) {
+    const bool before = undisturbedModeOn(globals);
+    {
+        const testing_support::MenuChooser chooser(panel(), 1);
+        EXPECT_EQ(send(kPanelTrayMessage, 0, WM_RBUTTONUP), 0);
+    }
+    pumpMessages();
+    // Run, undisturbed mode, settings, exit.
+    const std::vector<std::wstring>& items = testing_support::MenuChooser::itemsSeen();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[3], L"Exit");
+    EXPECT_EQ(undisturbedModeOn(globals), !before);
+}
+
+// ---- Edge hiding ----
+
+// Holds the panel's edge slide as one that runs holds it.
+class SlideHeld {
+public:
+    explicit SlideHeld(LauncherGlobals& globals) : sliding_(desktopContext(globals)->controller->sliding) {
+        sliding_ = true;
+    }
+    SlideHeld(const SlideHeld&) = delete;
+    SlideHeld& operator=(const SlideHeld&) = delete;
+    ~SlideHeld() { sliding_ = false; }
+
+private:
+    std::atomic<bool>& sliding_;
+};
+
+struct HitTestCase {
+    const char* name;
+    int edgeHide;
+    bool sliding;
+    bool ignored;  // HTNOWHERE: the mouse finds nothing of the panel
+};
+class PanelHitTest : public PanelMessages, public ::testing::WithParamInterface<HitTestCase> {};
+
+TEST_P(PanelHitTest, FindsNothingWhileTheEdgeSlideRuns) {
+    globals.settings->edgeHide = GetParam().edgeHide;
+    RECT rect{};
+    ::GetWindowRect(panel(), &rect);
+    const LPARAM centre = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    std::optional<SlideHeld> slide;
+    if (GetParam().sliding) slide.emplace(globals);
+    const LRESULT hit = send(WM_NCHITTEST, 0, centre);
+    if (GetParam().ignored) {
+        EXPECT_EQ(hit, HTNOWHERE);
+    } else {
+        EXPECT_EQ(hit, HTCLIENT);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelHitTest, ::testing::Values(
+    HitTestCase{"WhileItSlides", 1, true, true},
+    HitTestCase{"EdgeHidingWithoutASlide", 1, false, false},
+    HitTestCase{"ASlideWithEdgeHidingOff", 0, true, false}),
+    testing_support::CaseName());
+
+TEST_F(PanelMessages, MouseLeaveHidesAPanelDockedToAnEdgeIntoIt) {
+    globals.settings->edgeHide = 1;
+    // Neither of the other two reasons to hide holds.
+    globals.settings->hidePanelMouseOut = 0;
+    globals.settings->deskCornerShow = 0;
+    ::SetWindowPos(panel(), nullptr, 0, 100, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    ASSERT_TRUE(isPanelDocked(globals));
+    send(WM_MOUSELEAVE);
+    EXPECT_FALSE(::IsWindowVisible(panel()));
 }
 
 TEST_F(PanelMessages, KillFocusHidesOnlyWithItsSetting) {
@@ -332,6 +522,17 @@ TEST_F(PanelMessages, UndisturbedModeSwitchesOnAndOff) {
     EXPECT_EQ(undisturbedModeOn(globals), !before);
     send(WM_COMMAND, 1007);
     EXPECT_EQ(undisturbedModeOn(globals), before);
+}
+
+TEST_F(PanelMessages, ToggleHidesTheShownAndShowsTheHiddenPanel) {
+    const std::size_t mark = scripts().size();
+    send(WM_COMMAND, 1006);
+    EXPECT_FALSE(::IsWindowVisible(panel()));
+    send(WM_COMMAND, 1006);
+    EXPECT_TRUE(::IsWindowVisible(panel()));
+    // The page hears of each, and is asked for nothing else.
+    EXPECT_EQ(scriptsSince(mark),
+              (std::vector<std::string>{"javascript:Fn.winEvent.hide();", "javascript:Fn.winEvent.show();"}));
 }
 
 TEST_F(PanelMessages, RunAsksThePageForItsModalAction) {

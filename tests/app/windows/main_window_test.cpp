@@ -135,9 +135,7 @@ protected:
     // The panel, with desktop parts whose tray calls are recorded; each record that
     // reaches the "shell" notes whether the page had been served by then.
     PanelMade makeRecordedPanel() {
-        static_cast<LauncherApplySteps&>(steps.applySteps()).attach(globals);
-        startDesktop(globals, *globals.panelPort, testing_support::kRecordingTray);
-        testing_support::trayNotices().clear();
+        recordTrayCalls();
         testing_support::trayWitness() = [this] { return pageServed(); };
         return makePanel();
     }

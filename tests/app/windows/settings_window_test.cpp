@@ -243,12 +243,20 @@ TEST_F(SettingsWindowTest, KeyCaptureTurnsKeysIntoHotKeyTexts) {
     open(96);
     globals.keyCaptures->settings.on = 1;
     const std::size_t before = standIn.scripts(settingsView()).size();
+    control.stubClearCallLog();
     EXPECT_EQ(::SendMessageW(window, WM_SYSKEYDOWN, VK_F5, 0), 0);
     EXPECT_EQ(::SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0), 0);
+    EXPECT_EQ(::SendMessageW(window, WM_CHAR, 'x', 0), 0);
     const std::vector<std::string> all = standIn.scripts(settingsView());
     ASSERT_EQ(all.size(), before + 2);
     EXPECT_EQ(all[before], "javascript:$('input[name=\"HotKey\"]').val('F5');");
     EXPECT_EQ(all[before + 1], "javascript:$('input[name=\"HotKey\"]').val('');");
+    // The keys and the character stopped here: the page got none of them.
+    EXPECT_TRUE(standIn.callsOf("wkeFireKeyDownEvent").empty());
+    EXPECT_TRUE(standIn.callsOf("wkeFireKeyPressEvent").empty());
+    globals.keyCaptures->settings.on = 0;
+    ::SendMessageW(window, WM_CHAR, 'x', 0);
+    EXPECT_EQ(standIn.callsOf("wkeFireKeyPressEvent").size(), 1u) << "the page has its characters again";
 }
 
 }  // namespace
