@@ -11,9 +11,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/bridge/page_replies.h"
 #include "app/config/instance_message.h"
+#include "app/items/store_apps.h"
+#include "app/jobs/scheduled_jobs.h"
 #include "app/startup/instance_guard.h"
 #include "app/windows/launcher_steps.h"
+#include "app/windows/windows_state.h"
 #include "webview/engine/engine_startup.h"
 #include "tests/app/support/language_pack_fixture.h"
 #include "tests/app/support/no_apply_steps.h"
@@ -421,6 +425,69 @@ TEST_F(StartUpTest, TheExitStopsRunningWorkBeforeTheGlobalsGo) {
     EXPECT_FALSE(globals.resourcePack.exists());
     EXPECT_FALSE(globals.languageTexts.exists());
 }
+
+// How many of the globals that the exit destroys in their order of making are left.
+int orderedGlobalsLeft(const LauncherGlobals& g) {
+    const bool left[] = {g.appState.exists(),        g.systemHelper.exists(),   g.settings.exists(),
+                         g.itemHotKeys.exists(),     g.launchJobs.exists(),     g.memoryCache.exists(),
+                         g.resourcePack.exists(),    g.application.exists(),    g.pathMacros.exists(),
+                         g.iniFile.exists(),         g.mainWindow.exists(),     g.windowBounds.exists(),
+                         g.mainWebView.exists(),     g.mainMouseTracking.exists(), g.settingsWindow.exists(),
+                         g.languageTexts.exists(),   g.edgeSnapshotBox.exists(), g.edgeHideWindow.exists(),
+                         g.edgeClipBox.exists(),     g.settingsWebView.exists(), g.timerQueue.exists()};
+    return static_cast<int>(std::count(std::begin(left), std::end(left), true));
+}
+
+// A part's state that tells when it goes.
+template <typename State>
+struct WatchedState : State {
+    using State::State;
+    std::function<void()> gone;
+    ~WatchedState() {
+        if (gone) gone();
+    }
+};
+
+// Fills the globals' slot of the part's state with one that tells when it goes (made
+// from value-initialised arguments of the types given).
+template <typename State, auto Slot, typename... Made>
+void watchPartState(LauncherGlobals& globals, std::function<void()> gone) {
+    (globals.*Slot).template makeAs<WatchedState<State>>(Made{}...).gone = std::move(gone);
+}
+
+struct PartStateCase {
+    const char* name;
+    void (*watch)(LauncherGlobals& globals, std::function<void()> gone);
+    // Goes after the hot-key capture's texts too.
+    bool afterKeyCaptures;
+};
+
+class PartStateAtTheExit : public StartUpTest, public ::testing::WithParamInterface<PartStateCase> {};
+
+// The exit stops the running work first; the parts' state then goes last, after the
+// globals that are destroyed in their order of making.
+TEST_P(PartStateAtTheExit, GoesAfterTheGlobals) {
+    LauncherGlobals globals(system, steps.applySteps());
+    int left = -1;
+    bool keyCapturesLeft = true;
+    GetParam().watch(globals, [&] {
+        left = orderedGlobalsLeft(globals);
+        keyCapturesLeft = globals.keyCaptures.exists();
+    });
+    programExit(globals);
+    EXPECT_EQ(left, 0);
+    if (GetParam().afterKeyCaptures) {
+        EXPECT_FALSE(keyCapturesLeft);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartStateAtTheExit, ::testing::Values(
+    PartStateCase{"StoreAppScanner", &watchPartState<StoreAppScanner, &LauncherGlobals::storeAppScanner>, true},
+    PartStateCase{"Windows", &watchPartState<WindowsState, &LauncherGlobals::windows>, false},
+    PartStateCase{"PageReplies", &watchPartState<PageReplies, &LauncherGlobals::pageReplies>, false},
+    PartStateCase{"ScheduledJobs", &watchPartState<ScheduledJobs, &LauncherGlobals::scheduledJobs, JobContext>,
+                  false}),
+    testing_support::CaseName());
 
 // The exit ends by giving back the foundation's own buffers; a whole start after it still
 // opens the pack and reads its JSON, so nothing the foundation needs was taken away.
