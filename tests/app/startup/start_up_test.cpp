@@ -18,7 +18,6 @@
 #include "app/startup/instance_guard.h"
 #include "app/windows/launcher_steps.h"
 #include "app/windows/windows_state.h"
-#include "webview/engine/engine_startup.h"
 #include "tests/app/support/language_pack_fixture.h"
 #include "tests/app/support/no_apply_steps.h"
 #include "tests/support/case_name.h"
@@ -118,9 +117,11 @@ TEST_F(StartUpTest, FillsTheStateFromTheProgramsFolderAndTheSystem) {
     EXPECT_EQ(system.gdiplusStarts(), std::vector<std::uint32_t>{1});
 }
 
-TEST_F(StartUpTest, WithoutAPackTheOnlyOutputIsThePackFailBoxAndANonZeroCode) {
+// The box is what tells of the failure: the process ends with 0, as every path that
+// ends the launcher itself does.
+TEST_F(StartUpTest, WithoutAPackTheOnlyOutputIsThePackFailBoxAndTheCodeIsZero) {
     const auto before = contents();
-    EXPECT_EQ(start(system, steps), kExitPackFailed);
+    EXPECT_EQ(start(system, steps), 0);
     const auto boxes = system.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, nullptr);
@@ -136,8 +137,9 @@ TEST_F(StartUpTest, WithoutAPackTheOnlyOutputIsThePackFailBoxAndANonZeroCode) {
 
 TEST_F(StartUpTest, ADamagedPackFailsToo) {
     ASSERT_TRUE(scratch.writeFile(L"program\\app.arae", std::string(200, 'x')));
-    EXPECT_EQ(start(system, steps), kExitPackFailed);
+    EXPECT_EQ(start(system, steps), 0);
     EXPECT_EQ(system.boxes().size(), 1u);
+    EXPECT_TRUE(steps.steps.empty());
 }
 
 TEST_F(StartUpTest, DebugModeStartsWithoutThePackAndReadsTheFolder) {
@@ -224,14 +226,26 @@ TEST_F(StartUpTest, TheIconExportWritesThePngAndEnds) {
     EXPECT_EQ(steps.steps, kWholeStart);
 }
 
-TEST_F(StartUpTest, TheIconExportWritesNothingAndFailsWhenThereIsNoIcon) {
+// No icon is an empty file, replacing what was there, and the code 0: the export's
+// caller takes an empty file as no icon.
+TEST_F(StartUpTest, TheIconExportWithoutAnIconWritesAnEmptyFileAndEndsWithZero) {
     ASSERT_TRUE(scratch.writeFile(L"program\\out.png", "old"));
     system.arguments = {L"createCacheIcon", L"missing.exe", system.programFolder() + L"\\out.png"};
-    EXPECT_EQ(start(system, steps), kExitNoIcon);
-    EXPECT_EQ(scratch.readFile(L"program\\out.png"), Bytes({'o', 'l', 'd'}));
+    EXPECT_EQ(start(system, steps), 0);
+    ASSERT_TRUE(::PathFileExistsW((system.programFolder() + L"\\out.png").c_str()));
+    EXPECT_EQ(scratch.readFile(L"program\\out.png"), Bytes{});
     system.arguments[2] = system.programFolder() + L"\\new.png";
-    EXPECT_EQ(start(system, steps), kExitNoIcon);
-    EXPECT_FALSE(::PathFileExistsW((system.programFolder() + L"\\new.png").c_str()));
+    EXPECT_EQ(start(system, steps), 0);
+    ASSERT_TRUE(::PathFileExistsW((system.programFolder() + L"\\new.png").c_str()));
+    EXPECT_EQ(scratch.readFile(L"program\\new.png"), Bytes{});
+    EXPECT_TRUE(steps.steps.empty());
+}
+
+// A file that cannot be written is not reported as written.
+TEST_F(StartUpTest, TheIconExportThatCannotWriteItsFileEndsWithItsCode) {
+    steps.png = Bytes{0x89, 'P', 'N', 'G'};
+    system.arguments = {L"createCacheIcon", L"C:\\a.exe,2", system.programFolder() + L"\\no folder\\out.png"};
+    EXPECT_EQ(start(system, steps), kExitIconNotWritten);
     EXPECT_TRUE(steps.steps.empty());
 }
 
@@ -551,30 +565,27 @@ protected:
     const EngineLibrary engine{testing_support::StandInEngine::besideProgram(L"mb.dll")};
 };
 
-TEST_F(EngineStartTest, TheEngineStartsOnceWithItsSettingsBlockBeforeThePanel) {
+// The engine is the panel's to start (its creation handler, after the settings apply):
+// the start-up up to the panel step asks the engine for nothing.
+TEST_F(EngineStartTest, TheStartUpLeavesTheEngineToThePanel) {
     writeDebugCfg();
-    std::size_t startsAtPanel = 0;
+    std::size_t callsAtPanel = 1;
     steps.panel = [&](LauncherGlobals&) {
-        startsAtPanel = callsOf("wkeInitializeEx");
-        // The panel's own view start then finds the engine running.
-        startWebEngine({}, engine);
+        callsAtPanel = standIn.calls().size();
         return 0;
     };
     EXPECT_EQ(start(system, steps), 0);
-    EXPECT_EQ(startsAtPanel, 1u);
-    EXPECT_EQ(callsOf("wkeInitializeEx"), 1u);
+    EXPECT_EQ(steps.steps, kWholeStart);
+    EXPECT_EQ(callsAtPanel, 0u);
+    EXPECT_EQ(callsOf("wkeInitializeEx"), 0u);
     EXPECT_EQ(callsOf("wkeInitialize"), 0u);
-    std::vector<unsigned char> expected(212, 0);
-    expected[208] = 4;
-    EXPECT_EQ(settingsBlock(), expected);
-    EXPECT_NE(tabKeyHookHandle(), nullptr);
-    // The globals' web views had no view; going, they asked the engine for nothing.
-    EXPECT_EQ(callsOf("wkeDestroyWebView"), 0u);
+    EXPECT_EQ(settingsBlock(), std::vector<unsigned char>{});
     EXPECT_TRUE(standIn.violations().empty());
 }
 
 TEST_F(EngineStartTest, NeitherAFailedPackNorASecondStartStartsTheEngine) {
-    EXPECT_EQ(start(system, steps), kExitPackFailed);
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(system.boxes().size(), 1u);
     EXPECT_TRUE(standIn.calls().empty());
 
     writeDebugCfg();
@@ -598,17 +609,30 @@ TEST_F(StartUpTest, TheKitStepStartsTheKitWithTheProgramsOwnModule) {
     EXPECT_FALSE(globals.application.exists());
 }
 
-// The launcher's windows are web views: its kit start sets up no ActiveX hosting, so
-// atl.dll is not loaded at start.
-TEST_F(StartUpTest, TheKitStepSetsUpNoActiveXHosting) {
-    ASSERT_EQ(::GetModuleHandleW(L"atl.dll"), nullptr);
-    LauncherStartupSteps real;
-    LauncherGlobals globals(system, real.applySteps());
-    real.initKit(globals);
-    EXPECT_EQ(::GetModuleHandleW(L"atl.dll"), nullptr);
+// The common control classes each kit start asked for (dwICC), and the record's size.
+std::vector<std::pair<DWORD, DWORD>>& commonControlStarts() {
+    static std::vector<std::pair<DWORD, DWORD>> starts;
+    return starts;
+}
+BOOL WINAPI recordCommonControlStart(const INITCOMMONCONTROLSEX* request) {
+    commonControlStarts().emplace_back(request->dwSize, request->dwICC);
+    return TRUE;
+}
+
+// The kit starts as a kit start with no arguments does: ActiveX hosting (the host
+// window class registered) and every common control class.
+TEST_F(StartUpTest, TheKitStepStartsActiveXHostingAndEveryCommonControlClass) {
     WNDCLASSEXW host{};
     host.cbSize = sizeof host;
-    EXPECT_FALSE(::GetClassInfoExW(nullptr, L"AtlAxWin", &host)) << "ActiveX hosting was set up";
+    ASSERT_FALSE(::GetClassInfoExW(nullptr, L"AtlAxWin", &host)) << "hosting was there before the kit step";
+    LauncherStartupSteps real;
+    LauncherGlobals globals(system, real.applySteps());
+    *globals.application = UiApplication(&::GetModuleFileNameW, &recordCommonControlStart);
+    commonControlStarts().clear();
+    real.initKit(globals);
+    EXPECT_TRUE(::GetClassInfoExW(nullptr, L"AtlAxWin", &host)) << "ActiveX hosting was not set up";
+    EXPECT_EQ(commonControlStarts(),
+              (std::vector<std::pair<DWORD, DWORD>>{{DWORD{sizeof(INITCOMMONCONTROLSEX)}, DWORD{0xFFFF}}}));
     programExit(globals);
 }
 
