@@ -3,33 +3,11 @@
 #include <shlwapi.h>
 
 #include "app/config/device_names.h"
-#include "foundation/system/unique_handle.h"
 
 namespace zorv {
 namespace {
 
 constexpr std::wstring_view kForbiddenInFileNames = L"\\/:*?\"<>|";
-
-bool equalIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                                          static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-// This instance's links in the folder whose names are not `keep`.
-void removeOtherShortcuts(const std::wstring& folder, std::wstring_view suffix, std::wstring_view keep) {
-    WIN32_FIND_DATAW found{};
-    UniqueFindHandle search(::FindFirstFileW((folder + L"\\*" + std::wstring(suffix)).c_str(), &found));
-    if (!search) return;
-    do {
-        const std::wstring_view name = found.cFileName;
-        // The search also matches short names, so the long name is checked again.
-        if (name.size() < suffix.size() || !equalIgnoringCase(name.substr(name.size() - suffix.size()), suffix) ||
-            equalIgnoringCase(name, keep) || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            continue;
-        }
-        ::DeleteFileW((folder + L"\\" + std::wstring(name)).c_str());
-    } while (::FindNextFileW(search.get(), &found));
-}
 
 }  // namespace
 
@@ -50,7 +28,6 @@ bool applyStartupShortcut(const SystemCalls& calls, const AppState& state, bool 
     // ("CON.x_<key>.lnk" is the console) can hold no link, and the old ones stay.
     const bool device = isDeviceName(wideToText(name));
     if (device && autoStart) return false;
-    removeOtherShortcuts(folder, L"_" + textToWide(state.instanceKey) + L".lnk", name);
     if (!autoStart) {
         if (!device) ::DeleteFileW(path.c_str());
         return true;

@@ -17,7 +17,7 @@ class DesktopParts {
 public:
     // The context over the globals' state, settings, calls, timer queue, running work,
     // texts and edge-window objects, with the port into the panel and the tray calls
-    // (both outlive the parts: the globals destroy the parts first).
+    // (both outlive the parts).
     DesktopParts(LauncherGlobals& globals, PanelPort& port, const TrayCalls& tray);
     DesktopParts(const DesktopParts&) = delete;
     DesktopParts& operator=(const DesktopParts&) = delete;

@@ -1,12 +1,11 @@
-// The launcher's exit codes: 0 for a normal end, the icon export and a second start; a
-// start that cannot go on ends with one of these.
+// The launcher's exit codes. Every way the launcher ends by itself gives 0: a normal end,
+// the icon export, a second start, and the starts that cannot go on (no pack, no web
+// view), whose box has told the user. Only these do not:
 #pragma once
 
 namespace zorv {
 
-inline constexpr int kExitPackFailed = 1;
-inline constexpr int kExitWebViewFailed = 2;  // the panel's runPanel, when the main web view cannot be made
 inline constexpr int kExitUnexpected = 3;  // an exception reached the process's entry
-inline constexpr int kExitNoIcon = 4;  // the icon export found no icon or could not write it
+inline constexpr int kExitIconNotWritten = 4;  // the icon export could not write its file
 
 }  // namespace zorv

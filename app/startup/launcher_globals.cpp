@@ -39,15 +39,11 @@ LauncherGlobals::~LauncherGlobals() {
 }
 
 void LauncherGlobals::destroyGlobals() {
-    // What refers to the others goes first: the parts' own state, last made first.
-    windows.destroy();
-    desktop.destroy();
-    storeAppScanner.destroy();
-    pageReplies.destroy();
-    scheduledJobs.destroy();
-    launchJobState.destroy();
+    // The launcher's own helpers first: their going reads the state (the applier kills its
+    // pending timer on the panel).
     settingsApplier.destroy();
     settingsFile.destroy();
+    // The global objects in their order of making.
     appState.destroy();
     systemHelper.destroy();
     settings.destroy();
@@ -70,7 +66,16 @@ void LauncherGlobals::destroyGlobals() {
     settingsWebView.destroy();
     timerQueue.destroy();
     runningWork.destroy();
+    // Last the parts' own state, last made first; the running work that used it was
+    // stopped before anything here went. The hot-key capture's, the Store-app scanner's
+    // and the launch threads' (the open-location job's) end the exit.
+    windows.destroy();
+    desktop.destroy();
+    pageReplies.destroy();
+    scheduledJobs.destroy();
     keyCaptures.destroy();
+    storeAppScanner.destroy();
+    launchJobState.destroy();
 }
 
 }  // namespace zorv

@@ -1,7 +1,8 @@
 // The launcher's global objects: made in a fixed order before any other launcher code
 // runs, living until the exit, and destroyed by destroyGlobals in the same order (the
-// order the launcher has always freed them in). Plain global words of other parts
-// (handles, flags, saved window procedures) live with the part that owns them.
+// order the launcher has always freed them in), the parts' own state last. Plain global
+// words of other parts (handles, flags, saved window procedures) live with the part that
+// owns them.
 #pragma once
 
 #include <windows.h>
@@ -56,7 +57,8 @@ private:
 // The state of one part of the launcher above the start-up (the desktop triggers, the
 // launch threads, ...): the part makes it in its start-up step and names its type here
 // only by a forward declaration, so this header includes nothing of the parts above it.
-// The part hands its own deleter in with the object; the exit destroys it.
+// The part hands its own deleter in with the object; the exit destroys it, after the
+// global objects (what it runs is stopped before any of them goes).
 template <typename T>
 class PartState {
 public:
@@ -120,7 +122,9 @@ public:
     LauncherGlobals& operator=(const LauncherGlobals&) = delete;
 
     // destroyGlobals: the launcher's own helpers that refer to the others first, then
-    // every object in the order of making.
+    // every object in the order of making, then the parts' state (last made first), the
+    // hot-key capture, the Store-app scanner and the launch threads last. The running
+    // work is stopped before (programExit).
     void destroyGlobals();
 
     const SystemCalls& calls;

@@ -9,7 +9,6 @@
 #include "foundation/system/folders.h"
 #include "foundation/system/release_globals.h"
 #include "foundation/system/whole_file.h"
-#include "webview/engine/engine_startup.h"
 
 namespace zorv {
 namespace {
@@ -52,10 +51,10 @@ std::optional<int> runIconExportMode(const SystemCalls& calls, StartupSteps& ste
     const std::vector<std::wstring> arguments = calls.commandLineArguments();
     if (arguments.size() != 3 || arguments[0] != kIconExportCommand) return std::nullopt;
     calls.startGdiplus(kGdiplusVersion);
-    // No icon is no file: the parent that waits for this run takes a file as success.
+    // No icon is an empty file (the resource server takes no content as no icon); a
+    // file that could not be written is not reported as written.
     const Bytes png = steps.iconSpecToPng(wideToText(arguments[1]));
-    if (png.empty() || !writeWholeFile(arguments[2], png)) return kExitNoIcon;
-    return 0;
+    return writeWholeFile(arguments[2], png) ? 0 : kExitIconNotWritten;
 }
 
 int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
@@ -89,17 +88,13 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
     const bool debug = flagValue(settingsFile.readSetting("debug", "0")) != 0;
     if (!globals.resourcePack->open(state.appDir + "app.arae", launcherPackKey(), debug)) {
         calls.messageBox(nullptr, textToWide(kPackFailText), std::wstring(), MB_OK);
-        return kExitPackFailed;
+        return 0;
     }
 
     // The special icons are made when the page first asks for one, not here.
     state.specialIcons.setMaker(
         [&steps](const std::string& specification) { return steps.iconSpecToPng(specification); });
     steps.initKit(globals);
-    // The engine runs before the panel makes its web view: started here once, with the
-    // settings block, on this (the user-interface) thread, which gets the Tab-key hook.
-    // Every later start (the views' own) finds it running and does nothing.
-    startWebEngine({.useSettings = true}, calls.webEngine());
     return steps.runPanel(globals);
 }
 

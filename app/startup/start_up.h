@@ -29,12 +29,14 @@ public:
     // The PNG image of an icon specification (the icon export mode writes it, and the
     // special icons are made with it on their first request).
     virtual Bytes iconSpecToPng(const std::string& specification) = 0;
-    // The window kit's start (window registry, GDI+) and the parts' own state.
+    // The window kit's start (window registry, GDI+, ActiveX hosting, the common
+    // controls) and the parts' own state.
     virtual void initKit(LauncherGlobals& globals) = 0;
-    // Creates the panel (which loads and applies the settings) and runs the message loop
-    // on it; the exit code once the loop has ended (kExitWebViewFailed when the main web
-    // view could not be made). Ways of ending from inside the loop (the exit command)
-    // end the loop, so that the exit runs here in its order.
+    // Creates the panel (which loads and applies the settings, starts the web engine and
+    // makes its web view) and runs the message loop on it; the exit code once the loop
+    // has ended (0, also when the panel or its web view could not be made, which a box
+    // has told). Ways of ending from inside the loop (the exit command) end the loop, so
+    // that the exit runs here in its order.
     virtual int runPanel(LauncherGlobals& globals) = 0;
 };
 
@@ -50,9 +52,9 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps);
 void programExit(LauncherGlobals& globals);
 
 // When the arguments are exactly "createCacheIcon" (this letter case), an icon
-// specification and an output path: starts GDI+, writes the icon's PNG to the path and
-// gives the exit code 0; without an icon it writes nothing and gives kExitNoIcon.
-// Nothing otherwise.
+// specification and an output path: starts GDI+, writes the icon's PNG to the path (an
+// empty file when there is no icon) and gives the exit code 0, or kExitIconNotWritten
+// when the file could not be written. Nothing otherwise.
 std::optional<int> runIconExportMode(const SystemCalls& calls, StartupSteps& steps);
 
 }  // namespace zorv

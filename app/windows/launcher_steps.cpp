@@ -77,9 +77,10 @@ void LauncherStartupSteps::initKit(LauncherGlobals& globals) {
     startLaunchJobs(globals);
     startScheduledJobs(globals);
     startPageReplies(globals);
-    // The launcher's windows are web views: it hosts no ActiveX control and makes no
-    // common control, so neither atl.dll nor comctl32 is loaded for them at start.
-    globals.application->init(nullptr, false, kNoCommonControls);
+    // The kit's whole start: registry, module, GDI+, ActiveX hosting and every common
+    // control class. atl.dll and comctl32 are loaded by the kit from the system folder
+    // here, not by the loader: the program's imports stay without them.
+    globals.application->init();
     startLauncherDesktop(globals);
 }
 

@@ -34,8 +34,9 @@ class LauncherStartupSteps final : public StartupSteps {
 public:
     SettingsApplySteps& applySteps() override { return applySteps_; }
     Bytes iconSpecToPng(const std::string& specification) override;
-    // The window kit's registry, module and GDI+ (no ActiveX hosting, no common
-    // controls); and the launch jobs', scheduled jobs', page replies' and desktop's state.
+    // The window kit's start with its defaults (registry, module, GDI+, ActiveX hosting,
+    // every common control class); and the launch jobs', scheduled jobs', page replies'
+    // and desktop's state.
     void initKit(LauncherGlobals& globals) override;
     // The panel and its message loop.
     int runPanel(LauncherGlobals& globals) override;

@@ -12,7 +12,6 @@
 #include "app/desktop/desktop_parts.h"
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
-#include "app/startup/exit_codes.h"
 #include "app/startup/launcher_globals.h"
 #include "app/windows/launcher_ports.h"
 #include "app/windows/main_commands.h"
@@ -196,13 +195,14 @@ void destroyMainWindow() {
 
 int createMainWindow(LauncherGlobals& globals) {
     const PanelMade made = makeMainWindow(globals);
+    // A panel that could not be made ends the program, with 0 as every way that ends it
+    // does: the box has told the user.
     if (made != PanelMade::Ready) reportPanelFailure(globals, made);
-    int code = made == PanelMade::Ready ? 0 : kExitWebViewFailed;
     if (made == PanelMade::Ready) globals.application->run(*globals.mainWindow, false);
     // Both windows' kit objects go before the globals they were made with.
     destroySettingsWindow();
     destroyMainWindow();
-    return code;
+    return 0;
 }
 
 void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
@@ -239,8 +239,9 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     panel.move(place.bounds.left, place.bounds.top, place.bounds.width, place.bounds.height);
 
     globals.settingsApplier->loadAndApplySettings();
-    // Started already by the start-up, with its settings: this finds it running.
-    startWebEngine({}, globals.calls.webEngine());
+    // The engine's one start, with its settings block, on this (the user-interface)
+    // thread, which gets its Tab-key hook; the views' own starts find it running.
+    startWebEngine({.useSettings = true}, globals.calls.webEngine());
     WebViewHost& view = *globals.mainWebView;
     if (!view.createView(window, true)) {
         globals.windows->panel.webViewFailed = true;

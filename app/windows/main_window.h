@@ -23,7 +23,8 @@ namespace zorv {
 class LauncherGlobals;
 class UiWindow;
 
-// Makes the panel and runs the message loop on it; returns when the loop ends.
+// Makes the panel and runs the message loop on it; 0 when the loop ends, or after the
+// box that says the panel could not be made.
 int createMainWindow(LauncherGlobals& globals);
 void setTopmost(HWND window, bool on);
 void moveWindowTo(HWND window, int x, int y);

@@ -283,16 +283,23 @@ TEST_F(SettingsApplyTest, StartWithWindowsOffDeletesTheShortcut) {
     EXPECT_TRUE(system.boxes().empty());
 }
 
-TEST_F(SettingsApplyTest, RenamingWinNameLeavesOnlyTheShortcutOfTheNewName) {
+// Each name has its shortcut: a new "winName" makes a second one and the old one stays,
+// also when start with Windows is then turned off (that deletes the current name's only).
+TEST_F(SettingsApplyTest, RenamingWinNameMakesASecondShortcutAndTheOldOneStays) {
     applier.loadAndApplySettings();
-    // A copy of the program in another folder has another key: its shortcut stays.
-    const std::wstring otherInstance = system.startupFolderPath() + L"\\Zorv_1234ABCD.lnk";
-    ASSERT_TRUE(writeWholeFile(otherInstance, ByteView()));
+    ASSERT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
     writeCfg("winName=Launcher\r\n");
     applier.loadAndApplySettings();
-    EXPECT_FALSE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
+    EXPECT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
     EXPECT_TRUE(::PathFileExistsW(shortcutPath("Launcher").c_str()));
-    EXPECT_TRUE(::PathFileExistsW(otherInstance.c_str()));
+    ASSERT_EQ(system.links().size(), 2u);
+    EXPECT_EQ(system.links()[1].linkPath, shortcutPath("Launcher"));
+
+    writeCfg("winName=Launcher\r\nautoStart=0\r\n");
+    applier.loadAndApplySettings();
+    EXPECT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
+    EXPECT_FALSE(::PathFileExistsW(shortcutPath("Launcher").c_str()));
+    EXPECT_TRUE(system.boxes().empty());
 }
 
 TEST_F(SettingsApplyTest, AFailedShortcutIsReportedOnEachApply) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "foundation/system/child_process.h"
-#include "app/startup/start_up.h"
 #include "tests/app/items/icon_launcher_fixture.h"
 
 namespace zorv {
@@ -40,11 +39,13 @@ TEST_F(IconExportTest, TheChildWritesThePngOfTheSpecification) {
     EXPECT_EQ(pngSize(scratch.readFile(L"out folder\\notepad.png")), std::make_pair(48u, 48u));
 }
 
-TEST_F(IconExportTest, WithoutAnIconTheChildWritesNothingAndFails) {
+// No icon is an empty file and the code 0; the resource server takes an empty file as no icon.
+TEST_F(IconExportTest, WithoutAnIconTheChildWritesAnEmptyFileAndEndsWithZero) {
     ASSERT_TRUE(copied);
     const std::wstring output = scratch.pathOf(L"none.png");
-    EXPECT_EQ(exportIcon("x|" + scratch.textPathOf(L"missing.png"), output), DWORD{kExitNoIcon});
-    EXPECT_EQ(::GetFileAttributesW(output.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(exportIcon("x|" + scratch.textPathOf(L"missing.png"), output), 0u);
+    ASSERT_NE(::GetFileAttributesW(output.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(scratch.readFile(L"none.png"), Bytes{});
 }
 
 // A folder path that ends in a backslash reaches the child as it was given.

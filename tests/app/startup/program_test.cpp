@@ -112,7 +112,7 @@ TEST_F(ProgramTest, ASecondStartShowsTheRunningPanelEndsWithZeroAndWritesNothing
     EXPECT_EQ(contents(), before);
 }
 
-TEST_F(ProgramTest, WithoutAPackItShowsPackFailAndEndsWithANonZeroCode) {
+TEST_F(ProgramTest, WithoutAPackItShowsPackFailAndEndsWithZero) {
     ASSERT_TRUE(copied);
     std::wstring boxText;
     const long code = run([&](DWORD process) {
@@ -128,12 +128,12 @@ TEST_F(ProgramTest, WithoutAPackItShowsPackFailAndEndsWithANonZeroCode) {
         }
     });
     EXPECT_EQ(boxText, L"pack fail");
-    EXPECT_EQ(code, kExitPackFailed);
+    EXPECT_EQ(code, 0);
     EXPECT_FALSE(::PathFileExistsW(scratch.pathOf(L"cfg.ini").c_str()));
 }
 
-// With its pack and its engine the program runs its whole start-up (the engine started
-// with its settings block), its panel and its exit, touching only the web views' folder. A box or a hang in either would keep it from ending with 0 in
+// With its pack and its engine the program runs its whole start-up, its panel (which
+// starts the engine with its settings block) and its exit, touching only the web views' folder. A box or a hang in either would keep it from ending with 0 in
 // time.
 TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
     ASSERT_TRUE(copied);
@@ -157,7 +157,7 @@ TEST_F(ProgramTest, WithItsPackAndEngineItStartsAndExitsWithZero) {
 }
 
 // Without an engine beside it the panel gets no web view: the program says so in a box
-// and ends with its code.
+// and ends with 0, as every path that ends it does.
 TEST_F(ProgramTest, InDebugModeItStartsWithoutAPackAndEndsWhenThePanelGetsNoWebView) {
     ASSERT_TRUE(copied);
     ASSERT_TRUE(scratch.writeFile(L"cfg.ini", "[cfg]\r\ndebug=1\r\nautoStart=0\r\n"));
@@ -173,7 +173,7 @@ TEST_F(ProgramTest, InDebugModeItStartsWithoutAPackAndEndsWhenThePanelGetsNoWebV
         }
     });
     EXPECT_TRUE(boxShown);
-    EXPECT_EQ(code, kExitWebViewFailed);
+    EXPECT_EQ(code, 0);
     EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"temp\\miniblink").c_str()));
 }
 

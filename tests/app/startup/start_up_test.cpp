@@ -11,10 +11,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/bridge/page_replies.h"
 #include "app/config/instance_message.h"
+#include "app/items/store_apps.h"
+#include "app/jobs/scheduled_jobs.h"
 #include "app/startup/instance_guard.h"
 #include "app/windows/launcher_steps.h"
-#include "webview/engine/engine_startup.h"
+#include "app/windows/windows_state.h"
 #include "tests/app/support/language_pack_fixture.h"
 #include "tests/app/support/no_apply_steps.h"
 #include "tests/support/case_name.h"
@@ -114,9 +117,11 @@ TEST_F(StartUpTest, FillsTheStateFromTheProgramsFolderAndTheSystem) {
     EXPECT_EQ(system.gdiplusStarts(), std::vector<std::uint32_t>{1});
 }
 
-TEST_F(StartUpTest, WithoutAPackTheOnlyOutputIsThePackFailBoxAndANonZeroCode) {
+// The box is what tells of the failure: the process ends with 0, as every path that
+// ends the launcher itself does.
+TEST_F(StartUpTest, WithoutAPackTheOnlyOutputIsThePackFailBoxAndTheCodeIsZero) {
     const auto before = contents();
-    EXPECT_EQ(start(system, steps), kExitPackFailed);
+    EXPECT_EQ(start(system, steps), 0);
     const auto boxes = system.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, nullptr);
@@ -132,8 +137,9 @@ TEST_F(StartUpTest, WithoutAPackTheOnlyOutputIsThePackFailBoxAndANonZeroCode) {
 
 TEST_F(StartUpTest, ADamagedPackFailsToo) {
     ASSERT_TRUE(scratch.writeFile(L"program\\app.arae", std::string(200, 'x')));
-    EXPECT_EQ(start(system, steps), kExitPackFailed);
+    EXPECT_EQ(start(system, steps), 0);
     EXPECT_EQ(system.boxes().size(), 1u);
+    EXPECT_TRUE(steps.steps.empty());
 }
 
 TEST_F(StartUpTest, DebugModeStartsWithoutThePackAndReadsTheFolder) {
@@ -220,14 +226,26 @@ TEST_F(StartUpTest, TheIconExportWritesThePngAndEnds) {
     EXPECT_EQ(steps.steps, kWholeStart);
 }
 
-TEST_F(StartUpTest, TheIconExportWritesNothingAndFailsWhenThereIsNoIcon) {
+// No icon is an empty file, replacing what was there, and the code 0: the export's
+// caller takes an empty file as no icon.
+TEST_F(StartUpTest, TheIconExportWithoutAnIconWritesAnEmptyFileAndEndsWithZero) {
     ASSERT_TRUE(scratch.writeFile(L"program\\out.png", "old"));
     system.arguments = {L"createCacheIcon", L"missing.exe", system.programFolder() + L"\\out.png"};
-    EXPECT_EQ(start(system, steps), kExitNoIcon);
-    EXPECT_EQ(scratch.readFile(L"program\\out.png"), Bytes({'o', 'l', 'd'}));
+    EXPECT_EQ(start(system, steps), 0);
+    ASSERT_TRUE(::PathFileExistsW((system.programFolder() + L"\\out.png").c_str()));
+    EXPECT_EQ(scratch.readFile(L"program\\out.png"), Bytes{});
     system.arguments[2] = system.programFolder() + L"\\new.png";
-    EXPECT_EQ(start(system, steps), kExitNoIcon);
-    EXPECT_FALSE(::PathFileExistsW((system.programFolder() + L"\\new.png").c_str()));
+    EXPECT_EQ(start(system, steps), 0);
+    ASSERT_TRUE(::PathFileExistsW((system.programFolder() + L"\\new.png").c_str()));
+    EXPECT_EQ(scratch.readFile(L"program\\new.png"), Bytes{});
+    EXPECT_TRUE(steps.steps.empty());
+}
+
+// A file that cannot be written is not reported as written.
+TEST_F(StartUpTest, TheIconExportThatCannotWriteItsFileEndsWithItsCode) {
+    steps.png = Bytes{0x89, 'P', 'N', 'G'};
+    system.arguments = {L"createCacheIcon", L"C:\\a.exe,2", system.programFolder() + L"\\no folder\\out.png"};
+    EXPECT_EQ(start(system, steps), kExitIconNotWritten);
     EXPECT_TRUE(steps.steps.empty());
 }
 
@@ -422,6 +440,69 @@ TEST_F(StartUpTest, TheExitStopsRunningWorkBeforeTheGlobalsGo) {
     EXPECT_FALSE(globals.languageTexts.exists());
 }
 
+// How many of the globals that the exit destroys in their order of making are left.
+int orderedGlobalsLeft(const LauncherGlobals& g) {
+    const bool left[] = {g.appState.exists(),        g.systemHelper.exists(),   g.settings.exists(),
+                         g.itemHotKeys.exists(),     g.launchJobs.exists(),     g.memoryCache.exists(),
+                         g.resourcePack.exists(),    g.application.exists(),    g.pathMacros.exists(),
+                         g.iniFile.exists(),         g.mainWindow.exists(),     g.windowBounds.exists(),
+                         g.mainWebView.exists(),     g.mainMouseTracking.exists(), g.settingsWindow.exists(),
+                         g.languageTexts.exists(),   g.edgeSnapshotBox.exists(), g.edgeHideWindow.exists(),
+                         g.edgeClipBox.exists(),     g.settingsWebView.exists(), g.timerQueue.exists()};
+    return static_cast<int>(std::count(std::begin(left), std::end(left), true));
+}
+
+// A part's state that tells when it goes.
+template <typename State>
+struct WatchedState : State {
+    using State::State;
+    std::function<void()> gone;
+    ~WatchedState() {
+        if (gone) gone();
+    }
+};
+
+// Fills the globals' slot of the part's state with one that tells when it goes (made
+// from value-initialised arguments of the types given).
+template <typename State, auto Slot, typename... Made>
+void watchPartState(LauncherGlobals& globals, std::function<void()> gone) {
+    (globals.*Slot).template makeAs<WatchedState<State>>(Made{}...).gone = std::move(gone);
+}
+
+struct PartStateCase {
+    const char* name;
+    void (*watch)(LauncherGlobals& globals, std::function<void()> gone);
+    // Goes after the hot-key capture's texts too.
+    bool afterKeyCaptures;
+};
+
+class PartStateAtTheExit : public StartUpTest, public ::testing::WithParamInterface<PartStateCase> {};
+
+// The exit stops the running work first; the parts' state then goes last, after the
+// globals that are destroyed in their order of making.
+TEST_P(PartStateAtTheExit, GoesAfterTheGlobals) {
+    LauncherGlobals globals(system, steps.applySteps());
+    int left = -1;
+    bool keyCapturesLeft = true;
+    GetParam().watch(globals, [&] {
+        left = orderedGlobalsLeft(globals);
+        keyCapturesLeft = globals.keyCaptures.exists();
+    });
+    programExit(globals);
+    EXPECT_EQ(left, 0);
+    if (GetParam().afterKeyCaptures) {
+        EXPECT_FALSE(keyCapturesLeft);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartStateAtTheExit, ::testing::Values(
+    PartStateCase{"StoreAppScanner", &watchPartState<StoreAppScanner, &LauncherGlobals::storeAppScanner>, true},
+    PartStateCase{"Windows", &watchPartState<WindowsState, &LauncherGlobals::windows>, false},
+    PartStateCase{"PageReplies", &watchPartState<PageReplies, &LauncherGlobals::pageReplies>, false},
+    PartStateCase{"ScheduledJobs", &watchPartState<ScheduledJobs, &LauncherGlobals::scheduledJobs, JobContext>,
+                  false}),
+    testing_support::CaseName());
+
 // The exit ends by giving back the foundation's own buffers; a whole start after it still
 // opens the pack and reads its JSON, so nothing the foundation needs was taken away.
 TEST_F(StartUpTest, AfterTheExitTheFoundationStillServesAWholeStart) {
@@ -484,30 +565,27 @@ protected:
     const EngineLibrary engine{testing_support::StandInEngine::besideProgram(L"mb.dll")};
 };
 
-TEST_F(EngineStartTest, TheEngineStartsOnceWithItsSettingsBlockBeforeThePanel) {
+// The engine is the panel's to start (its creation handler, after the settings apply):
+// the start-up up to the panel step asks the engine for nothing.
+TEST_F(EngineStartTest, TheStartUpLeavesTheEngineToThePanel) {
     writeDebugCfg();
-    std::size_t startsAtPanel = 0;
+    std::size_t callsAtPanel = 1;
     steps.panel = [&](LauncherGlobals&) {
-        startsAtPanel = callsOf("wkeInitializeEx");
-        // The panel's own view start then finds the engine running.
-        startWebEngine({}, engine);
+        callsAtPanel = standIn.calls().size();
         return 0;
     };
     EXPECT_EQ(start(system, steps), 0);
-    EXPECT_EQ(startsAtPanel, 1u);
-    EXPECT_EQ(callsOf("wkeInitializeEx"), 1u);
+    EXPECT_EQ(steps.steps, kWholeStart);
+    EXPECT_EQ(callsAtPanel, 0u);
+    EXPECT_EQ(callsOf("wkeInitializeEx"), 0u);
     EXPECT_EQ(callsOf("wkeInitialize"), 0u);
-    std::vector<unsigned char> expected(212, 0);
-    expected[208] = 4;
-    EXPECT_EQ(settingsBlock(), expected);
-    EXPECT_NE(tabKeyHookHandle(), nullptr);
-    // The globals' web views had no view; going, they asked the engine for nothing.
-    EXPECT_EQ(callsOf("wkeDestroyWebView"), 0u);
+    EXPECT_EQ(settingsBlock(), std::vector<unsigned char>{});
     EXPECT_TRUE(standIn.violations().empty());
 }
 
 TEST_F(EngineStartTest, NeitherAFailedPackNorASecondStartStartsTheEngine) {
-    EXPECT_EQ(start(system, steps), kExitPackFailed);
+    EXPECT_EQ(start(system, steps), 0);
+    EXPECT_EQ(system.boxes().size(), 1u);
     EXPECT_TRUE(standIn.calls().empty());
 
     writeDebugCfg();
@@ -531,17 +609,30 @@ TEST_F(StartUpTest, TheKitStepStartsTheKitWithTheProgramsOwnModule) {
     EXPECT_FALSE(globals.application.exists());
 }
 
-// The launcher's windows are web views: its kit start sets up no ActiveX hosting, so
-// atl.dll is not loaded at start.
-TEST_F(StartUpTest, TheKitStepSetsUpNoActiveXHosting) {
-    ASSERT_EQ(::GetModuleHandleW(L"atl.dll"), nullptr);
-    LauncherStartupSteps real;
-    LauncherGlobals globals(system, real.applySteps());
-    real.initKit(globals);
-    EXPECT_EQ(::GetModuleHandleW(L"atl.dll"), nullptr);
+// The common control classes each kit start asked for (dwICC), and the record's size.
+std::vector<std::pair<DWORD, DWORD>>& commonControlStarts() {
+    static std::vector<std::pair<DWORD, DWORD>> starts;
+    return starts;
+}
+BOOL WINAPI recordCommonControlStart(const INITCOMMONCONTROLSEX* request) {
+    commonControlStarts().emplace_back(request->dwSize, request->dwICC);
+    return TRUE;
+}
+
+// The kit starts as a kit start with no arguments does: ActiveX hosting (the host
+// window class registered) and every common control class.
+TEST_F(StartUpTest, TheKitStepStartsActiveXHostingAndEveryCommonControlClass) {
     WNDCLASSEXW host{};
     host.cbSize = sizeof host;
-    EXPECT_FALSE(::GetClassInfoExW(nullptr, L"AtlAxWin", &host)) << "ActiveX hosting was set up";
+    ASSERT_FALSE(::GetClassInfoExW(nullptr, L"AtlAxWin", &host)) << "hosting was there before the kit step";
+    LauncherStartupSteps real;
+    LauncherGlobals globals(system, real.applySteps());
+    *globals.application = UiApplication(&::GetModuleFileNameW, &recordCommonControlStart);
+    commonControlStarts().clear();
+    real.initKit(globals);
+    EXPECT_TRUE(::GetClassInfoExW(nullptr, L"AtlAxWin", &host)) << "ActiveX hosting was not set up";
+    EXPECT_EQ(commonControlStarts(),
+              (std::vector<std::pair<DWORD, DWORD>>{{DWORD{sizeof(INITCOMMONCONTROLSEX)}, DWORD{0xFFFF}}}));
     programExit(globals);
 }
 

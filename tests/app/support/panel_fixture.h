@@ -56,8 +56,7 @@ protected:
         }
         return made;
     }
-    // What the start-up does before it makes the panel: the state, the pack, the kit and
-    // the engine.
+    // What the start-up does before it makes the panel: the state, the pack and the kit.
     void prepareGlobals(int dpi = 96) {
         AppState& state = *globals.appState;
         state.version = "1.3.3";
@@ -70,7 +69,7 @@ protected:
         state.instanceId = 0x2A2B2C2D;
         globals.resourcePack->open(state.appDir + "app.arae", launcherPackKey(), false);
         steps.initKit(globals);
-        startWebEngine({.useSettings = true}, programEngine());
+        // The panel's creation handler starts the engine (once per process).
     }
 
     // Before makePanel: the desktop parts record what their tray calls hand to the shell

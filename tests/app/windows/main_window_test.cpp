@@ -332,12 +332,34 @@ TEST_F(Panel, SetsUpItsViewInOrderAndLoadsTheMainPage) {
     EXPECT_TRUE(globals.mainWebView->borderHitTest());
 }
 
-TEST_F(Panel, WithoutAWebViewItIsReportedAndTheProgramEndsWithItsCode) {
+// The start-up leaves the engine to the panel: its creation handler starts it, with the
+// settings block, before it makes its view.
+TEST_F(Panel, ItsCreationStartsTheEngineWithItsSettingsBlockBeforeItsView) {
+    writeCfg("");
+    control.stubReset();
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    const std::vector<std::string> names = callNames();
+    const auto started = std::find(names.begin(), names.end(), "wkeInitializeEx");
+    ASSERT_NE(started, names.end()) << "the panel did not start the engine";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "wkeInitializeEx"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "wkeInitialize"), 0);
+    EXPECT_LT(started, std::find(names.begin(), names.end(), "wkeCreateWebView"));
+    std::vector<unsigned char> block(300, 0xCC);
+    block.resize(static_cast<std::size_t>(std::max(0, control.stubSettingsBlock(block.data(), 300))));
+    std::vector<unsigned char> expected(212, 0);
+    expected[208] = 4;
+    EXPECT_EQ(block, expected);
+    EXPECT_NE(tabKeyHookHandle(), nullptr);
+    EXPECT_TRUE(standIn.violations().empty());
+}
+
+// The box tells of the failure; the program then ends with 0, as every path that ends it does.
+TEST_F(Panel, WithoutAWebViewItIsReportedAndTheProgramEndsWithZero) {
     writeCfg("");
     control.stubFailNextCreateView();
     EXPECT_EQ(makePanel(), PanelMade::NoWebView);
     control.stubFailNextCreateView();
-    EXPECT_EQ(createMainWindow(globals), kExitWebViewFailed);
+    EXPECT_EQ(createMainWindow(globals), 0);
     const auto boxes = system.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"no panel");
@@ -365,7 +387,7 @@ struct NoWindowCase {
 
 class PanelWithoutItsWindow : public PanelFixture, public ::testing::WithParamInterface<NoWindowCase> {};
 
-TEST_P(PanelWithoutItsWindow, IsReportedAndTheProgramEndsWithItsCode) {
+TEST_P(PanelWithoutItsWindow, IsReportedAndTheProgramEndsWithZero) {
     writeCfg("");
     if (GetParam().earlierPanel) {
         ASSERT_EQ(makePanel(), PanelMade::Ready);
@@ -377,7 +399,7 @@ TEST_P(PanelWithoutItsWindow, IsReportedAndTheProgramEndsWithItsCode) {
     ASSERT_NE(hook, nullptr);
     const int code = createMainWindow(globals);
     ::UnhookWindowsHookEx(hook);
-    EXPECT_EQ(code, kExitWebViewFailed);
+    EXPECT_EQ(code, 0);
     const auto boxes = system.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"no panel");
