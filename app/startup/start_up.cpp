@@ -9,7 +9,7 @@
 #include "foundation/system/folders.h"
 #include "foundation/system/release_globals.h"
 #include "foundation/system/whole_file.h"
-#include "webview/engine/engine_startup.h"
+#include "uikit/windows/dialog_keys.h"
 
 namespace zorv {
 namespace {
@@ -99,9 +99,11 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
     // The engine runs before the panel makes its web view: started here once, with the
     // settings block, on this (the user-interface) thread, which gets the Tab-key hook.
     // Every later start (the views' own) finds it running and does nothing.
-    startWebEngine({.useSettings = true}, calls.webEngine());
+    startWebEngine(launcherEngineStart(), calls.webEngine());
     return steps.runPanel(globals);
 }
+
+WebEngineStart launcherEngineStart() { return {.useSettings = true, .loopDispatchesTab = &kitLoopDispatchesTab}; }
 
 void programExit(LauncherGlobals& globals) {
     if (globals.runningWork.exists()) globals.runningWork->stopAll();

@@ -58,7 +58,7 @@ protected:
         state.instanceId = 0x2A2B2C2D;
         globals.resourcePack->open(state.appDir + "app.arae", launcherPackKey(), false);
         steps.initKit(globals);
-        startWebEngine({.useSettings = true}, programEngine());
+        startWebEngine(launcherEngineStart(), programEngine());
         const PanelMade made = makeMainWindow(globals);
         if (made == PanelMade::Ready) {
             control.stubSetViewString(view(), ZORV_STANDIN_URL, "file:///velq:/index.html");
