@@ -8,7 +8,6 @@ namespace {
 // The declared shape of every routine looked up here.
 using InitCommonControlsExRoutine = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX* request);
 using GetOpenFileNameRoutine = BOOL(WINAPI*)(OPENFILENAMEW* dialog);
-using MakeSureDirectoryPathExistsRoutine = BOOL(WINAPI*)(PCSTR path);
 
 // One DLL of the system folder, loaded at its first look-up.
 class OnUseModuleHandle {
@@ -40,16 +39,11 @@ public:
 
 private:
     OnUseModuleHandle& moduleOf(OnUseModule module) const {
-        switch (module) {
-            case OnUseModule::Comctl32: return comctl32_;
-            case OnUseModule::Comdlg32: return comdlg32_;
-            default: return dbghelp_;
-        }
+        return module == OnUseModule::Comctl32 ? comctl32_ : comdlg32_;
     }
 
     mutable OnUseModuleHandle comctl32_{L"comctl32.dll"};
     mutable OnUseModuleHandle comdlg32_{L"comdlg32.dll"};
-    mutable OnUseModuleHandle dbghelp_{L"dbghelp.dll"};
 };
 
 }  // namespace
@@ -73,11 +67,6 @@ BOOL OnUseRoutines::initCommonControlsEx(const INITCOMMONCONTROLSEX* request) co
 BOOL OnUseRoutines::getOpenFileName(OPENFILENAMEW* dialog) const {
     const auto routine = entry<GetOpenFileNameRoutine>(OnUseModule::Comdlg32, "GetOpenFileNameW");
     return routine != nullptr ? routine(dialog) : FALSE;
-}
-
-BOOL OnUseRoutines::makeSureDirectoryPathExists(const char* path) const {
-    const auto routine = entry<MakeSureDirectoryPathExistsRoutine>(OnUseModule::Dbghelp, "MakeSureDirectoryPathExists");
-    return routine != nullptr ? routine(path) : FALSE;
 }
 
 BOOL WINAPI initCommonControlsOnUse(const INITCOMMONCONTROLSEX* request) {

@@ -1,9 +1,8 @@
 // System DLLs that only some features of the program need: comctl32 (the common control
-// classes), comdlg32 (the file dialog) and dbghelp (a folder made with those on its way).
-// They are not in the program's import table, since the loader would map them, and all
-// they import, into every start: each is loaded from the system folder when one of its
-// routines is first called, and kept for the process's life. A missing DLL or export
-// answers as the routine's own failure.
+// classes) and comdlg32 (the file dialog). They are not in the program's import table,
+// since the loader would map them, and all they import, into every start: each is loaded
+// from the system folder when one of its routines is first called, and kept for the
+// process's life. A missing DLL or export answers as the routine's own failure.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +11,7 @@
 
 namespace zorv {
 
-enum class OnUseModule { Comctl32, Comdlg32, Dbghelp };
+enum class OnUseModule { Comctl32, Comdlg32 };
 
 // Where the routines are found; tests hand in their own.
 class OnUseLookup {
@@ -33,7 +32,6 @@ public:
 
     BOOL initCommonControlsEx(const INITCOMMONCONTROLSEX* request) const;
     BOOL getOpenFileName(OPENFILENAMEW* dialog) const;
-    BOOL makeSureDirectoryPathExists(const char* path) const;
 
 private:
     template <typename Routine>

@@ -58,9 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoutineCase{"CommonControls", OnUseModule::Comctl32, "InitCommonControlsEx",
                     [](const OnUseRoutines& routines) { return routines.initCommonControlsEx(&kAllControls); }},
         RoutineCase{"FileDialog", OnUseModule::Comdlg32, "GetOpenFileNameW",
-                    [](const OnUseRoutines& routines) { return routines.getOpenFileName(&noDialog); }},
-        RoutineCase{"DeepFolders", OnUseModule::Dbghelp, "MakeSureDirectoryPathExists",
-                    [](const OnUseRoutines& routines) { return routines.makeSureDirectoryPathExists("C:\\x\\"); }}),
+                    [](const OnUseRoutines& routines) { return routines.getOpenFileName(&noDialog); }}),
     testing_support::CaseName());
 
 // The running system's DLLs, loaded on the look-up, export every routine under its name.
@@ -68,7 +66,7 @@ TEST_P(OnUseRoutineTest, TheSystemsDllExportsIt) {
     EXPECT_NE(onUseSystemLibraries().find(GetParam().module, GetParam().exportName), nullptr);
 }
 
-// Deep folders through dbghelp loaded on use.
+// A folder is made with those on its way, as the launcher's folders are.
 TEST(OnUseLibraries, AFolderIsMadeWithThoseOnItsWay) {
     ScratchFolder scratch{L"on-use"};
     EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"a\\b\\c")));
