@@ -1,6 +1,7 @@
 #include "foundation/system/on_use_libraries.h"
 
 #include <atomic>
+#include <string>
 
 namespace zorv {
 namespace {
@@ -8,6 +9,15 @@ namespace {
 // The declared shape of every routine looked up here.
 using InitCommonControlsExRoutine = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX* request);
 using GetOpenFileNameRoutine = BOOL(WINAPI*)(OPENFILENAMEW* dialog);
+
+// The system folder's path followed by "\" and the name; empty when the system does
+// not tell the folder.
+std::wstring inSystemFolder(const wchar_t* name) {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return std::wstring(folder, length) + L"\\" + name;
+}
 
 // One DLL of the system folder, loaded at its first look-up.
 class OnUseModuleHandle {
@@ -19,7 +29,7 @@ public:
         // module is kept for the process anyway.
         HMODULE module = module_.load(std::memory_order_acquire);
         if (module == nullptr) {
-            module = ::LoadLibraryExW(name_, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+            module = loadSystemLibrary(name_);
             module_.store(module, std::memory_order_release);
         }
         return module;
@@ -47,6 +57,15 @@ private:
 };
 
 }  // namespace
+
+HMODULE loadSystemLibrary(const wchar_t* name, const EntryPointLookup& entryPoints) {
+    if (entryPoints.find(SystemModule::Kernel32, "AddDllDirectory") != nullptr) {
+        return ::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+    const std::wstring path = inSystemFolder(name);
+    // The DLL's own imports are looked for beside it, in the system folder, first.
+    return path.empty() ? nullptr : ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
 
 const OnUseLookup& onUseSystemLibraries() {
     static const SystemOnUseLibraries libraries;

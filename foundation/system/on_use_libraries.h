@@ -9,7 +9,17 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "foundation/system/system_helper.h"
+
 namespace zorv {
+
+// Loads the DLL of that file name from the system folder, never from the program's
+// folder or the search path: by name with LOAD_LIBRARY_SEARCH_SYSTEM32 where the loader
+// knows that flag (it came with AddDllDirectory: Windows 8, and Windows 7 only with its
+// update, without which the flag fails every load), else by the system folder's full
+// path. `entryPoints` tells whether kernel32 has AddDllDirectory. Null when the DLL
+// cannot be loaded.
+HMODULE loadSystemLibrary(const wchar_t* name, const EntryPointLookup& entryPoints = systemEntryPoints());
 
 enum class OnUseModule { Comctl32, Comdlg32 };
 
