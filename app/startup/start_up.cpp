@@ -9,6 +9,7 @@
 #include "foundation/system/folders.h"
 #include "foundation/system/release_globals.h"
 #include "foundation/system/whole_file.h"
+#include "uikit/windows/dialog_keys.h"
 
 namespace zorv {
 namespace {
@@ -97,6 +98,8 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
     steps.initKit(globals);
     return steps.runPanel(globals);
 }
+
+WebEngineStart launcherEngineStart() { return {.useSettings = true, .loopDispatchesTab = &kitLoopDispatchesTab}; }
 
 void programExit(LauncherGlobals& globals) {
     if (globals.runningWork.exists()) globals.runningWork->stopAll();

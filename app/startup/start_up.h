@@ -17,6 +17,7 @@
 #include "app/config/system_calls.h"
 #include "app/startup/exit_codes.h"
 #include "app/startup/launcher_globals.h"
+#include "webview/engine/engine_startup.h"
 
 namespace zorv {
 
@@ -39,6 +40,10 @@ public:
     // that the exit runs here in its order.
     virtual int runPanel(LauncherGlobals& globals) = 0;
 };
+
+// How the launcher starts the engine on its user-interface thread: with the settings
+// block, and the Tab-key hook told which Tab key-downs the kit's loop hands on itself.
+WebEngineStart launcherEngineStart();
 
 // The whole process: constructGlobals, startApplication, programExit; the exit code.
 // An exception that reaches it ends the run with the exit still done.

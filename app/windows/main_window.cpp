@@ -13,6 +13,7 @@
 #include "app/desktop/desktop_triggers.h"
 #include "app/desktop/panel_controller.h"
 #include "app/startup/launcher_globals.h"
+#include "app/startup/start_up.h"
 #include "app/windows/launcher_ports.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
@@ -241,7 +242,7 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
     globals.settingsApplier->loadAndApplySettings();
     // The engine's one start, with its settings block, on this (the user-interface)
     // thread, which gets its Tab-key hook; the views' own starts find it running.
-    startWebEngine({.useSettings = true}, globals.calls.webEngine());
+    startWebEngine(launcherEngineStart(), globals.calls.webEngine());
     WebViewHost& view = *globals.mainWebView;
     if (!view.createView(window, true)) {
         globals.windows->panel.webViewFailed = true;

@@ -2,19 +2,34 @@
 
 #include <windows.h>
 
+#include <shlwapi.h>
+
 #include <string>
 
-#include "foundation/system/on_use_libraries.h"
-#include "foundation/text/memory.h"
+#include "foundation/text/conversions.h"
 
 namespace zorv {
+namespace {
+
+bool isFolder(const std::wstring& path) { return ::PathIsDirectoryW(path.c_str()) != FALSE; }
+
+}  // namespace
 
 bool ensureFolder(std::string_view folder) {
-    std::string path(folder);
-    if (path.empty() || path.back() != '\\') path.push_back('\\');
-    // A folder that is there needs no maker: its DLL stays out of a start whose folders exist.
-    if (isDirectory(path)) return true;
-    return OnUseRoutines().makeSureDirectoryPathExists(path.c_str()) != FALSE;
+    // Made in UTF-16, where a backslash is always a separator: in code page 936 its byte
+    // may be the second of a character ("乗" is 81 5C), and the system's own narrow
+    // forms would read the text in whatever code page the system has.
+    std::wstring path = textToWide(folder, kGbkCodePage);
+    if (path.empty() && !folder.empty()) return false;
+    if (path.empty() || path.back() != L'\\') path.push_back(L'\\');
+    if (isFolder(path)) return true;
+    // Each folder on the way, up to the backslash that ends it. One that is there, or
+    // that cannot be made, is judged by the answer below.
+    for (std::size_t end = path.find(L'\\'); end != std::wstring::npos; end = path.find(L'\\', end + 1)) {
+        ::CreateDirectoryW(path.substr(0, end + 1).c_str(), nullptr);
+    }
+    // A file of the folder's name, or of one on its way, leaves no folder there.
+    return isFolder(path);
 }
 
 }  // namespace zorv

@@ -1,6 +1,7 @@
 #include "foundation/system/on_use_libraries.h"
 
 #include <atomic>
+#include <string>
 
 namespace zorv {
 namespace {
@@ -8,7 +9,15 @@ namespace {
 // The declared shape of every routine looked up here.
 using InitCommonControlsExRoutine = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX* request);
 using GetOpenFileNameRoutine = BOOL(WINAPI*)(OPENFILENAMEW* dialog);
-using MakeSureDirectoryPathExistsRoutine = BOOL(WINAPI*)(PCSTR path);
+
+// The system folder's path followed by "\" and the name; empty when the system does
+// not tell the folder.
+std::wstring inSystemFolder(const wchar_t* name) {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return std::wstring(folder, length) + L"\\" + name;
+}
 
 // One DLL of the system folder, loaded at its first look-up.
 class OnUseModuleHandle {
@@ -20,7 +29,7 @@ public:
         // module is kept for the process anyway.
         HMODULE module = module_.load(std::memory_order_acquire);
         if (module == nullptr) {
-            module = ::LoadLibraryExW(name_, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+            module = loadSystemLibrary(name_);
             module_.store(module, std::memory_order_release);
         }
         return module;
@@ -40,19 +49,23 @@ public:
 
 private:
     OnUseModuleHandle& moduleOf(OnUseModule module) const {
-        switch (module) {
-            case OnUseModule::Comctl32: return comctl32_;
-            case OnUseModule::Comdlg32: return comdlg32_;
-            default: return dbghelp_;
-        }
+        return module == OnUseModule::Comctl32 ? comctl32_ : comdlg32_;
     }
 
     mutable OnUseModuleHandle comctl32_{L"comctl32.dll"};
     mutable OnUseModuleHandle comdlg32_{L"comdlg32.dll"};
-    mutable OnUseModuleHandle dbghelp_{L"dbghelp.dll"};
 };
 
 }  // namespace
+
+HMODULE loadSystemLibrary(const wchar_t* name, const EntryPointLookup& entryPoints) {
+    if (entryPoints.find(SystemModule::Kernel32, "AddDllDirectory") != nullptr) {
+        return ::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+    const std::wstring path = inSystemFolder(name);
+    // The DLL's own imports are looked for beside it, in the system folder, first.
+    return path.empty() ? nullptr : ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
 
 const OnUseLookup& onUseSystemLibraries() {
     static const SystemOnUseLibraries libraries;
@@ -73,11 +86,6 @@ BOOL OnUseRoutines::initCommonControlsEx(const INITCOMMONCONTROLSEX* request) co
 BOOL OnUseRoutines::getOpenFileName(OPENFILENAMEW* dialog) const {
     const auto routine = entry<GetOpenFileNameRoutine>(OnUseModule::Comdlg32, "GetOpenFileNameW");
     return routine != nullptr ? routine(dialog) : FALSE;
-}
-
-BOOL OnUseRoutines::makeSureDirectoryPathExists(const char* path) const {
-    const auto routine = entry<MakeSureDirectoryPathExistsRoutine>(OnUseModule::Dbghelp, "MakeSureDirectoryPathExists");
-    return routine != nullptr ? routine(path) : FALSE;
 }
 
 BOOL WINAPI initCommonControlsOnUse(const INITCOMMONCONTROLSEX* request) {

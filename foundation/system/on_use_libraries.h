@@ -1,18 +1,27 @@
 // System DLLs that only some features of the program need: comctl32 (the common control
-// classes), comdlg32 (the file dialog) and dbghelp (a folder made with those on its way).
-// They are not in the program's import table, since the loader would map them, and all
-// they import, into every start: each is loaded from the system folder when one of its
-// routines is first called, and kept for the process's life. A missing DLL or export
-// answers as the routine's own failure.
+// classes) and comdlg32 (the file dialog). They are not in the program's import table,
+// since the loader would map them, and all they import, into every start: each is loaded
+// from the system folder when one of its routines is first called, and kept for the
+// process's life. A missing DLL or export answers as the routine's own failure.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "foundation/system/system_helper.h"
+
 namespace zorv {
 
-enum class OnUseModule { Comctl32, Comdlg32, Dbghelp };
+// Loads the DLL of that file name from the system folder, never from the program's
+// folder or the search path: by name with LOAD_LIBRARY_SEARCH_SYSTEM32 where the loader
+// knows that flag (it came with AddDllDirectory: Windows 8, and Windows 7 only with its
+// update, without which the flag fails every load), else by the system folder's full
+// path. `entryPoints` tells whether kernel32 has AddDllDirectory. Null when the DLL
+// cannot be loaded.
+HMODULE loadSystemLibrary(const wchar_t* name, const EntryPointLookup& entryPoints = systemEntryPoints());
+
+enum class OnUseModule { Comctl32, Comdlg32 };
 
 // Where the routines are found; tests hand in their own.
 class OnUseLookup {
@@ -33,7 +42,6 @@ public:
 
     BOOL initCommonControlsEx(const INITCOMMONCONTROLSEX* request) const;
     BOOL getOpenFileName(OPENFILENAMEW* dialog) const;
-    BOOL makeSureDirectoryPathExists(const char* path) const;
 
 private:
     template <typename Routine>

@@ -65,7 +65,8 @@ public:
 
     // A new bitmap with the picture turned `angle` degrees clockwise about its centre,
     // sized to the turned picture (or to `size`), the corners filled with `fill` or left
-    // transparent; empty when a step fails or the angle is not a finite number.
+    // transparent; empty when a step fails, the angle is not a finite number or the
+    // size has no whole pixels an INT holds.
     GfxBitmap rotate(float angle, std::optional<Gdiplus::ARGB> fill = {},
                      std::optional<Gdiplus::InterpolationMode> interpolation = {},
                      std::optional<Gdiplus::SizeF> size = {}) const;

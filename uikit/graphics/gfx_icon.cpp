@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "uikit/core/window_registry.h"
@@ -71,20 +72,23 @@ bool isImageBitCount(std::uint16_t bits) {
     }
 }
 
-// a x b + c, none when it does not fit 64 bits.
-std::optional<std::uint64_t> productPlus(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
-    std::uint64_t product = 0;
-    std::uint64_t sum = 0;
-    if (__builtin_mul_overflow(a, b, &product) || __builtin_add_overflow(product, c, &sum)) return std::nullopt;
-    return sum;
-}
+// The most that a header's fields make of the count below: a picture 2^31 columns wide
+// (INT_MIN's size) with 2^30 rows (half its height) of 32 bits, and a header and a
+// colour table of 2^32 - 1 bytes and entries. With no more than 32 bits a pixel, the
+// count cannot wrap 64 bits, so it needs no checked steps.
+constexpr std::uint64_t kMostColumns = std::uint64_t{1} << 31;
+constexpr std::uint64_t kMostRows = std::uint64_t{1} << 30;
+constexpr std::uint64_t kMostRowBytes = (kMostColumns * 32 + 31) / 32 * 4 + (kMostColumns + 31) / 32 * 4;
+constexpr std::uint64_t kMostOtherBytes = 0xFFFFFFFFull + 0xFFFFFFFFull * sizeof(RGBQUAD);
+static_assert(kMostRowBytes <= (std::numeric_limits<std::uint64_t>::max() - kMostOtherBytes) / kMostRows,
+              "the bytes of the largest picture a header describes fit 64 bits");
 
 // The bytes the system reads of a bitmap image as its own header describes it: the
 // header (with the three masks of BI_BITFIELDS), the colour table, then colour rows
-// and mask rows for half the header's height (the other half is the mask's). Computed
-// in 64 bits, with every step checked, from fields that may be anything; none when the
-// image is too short for the header, the header is not the 40-byte kind or a larger
-// one, its bit count is none a bitmap has, or its picture has no column or no row.
+// and mask rows for half the header's height (the other half is the mask's). Counted
+// in 64 bits, which hold the count for any fields (above); none when the image is too
+// short for the header, the header is not the 40-byte kind or a larger one, its bit
+// count is none a bitmap has, or its picture has no column or no row.
 std::optional<std::uint64_t> bitmapImageBytes(ByteView image) {
     BITMAPINFOHEADER header;
     if (image.size() < sizeof header) return std::nullopt;
@@ -98,9 +102,8 @@ std::optional<std::uint64_t> bitmapImageBytes(ByteView image) {
     const std::uint64_t headerBytes = std::max<std::uint64_t>(header.biSize, sizeof header + masks);
     const std::uint64_t bits = header.biBitCount;
     const std::uint64_t colours = header.biClrUsed != 0 ? header.biClrUsed : (bits <= 8 ? 1ull << bits : 0);
-    // Below 2^31 pixels of at most 32 bits, a row's bytes stay far below 2^64.
     const auto rowBytes = [width](std::uint64_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; };
-    return productPlus(rowBytes(bits) + rowBytes(1), rows, headerBytes + colours * sizeof(RGBQUAD));
+    return (rowBytes(bits) + rowBytes(1)) * rows + headerBytes + colours * sizeof(RGBQUAD);
 }
 
 // Whether the system can read the image within its bytes: a PNG image is decoded

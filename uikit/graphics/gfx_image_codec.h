@@ -225,7 +225,8 @@ public:
     // A new 32-bit ARGB bitmap with the image turned `angle` degrees about the centre,
     // sized `size` or by rotatedSize of the angle cut to whole degrees, filled first with
     // `fill` when given; handed to `target` even when only the drawing failed; true when
-    // the drawing is Ok. An angle that is not a finite number makes nothing (InvalidParameter).
+    // the drawing is Ok. An angle that is not a finite number, or a size whose width or
+    // height has no whole part an INT holds, makes nothing (InvalidParameter).
     bool rotate(float angle, GfxImageCodec& target, std::optional<Gdiplus::ARGB> fill = {},
                 std::optional<Gdiplus::InterpolationMode> interpolation = {},
                 std::optional<Gdiplus::SizeF> size = {});

@@ -10,6 +10,10 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
+// Whether the number's whole part fits an INT: not NaN, not infinite, within range
+// (a cast of any other is undefined).
+bool holdsAnInt(REAL value) { return value >= -2147483648.0f && value < 2147483648.0f; }
+
 SizeF sourceSize(GpImage* source) {
     UINT width = 0;
     UINT height = 0;
@@ -46,6 +50,11 @@ RotationResult rotateImage(GpImage* source, const RotationRequest& request) {
     const float angle = std::fmod(request.angle, 360.0f);
     const SizeF from = sourceSize(source);
     const SizeF to = request.size.value_or(rotatedBoxSize(from.Width, from.Height, static_cast<int>(angle)));
+    // A size of no whole pixels gives the bitmap no size either.
+    if (!holdsAnInt(to.Width) || !holdsAnInt(to.Height)) {
+        result.status = InvalidParameter;
+        return result;
+    }
     UniqueGpBitmap made;
     result.status = GdipCreateBitmapFromScan0(static_cast<INT>(to.Width), static_cast<INT>(to.Height), 0,
                                               PixelFormat32bppARGB, nullptr, made.put());

@@ -27,8 +27,9 @@ struct RotationResult {
 };
 
 // A new 32-bit ARGB bitmap with the source's resolution in which the source, centred,
-// is turned about the new bitmap's centre. An angle that is not a finite number is
-// refused (InvalidParameter, no bitmap); any other is taken within one circle.
+// is turned about the new bitmap's centre. An angle that is not a finite number, or a
+// size whose width or height is not one or has a whole part no INT holds, is refused
+// (InvalidParameter, no bitmap); any other angle is taken within one circle.
 RotationResult rotateImage(Gdiplus::GpImage* source, const RotationRequest& request);
 
 // The box of a width x height picture turned by whole degrees, measured between the

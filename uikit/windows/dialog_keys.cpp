@@ -14,6 +14,14 @@ int kitStyleOf(const UiNativeObject* native) {
     return static_cast<int>(UiNativeObject::getProperty(native, prop::kKxStyle));
 }
 
+// Where Tab moves the focus from the kit object's window; null when the loop leaves the
+// key to the window.
+HWND tabFocusTarget(HWND top, const UiNativeObject* native) {
+    if ((kitStyleOf(native) & kLeaveTabToWindow) != 0) return nullptr;
+    const auto from = reinterpret_cast<HWND>(UiNativeObject::getProperty(native, prop::kHWnd));
+    return ::GetNextDlgTabItem(top, from, shiftDown());
+}
+
 }  // namespace
 
 std::optional<LRESULT> offerToOcxWindow(MSG& message) {
@@ -31,9 +39,7 @@ bool handleDialogKeys(HWND top, UiNativeObject* native, const MSG& message) {
     const int style = kitStyleOf(native);
     switch (message.wParam) {
     case VK_TAB: {
-        if ((style & kLeaveTabToWindow) != 0) return true;
-        const auto from = reinterpret_cast<HWND>(UiNativeObject::getProperty(native, prop::kHWnd));
-        const HWND next = ::GetNextDlgTabItem(top, from, shiftDown());
+        const HWND next = tabFocusTarget(top, native);
         if (next == nullptr) return true;
         ::SetFocus(next);
         return false;
@@ -47,6 +53,10 @@ bool handleDialogKeys(HWND top, UiNativeObject* native, const MSG& message) {
         return ::SendMessageW(top, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0) == 0;
     default: return true;
     }
+}
+
+bool kitLoopDispatchesTab(HWND window) {
+    return tabFocusTarget(::GetAncestor(window, GA_ROOT), registeredNative(window)) == nullptr;
 }
 
 bool isDialogNavigationMessage(UiNativeObject* native, const MSG& message) {

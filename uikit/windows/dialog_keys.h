@@ -35,6 +35,11 @@ std::optional<LRESULT> offerToOcxWindow(MSG& message);
 // message's window (null when it is none). False when the key was used up.
 bool handleDialogKeys(HWND top, UiNativeObject* native, const MSG& message);
 
+// Whether the program's loop (dispatchKitMessage) hands a Tab key-down for the window on
+// to it rather than moving the focus: the window's kit style leaves Tab to it, or its
+// top-level window has no tab stop to move to.
+bool kitLoopDispatchesTab(HWND window);
+
 // Whether the dialog-style loop hands the message to IsDialogMessageW; sends the
 // cancel command itself for Esc.
 bool isDialogNavigationMessage(UiNativeObject* native, const MSG& message);

@@ -22,7 +22,7 @@ namespace prop = kit_property;
 void startActiveXHosting() {
     using AtlAxWinInitRoutine = BOOL(WINAPI*)();
     static const AtlAxWinInitRoutine start = [] {
-        const HMODULE atl = ::LoadLibraryExW(L"atl.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const HMODULE atl = loadSystemLibrary(L"atl.dll");
         return atl != nullptr ? reinterpret_cast<AtlAxWinInitRoutine>(
                                     reinterpret_cast<void*>(::GetProcAddress(atl, "AtlAxWinInit")))
                               : nullptr;

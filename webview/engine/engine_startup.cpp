@@ -10,6 +10,7 @@ namespace zorv {
 namespace {
 
 std::atomic<HHOOK> tabHook{nullptr};
+std::atomic<TabKeyLoopRule> tabLoopRule{nullptr};
 
 void initialiseWithSettings(const engine::EngineApi& api) {
     // Taken zeroed from the process heap and freed right after the call, as the engine
@@ -34,10 +35,11 @@ void startWebEngine(const WebEngineStart& options, const EngineLibrary& engine) 
     } else {
         callEngine(api.wkeInitialize);
     }
-    installTabKeyHook();
+    installTabKeyHook(options.loopDispatchesTab);
 }
 
-bool installTabKeyHook() {
+bool installTabKeyHook(TabKeyLoopRule loopDispatchesTab) {
+    if (loopDispatchesTab != nullptr) tabLoopRule.store(loopDispatchesTab);
     if (tabHook.load() != nullptr) return true;
     HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &tabKeyHookProc, nullptr, ::GetCurrentThreadId());
     tabHook.store(hook);
@@ -45,6 +47,11 @@ bool installTabKeyHook() {
 }
 
 HHOOK tabKeyHookHandle() { return tabHook.load(); }
+
+bool emptiesDispatchedTab(HWND window, TabKeyLoopRule rule) {
+    if (::GetPropA(window, kHostObjectProperty) == nullptr) return false;
+    return rule == nullptr || rule(window);
+}
 
 LRESULT CALLBACK tabKeyHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
     return guardedCall(
@@ -54,9 +61,9 @@ LRESULT CALLBACK tabKeyHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept
                 if (message->message == WM_KEYDOWN && message->wParam == VK_TAB) {
                     ::TranslateMessage(message);
                     ::DispatchMessageW(message);
-                    // The page has had this Tab; the loop that took it must not hand it
-                    // over (and translate it) again.
-                    if (::GetPropA(message->hwnd, kHostObjectProperty) != nullptr) message->message = WM_NULL;
+                    // The page has had this Tab; a loop that would hand it over (and
+                    // translate it) again must not have it.
+                    if (emptiesDispatchedTab(message->hwnd, tabLoopRule.load())) message->message = WM_NULL;
                 }
             }
             return ::CallNextHookEx(tabHook.load(), code, wParam, lParam);

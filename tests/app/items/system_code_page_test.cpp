@@ -5,15 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/support/expected_code_page.h"
 
 namespace zorv {
 namespace {
 
-TEST(SystemCodePageTest, IsTheOneTheRunAsksFor) {
-    const char* asked = std::getenv("ZORV_EXPECTED_ANSI_CODE_PAGE");
-    EXPECT_EQ(::GetACP(), asked != nullptr ? static_cast<UINT>(std::atoi(asked)) : 936u);
-}
+TEST(SystemCodePageTest, IsTheOneTheRunAsksFor) { EXPECT_EQ(::GetACP(), testing_support::expectedAnsiCodePage()); }
 
 }  // namespace
 }  // namespace zorv

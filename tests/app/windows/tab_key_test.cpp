@@ -2,14 +2,19 @@
 // the page (kit style bit 1), so the kit's message loop dispatches it, and the engine's
 // Tab-key hook on the same thread dispatches a Tab key-down as it leaves the queue: the
 // page must still see one key-down, one key-press and one key-up. A real key press
-// (SendInput) goes through the program's own loop, UiApplication::run.
+// (SendInput) goes through the program's own loop, UiApplication::run. A page in a kit
+// window that leaves Tab to the loop has the key once too, and the loop moves the focus.
 #include <gtest/gtest.h>
 
 #include "app/config/command_id.h"
 #include "app/windows/main_commands.h"
 #include "tests/app/support/panel_fixture.h"
+#include "tests/support/case_name.h"
+#include "uikit/windows/dialog_keys.h"
 #include "uikit/windows/ui_application.h"
 #include "uikit/windows/ui_window.h"
+#include "uikit/windows/window_class.h"
+#include "webview/host/web_view_host.h"
 
 namespace zorv {
 namespace {
@@ -101,6 +106,59 @@ TEST_F(PanelTabKeySharedDesktop, OnePressReachesTheSettingsPageOnce) {
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(tabEventsOf(settings, globals.settingsWebView->viewHandle()), once);
 }
+
+struct HostTabCase {
+    const char* name;
+    int kitStyle;     // of the page's window
+    int focusedChild; // after the Tab
+};
+
+// A kit window of two tab stops with a page on the first, the engine started as the
+// launcher starts it; a Tab key-down for the page's window goes through the kit's loop.
+// The focus is the desktop's, so these cases hold the shared desktop.
+class HostTabKeySharedDesktop : public PanelFixture, public testing::WithParamInterface<HostTabCase> {};
+
+TEST_P(HostTabKeySharedDesktop, ThePageHasTheKeyOnceAndTheFocusMovesAsTheStyleSays) {
+    const HostTabCase& c = GetParam();
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    UiWindow top;
+    UiControl children[2];
+    ASSERT_TRUE(top.create({.title = L"tab stops", .position = IntPair{10, 20}, .size = IntPair{300, 200},
+                            .style = WS_POPUP}));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(children[i].create(top.handle(), L"", {i * 50, 0}, {40, 30}, 10 + i,
+                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, kKitWindowClass));
+    }
+    children[0].setKitStyle(c.kitStyle);
+    ::ShowWindow(top.handle(), SW_SHOWNOACTIVATE);
+    WebViewHost page;
+    ASSERT_TRUE(page.createView(children[0].handle(), false));
+    children[0].setFocus();
+    ASSERT_TRUE(children[0].hasFocus());
+    pumpMessages();
+    control.stubClearCallLog();
+
+    ASSERT_TRUE(::PostMessageW(children[0].handle(), WM_KEYDOWN, VK_TAB, 1));
+    EXPECT_EQ(UiApplication::runNestedLoop(nullptr, 0), WaitEnd::Deadline);
+    EXPECT_TRUE(children[c.focusedChild].hasFocus());
+    int keyDowns = 0;
+    for (const auto& call : standIn.callsOf("wkeFireKeyDownEvent")) {
+        if (call.arguments.at(0) == testing_support::StandInEngine::handleText(page.viewHandle()) &&
+            call.arguments.at(1) == "9") {
+            ++keyDowns;
+        }
+    }
+    EXPECT_EQ(keyDowns, 1);
+    page.destroyView();
+    ::DestroyWindow(top.handle());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, HostTabKeySharedDesktop,
+    testing::Values(HostTabCase{"TabLeftToTheLoopMovesTheFocus", 0, 1},
+                    HostTabCase{"TabLeftToThePageKeepsIt", kLeaveTabToWindow, 0}),
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace zorv

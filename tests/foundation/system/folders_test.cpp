@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/text/conversions.h"
+#include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zorv {
@@ -23,7 +25,8 @@ TEST(EnsureFolder, MakesEveryFolderOnTheWayWithOrWithoutTheLastBackslash) {
     EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(L"t\\miniblink").c_str()));
 }
 
-// The folder maker's DLL is not part of a start whose folders are there already.
+// Folders are made by the system's own calls: no folder maker's DLL (dbghelp) comes into
+// a start, whether its folders are there already or not.
 TEST(EnsureFolder, AnExistingFolderIsAnsweredWithoutLoadingTheFolderMaker) {
     ScratchFolder scratch{L"folders"};
     ASSERT_TRUE(::CreateDirectoryW(scratch.pathOf(L"here").c_str(), nullptr));
@@ -32,6 +35,59 @@ TEST(EnsureFolder, AnExistingFolderIsAnsweredWithoutLoadingTheFolderMaker) {
     EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"here\\")));
     EXPECT_EQ(::GetModuleHandleW(L"dbghelp.dll"), nullptr);
 }
+
+struct FileInTheWayCase {
+    const char* name;
+    const wchar_t* folder;  // under the scratch folder, whose file "f" is a file
+};
+
+class EnsureFolderWithAFile : public testing::TestWithParam<FileInTheWayCase> {};
+
+// A file where a folder should be is no folder: the caller would go on to write into
+// a folder that is not there.
+TEST_P(EnsureFolderWithAFile, IsRefused) {
+    ScratchFolder scratch{L"folders"};
+    ASSERT_TRUE(scratch.writeFile(L"f", std::string_view("not a folder")));
+    EXPECT_FALSE(ensureFolder(scratch.textPathOf(GetParam().folder)));
+    EXPECT_FALSE(::PathIsDirectoryW(scratch.pathOf(GetParam().folder).c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, EnsureFolderWithAFile,
+                         testing::Values(FileInTheWayCase{"TheFolderItself", L"f"},
+                                         FileInTheWayCase{"TheFolderItselfWithItsBackslash", L"f\\"},
+                                         FileInTheWayCase{"AFolderOnTheWay", L"f\\sub"}),
+                         testing_support::CaseName());
+
+struct DoubleByteCase {
+    const char* name;
+    const wchar_t* folder;  // under the scratch folder
+    const wchar_t* absent;  // what a cut at the character's second byte would make; null: none
+};
+
+class EnsureFolderOnCharacters : public testing::TestWithParam<DoubleByteCase> {};
+
+// "乗" is 81 5C in code page 936: its second byte is the backslash's, and no folder
+// ends there.
+TEST_P(EnsureFolderOnCharacters, ADoubleByteCharacterIsNoSeparator) {
+    const DoubleByteCase& c = GetParam();
+    ScratchFolder scratch{L"folders"};
+    const std::string path = scratch.textPathOf(c.folder);
+    ASSERT_NE(path.find("\x81\x5C"), std::string::npos);
+    EXPECT_TRUE(ensureFolder(path));
+    EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(c.folder).c_str()));
+    if (c.absent != nullptr) {
+        EXPECT_FALSE(::PathFileExistsW(scratch.pathOf(c.absent).c_str())) << "a folder cut at the second byte";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, EnsureFolderOnCharacters,
+    testing::Values(DoubleByteCase{"InTheLastFolder", L"x\u4E57y", L"x\u4E57"},
+                    DoubleByteCase{"InAFolderOnTheWay", L"x\u4E57y\\z", L"x\u4E57"},
+                    // The path's last byte is 5C, and still no backslash ends it.
+                    DoubleByteCase{"EndingTheLastFolder", L"a\u4E57", nullptr},
+                    DoubleByteCase{"EndingAFolderOnTheWay", L"a\u4E57\\b", nullptr}),
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace zorv

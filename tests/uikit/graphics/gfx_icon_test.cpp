@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -324,9 +325,12 @@ TEST_P(IcoHeaderRefused, BeforeTheSystemReadsItAndLeavesTheWrapperEmpty) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, IcoHeaderRefused,
     testing::ValuesIn(headerCases({
-        // Width x height x bit count is 2^22 x 2^29 x 65535: its rows come to 2^64
-        // bytes, which a 64-bit product wraps to nothing.
-        {"RowsThatWrapSixtyFourBits", {4194304, 1 << 30, 65535}},
+        // The largest picture a header can describe, 2^31 x 2^30 of 32 bits: its rows
+        // come to over 2^63 bytes, counted whole (no product of pointer width holds
+        // them) and far more than the image has.
+        {"TheLargestPicture", {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(), 32}},
+        // A huge picture of a bit count no bitmap has is refused for its bit count.
+        {"HugeRowsOfNoBitCount", {4194304, 1 << 30, 65535}},
         {"BitCountZero", {{}, {}, 0}},
         {"BitCountTwo", {{}, {}, 2}},
         {"BitCountThree", {{}, {}, 3}},

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -603,30 +604,57 @@ TEST_P(CornerRotation, TheCornerLandsWhereTheAngleTurnsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Angles, CornerRotation, testing::ValuesIn(cornerCases()), testing_support::CaseName());
 
-struct AngleCase {
+struct UnusableCase {
     const char* name;
     float angle;
+    std::optional<SizeF> size;
 };
 
-class UnusableAngle : public testing::TestWithParam<AngleCase> {};
-
-TEST_P(UnusableAngle, IsRefusedWithoutAnyBitmap) {
-    GfxImageCodec codec;
-    makeCornerPicture(codec);
-    GfxImageCodec target;
-    EXPECT_FALSE(codec.rotate(GetParam().angle, target));
-    EXPECT_EQ(codec.lastStatus(), InvalidParameter);
-    EXPECT_EQ(target.handle(), nullptr);
-    GfxBitmap bitmap;
-    ASSERT_TRUE(bitmap.create(kCornerSide, kCornerSide));
-    EXPECT_EQ(bitmap.rotate(GetParam().angle).handle(), nullptr);
+using CreateBitmapCall = GpStatus(WINGDIPAPI*)(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                               GpBitmap** bitmap);
+int bitmapsAsked = 0;
+GpStatus WINGDIPAPI countedCreateBitmap(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                        GpBitmap** bitmap) {
+    ++bitmapsAsked;
+    return systemRoutine<CreateBitmapCall>(L"gdiplus.dll", "GdipCreateBitmapFromScan0")(width, height, stride, format,
+                                                                                         scan0, bitmap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, UnusableAngle,
-                         testing::Values(AngleCase{"NotANumber", std::numeric_limits<float>::quiet_NaN()},
-                                         AngleCase{"Infinite", std::numeric_limits<float>::infinity()},
-                                         AngleCase{"InfiniteBackwards", -std::numeric_limits<float>::infinity()}),
-                         testing_support::CaseName());
+class UnusableRotation : public testing::TestWithParam<UnusableCase> {};
+
+// Refused before GDI+ is asked for a bitmap: such a number has no whole pixels to give it.
+TEST_P(UnusableRotation, IsRefusedWithoutAnyBitmap) {
+    const UnusableCase& c = GetParam();
+    GfxImageCodec codec;
+    makeCornerPicture(codec);
+    GfxBitmap bitmap;
+    ASSERT_TRUE(bitmap.create(kCornerSide, kCornerSide));
+    bitmapsAsked = 0;
+    const ImportPatch<CreateBitmapCall> counted("GdipCreateBitmapFromScan0", &countedCreateBitmap);
+    ASSERT_TRUE(counted.active());
+    GfxImageCodec target;
+    EXPECT_FALSE(codec.rotate(c.angle, target, std::nullopt, std::nullopt, c.size));
+    EXPECT_EQ(codec.lastStatus(), InvalidParameter);
+    EXPECT_EQ(target.handle(), nullptr);
+    EXPECT_EQ(bitmap.rotate(c.angle, std::nullopt, std::nullopt, c.size).handle(), nullptr);
+    EXPECT_EQ(bitmapsAsked, 0);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, UnusableRotation,
+    testing::Values(UnusableCase{"NotANumber", kNaN, {}}, UnusableCase{"Infinite", kInfinity, {}},
+                    UnusableCase{"InfiniteBackwards", -kInfinity, {}},
+                    UnusableCase{"WidthNotANumber", 30, SizeF(kNaN, 20)},
+                    UnusableCase{"HeightNotANumber", 30, SizeF(20, kNaN)},
+                    UnusableCase{"WidthInfinite", 30, SizeF(kInfinity, 20)},
+                    UnusableCase{"HeightInfiniteBackwards", 30, SizeF(20, -kInfinity)},
+                    // 2^31 and the next float below -2^31: no int holds either.
+                    UnusableCase{"WidthBeyondAnyInt", 30, SizeF(2147483648.0f, 20)},
+                    UnusableCase{"HeightBelowAnyInt", 30, SizeF(20, -2147483904.0f)}),
+    testing_support::CaseName());
 
 TEST(GfxImageCodecRotate, AnEmptyObjectDrawsNothing) {
     GfxImageCodec codec;

@@ -179,6 +179,39 @@ TEST_P(LoopKeySharedDesktop, TheNestedLoopHandlesThemAsTheProgramsLoopDoes) {
     EXPECT_TRUE(children_[c.focusedChild].hasFocus());
 }
 
+struct TabRuleCase {
+    const char* name;
+    int kitStyle;
+    bool tabStops;  // whether the two children are tab stops
+};
+
+class TabRuleSharedDesktop : public MessageLoopTest, public testing::WithParamInterface<TabRuleCase> {};
+
+// The engine's Tab-key hook asks what the loop does with a Tab key-down for a window: the
+// answer is what the loop then does.
+TEST_P(TabRuleSharedDesktop, SaysWhetherTheLoopHandsTheTabToTheWindow) {
+    const TabRuleCase& c = GetParam();
+    children_[0].setKitStyle(c.kitStyle);
+    if (!c.tabStops) {
+        for (UiControl& child : children_) {
+            ::SetWindowLongW(child.handle(), GWL_STYLE, ::GetWindowLongW(child.handle(), GWL_STYLE) & ~WS_TABSTOP);
+        }
+    }
+    const bool dispatches = kitLoopDispatchesTab(children_[0].handle());
+    if (c.tabStops) {
+        EXPECT_EQ(dispatches, (c.kitStyle & kLeaveTabToWindow) != 0);
+    }
+    EXPECT_EQ(runWithKey(VK_TAB), 3);
+    EXPECT_EQ(outcome() == std::vector<std::string>{kTab}, dispatches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TabRuleSharedDesktop,
+                         testing::Values(TabRuleCase{"TabForTheLoop", 0, true},
+                                         TabRuleCase{"TabLeftToTheWindow", kLeaveTabToWindow, true},
+                                         TabRuleCase{"OnlyTheEnterBit", kLeaveEnterToWindow, true},
+                                         TabRuleCase{"NoTabStopToMoveTo", 0, false}),
+                         testing_support::CaseName());
+
 // A window marked "kxOCX" answers the forwarded input with `ocxAnswer`.
 std::intptr_t ocxAnswer = 0;
 std::vector<UINT> forwarded;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
+
+#include "tests/support/case_name.h"
 
 namespace zorv {
 namespace {
@@ -118,6 +121,51 @@ TEST_F(TabKeyHookTest, OtherKeysAndTheTabKeyUpPassUntouched) {
     ASSERT_TRUE(::PeekMessageW(&message, window_, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
     EXPECT_TRUE(keyLog().messages.empty());
 }
+
+// What the loop that took a host's Tab does with it decides whether the hook empties
+// it: a loop that moves the focus on Tab must have its key-down, or the focus stays on
+// the host.
+struct LoopCase {
+    const char* name;
+    bool host;
+    std::optional<bool> loopDispatches;  // none: no rule, a plain loop
+    bool emptied;
+};
+
+std::vector<HWND> ruleAsked;
+bool loopDispatchesAnswer = false;
+bool testLoopRule(HWND window) {
+    ruleAsked.push_back(window);
+    return loopDispatchesAnswer;
+}
+
+class TabKeyLoopRuleTest : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(TabKeyLoopRuleTest, DecidesWhetherTheLoopGetsAnEmptyMessage) {
+    const LoopCase& c = GetParam();
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                          ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    if (c.host) {
+        ASSERT_TRUE(::SetPropA(window, kHostObjectProperty, reinterpret_cast<HANDLE>(window)));
+    }
+    ruleAsked.clear();
+    loopDispatchesAnswer = c.loopDispatches.value_or(false);
+    EXPECT_EQ(emptiesDispatchedTab(window, c.loopDispatches ? &testLoopRule : nullptr), c.emptied);
+    if (c.host && c.loopDispatches) {
+        EXPECT_EQ(ruleAsked, std::vector<HWND>{window});
+    }
+    ::RemovePropA(window, kHostObjectProperty);
+    ::DestroyWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, TabKeyLoopRuleTest,
+                         testing::Values(LoopCase{"HostOfAPlainLoop", true, std::nullopt, true},
+                                         LoopCase{"HostLeftTabByItsLoop", true, true, true},
+                                         LoopCase{"HostWhoseLoopMovesTheFocus", true, false, false},
+                                         LoopCase{"NoHost", false, true, false},
+                                         LoopCase{"NoHostOfAPlainLoop", false, std::nullopt, false}),
+                         testing_support::CaseName());
 
 TEST(StartWebEngineWithoutEngine, ANamedFolderWithoutTheDllIsSkippedSilently) {
     const EngineLibrary missing(programFolder() + L"none\\mb.dll");
