@@ -69,13 +69,27 @@ void placeEdgeWindows(const EdgeWindowSet& set, const RECT& panel) {
                       layout.snapshotSize.cy);
 }
 
+// Waits the delay on a waitable timer while the thread's messages are dispatched; why it
+// ended (Quit: the program is ending, and its loop has the quit again).
+WaitEnd delayDispatching(int amount, int unit) {
+    const long long milliseconds = delayMilliseconds(amount, unit);
+    UniqueKernelHandle timer(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
+    if (!timer) return WaitEnd::Failed;
+    LARGE_INTEGER due{};
+    due.QuadPart = -(milliseconds * 10000);
+    ::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE);
+    return UiApplication::runNestedLoop(timer.get(), INFINITE);
+}
+
 void runSlide(PanelController& controller, const EdgeWindowSet& set, const std::vector<POINT>& path) {
     controller.slidePath.clear();
     for (const POINT& step : path) {
         if (!set.clip.isWindow()) break;
         set.clip.move(step.x, step.y);
         controller.slidePath.push_back(step);
-        pumpingDelay(kSlideStepDelayMs);
+        // An exit asked for meanwhile ends the slide here; the panel still ends as the
+        // slide was to leave it, and the quit reaches the program's loop.
+        if (delayDispatching(kSlideStepDelayMs, 0) == WaitEnd::Quit) break;
     }
 }
 
@@ -165,14 +179,8 @@ bool isPanelDocked(HWND panel) {
 bool isPanelDocked(LauncherGlobals& globals) { return isPanelDocked(globals.appState->mainWindowHandle); }
 
 bool pumpingDelay(int amount, int unit) {
-    const long long milliseconds = delayMilliseconds(amount, unit);
-    UniqueKernelHandle timer(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
-    if (!timer) return true;
-    LARGE_INTEGER due{};
-    due.QuadPart = -(milliseconds * 10000);
-    ::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE);
     // A quit ends the wait early: the program is ending, and its loop has the quit again.
-    UiApplication::runNestedLoop(timer.get(), INFINITE);
+    delayDispatching(amount, unit);
     return true;
 }
 

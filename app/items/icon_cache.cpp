@@ -12,7 +12,6 @@
 #include "foundation/text/conversions.h"
 #include "foundation/text/double_byte_text.h"
 #include "foundation/text/memory.h"
-#include "uikit/windows/ui_application.h"
 
 namespace zorv {
 
@@ -56,13 +55,16 @@ bool extractIconToPng(LauncherGlobals& globals, const std::string& source, const
     if (size && *size > kChildExportThreshold) {
         // The child writes a temporary file that replaces the output only when the child
         // ended well and left an icon: a child that failed, or was ended at its time
-        // limit, leaves no file cut short where the icon belongs.
+        // limit, leaves no file cut short where the icon belongs. The wait runs inside
+        // the engine's request callback, so it hands no message on: a reload, a
+        // navigation or a script handled there could make the engine drop the request
+        // that is then answered. What comes meanwhile, a quit too, waits in the queue.
         const std::wstring program = globals.calls.programFile();
         return replaceFileFromWriter(outputPath, [&](const std::string& temporary) {
             const std::optional<DWORD> code =
                 runChildAndWait(program, textToWide(appDir),
                                 {L"createCacheIcon", textToWide(source), textToWide(temporary)}, kChildExportTimeoutMs,
-                                &UiApplication::runNestedLoop);
+                                &waitWithoutMessages);
             return code && *code == 0;
         });
     }

@@ -248,7 +248,8 @@ std::wstring packageListCommand(const std::wstring& powerShell) {
     return L"\"" + powerShell + L"\" \"" + textToWide(kPackageScript) + L"\"";
 }
 
-StoreAppScanner::StoreAppScanner(Clock clock) : clock_(clock ? std::move(clock) : Clock(&systemTick)) {}
+StoreAppScanner::StoreAppScanner(Clock clock, DWORD packageListLimitMs)
+    : clock_(clock ? std::move(clock) : Clock(&systemTick)), packageListLimitMs_(packageListLimitMs) {}
 
 std::string StoreAppScanner::scanStoreApps(LauncherGlobals& globals) {
     // A second request waits here for the running scan and then takes its text.
@@ -267,7 +268,9 @@ std::string StoreAppScanner::scanNow(LauncherGlobals& globals) const {
     std::string error;
     DWORD exitCode = 0;
     std::vector<StorePackage> packages;
-    if (runAndCaptureOutput(packageListCommand(powerShell), output, error, exitCode)) {
+    // A PowerShell that hangs, or a program it started that keeps its output open, is
+    // given up at the limit like a failed one: no packages.
+    if (runAndCaptureOutput(packageListCommand(powerShell), output, error, exitCode, packageListLimitMs_)) {
         packages = parsePackageList(output);
     }
     return storeAppListJson(packages, names);

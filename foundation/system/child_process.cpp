@@ -3,11 +3,86 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <string>
 
 #include "foundation/system/com_scope.h"
 #include "foundation/system/unique_handle.h"
 
 namespace zorv {
+namespace {
+
+constexpr ULONGLONG kNoDeadline = ~ULONGLONG{0};
+
+// Ends a child that ran past its time, and gives it a moment to be gone.
+void endChild(HANDLE process) {
+    ::TerminateProcess(process, 1);
+    ::WaitForSingleObject(process, 5000);
+}
+
+// The time left until the deadline; INFINITE without one, 0 once it has passed.
+DWORD msUntil(ULONGLONG deadline) {
+    if (deadline == kNoDeadline) return INFINITE;
+    const ULONGLONG now = ::GetTickCount64();
+    return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+}
+
+// A pipe whose read end this process reads overlapped, so that a read can end at a time
+// limit, and whose write end the child inherits. An anonymous pipe cannot be read so:
+// its read waits until every writer has closed it, which a program the child started
+// may never do.
+struct CapturePipe {
+    UniqueFileHandle reader;
+    UniqueFileHandle writer;
+};
+
+std::optional<CapturePipe> makeCapturePipe() {
+    LARGE_INTEGER stamp{};
+    ::QueryPerformanceCounter(&stamp);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const std::wstring name = L"\\\\.\\pipe\\ZorvCapture-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(::GetCurrentThreadId()) + L"-" +
+                                  std::to_wstring(stamp.QuadPart) + L"-" + std::to_wstring(attempt);
+        // One instance, made first by us: a name someone else holds is not taken.
+        UniqueFileHandle reader(::CreateNamedPipeW(
+            name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 4096, 0, nullptr));
+        if (!reader) continue;
+        SECURITY_ATTRIBUTES inherited{};
+        inherited.nLength = sizeof inherited;
+        inherited.bInheritHandle = TRUE;
+        UniqueFileHandle writer(
+            ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!writer) return std::nullopt;
+        return CapturePipe{std::move(reader), std::move(writer)};
+    }
+    return std::nullopt;
+}
+
+// Reads the pipe into `collected` until every writer has closed it (true) or the
+// deadline has passed (false); each chunk up to its first zero byte.
+bool readUntilClosed(HANDLE reader, ULONGLONG deadline, std::string& collected) {
+    const UniqueKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!done) return false;
+    char chunk[1024];
+    for (;;) {
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = done.get();
+        if (!::ReadFile(reader, chunk, sizeof chunk, nullptr, &overlapped) && ::GetLastError() != ERROR_IO_PENDING) {
+            return true;  // the pipe has ended
+        }
+        DWORD read = 0;
+        if (::WaitForSingleObject(done.get(), msUntil(deadline)) != WAIT_OBJECT_0) {
+            // The read lets go of the chunk only once it has ended.
+            ::CancelIoEx(reader, &overlapped);
+            ::GetOverlappedResult(reader, &overlapped, &read, TRUE);
+            return false;
+        }
+        if (!::GetOverlappedResult(reader, &overlapped, &read, FALSE) || read == 0) return true;
+        collected.append(chunk, std::find(chunk, chunk + read, '\0'));
+    }
+}
+
+}  // namespace
 
 std::optional<std::wstring> quotedCommandLine(const std::vector<std::wstring>& arguments) {
     std::wstring line;
@@ -50,23 +125,15 @@ std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wst
         return code;
     }
     // Out of time, or the program is ending (the wait left the quit for its loop).
-    ::TerminateProcess(process.get(), 1);
-    ::WaitForSingleObject(process.get(), 5000);
+    endChild(process.get());
     return std::nullopt;
 }
 
-bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode) {
-    SECURITY_ATTRIBUTES attributes{};
-    attributes.nLength = sizeof(attributes);
-    attributes.bInheritHandle = TRUE;
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &attributes, 0)) return false;
-    UniqueKernelHandle reader(readEnd);
-    UniqueKernelHandle writer(writeEnd);
-    // Only the write end goes to the child: a child holding the read end too keeps the
-    // pipe from ending.
-    ::SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
+bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode,
+                         DWORD timeoutMs) {
+    const ULONGLONG deadline = timeoutMs == INFINITE ? kNoDeadline : ::GetTickCount64() + timeoutMs;
+    std::optional<CapturePipe> pipe = makeCapturePipe();
+    if (!pipe) return false;
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -74,29 +141,28 @@ bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, s
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
     startup.wShowWindow = SW_HIDE;
     startup.hStdInput = nullptr;
-    startup.hStdOutput = writer.get();
-    startup.hStdError = writer.get();
+    startup.hStdOutput = pipe->writer.get();
+    startup.hStdError = pipe->writer.get();
     PROCESS_INFORMATION process{};
     std::wstring line = commandLine;
     // No folder given: the child starts in this process's current folder.
     const bool started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                           &process) != FALSE;
-    writer.reset();
+    // Only the child holds the write end now, so the pipe ends with the child's output.
+    pipe->writer.reset();
     if (!started) return false;
     UniqueKernelHandle processHandle(process.hProcess);
     UniqueKernelHandle threadHandle(process.hThread);
 
     std::string collected;
-    char chunk[1024];
-    DWORD read = 0;
-    while (::ReadFile(reader.get(), chunk, sizeof(chunk), &read, nullptr) && read > 0) {
-        collected.append(chunk, std::find(chunk, chunk + read, '\0'));
-    }
-    ::WaitForSingleObject(processHandle.get(), INFINITE);
+    const bool ended = readUntilClosed(pipe->reader.get(), deadline, collected) &&
+                       ::WaitForSingleObject(processHandle.get(), msUntil(deadline)) == WAIT_OBJECT_0;
+    if (!ended) endChild(processHandle.get());
     exitCode = 1;
     ::GetExitCodeProcess(processHandle.get(), &exitCode);
-    (exitCode == 0 ? output : error) = std::move(collected);
-    return exitCode == 0;
+    const bool succeeded = ended && exitCode == 0;
+    (succeeded ? output : error) = std::move(collected);
+    return succeeded;
 }
 
 }  // namespace zorv

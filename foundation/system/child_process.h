@@ -18,9 +18,9 @@ namespace zorv {
 // a double quote, which could not come back as the same argument from every parser.
 std::optional<std::wstring> quotedCommandLine(const std::vector<std::wstring>& arguments);
 // Starts `program` with the arguments, hidden, in `folder`, and waits for it through
-// `wait`, which dispatches this thread's messages; ends it after `timeoutMs`, or when the
-// wait ended on a quit (the program is ending). Its exit code; none when it could not be
-// started or did not end by itself.
+// `wait`, which dispatches this thread's messages (or, waitWithoutMessages, none); ends it
+// after `timeoutMs`, or when the wait ended on a quit (the program is ending). Its exit
+// code; none when it could not be started or did not end by itself.
 std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wstring& folder,
                                      const std::vector<std::wstring>& arguments, DWORD timeoutMs,
                                      MessageWait wait = &waitDispatchingMessages);
@@ -28,6 +28,10 @@ std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wst
 // Runs a console program hidden, in this process's current folder, and collects its
 // standard output and error; true with the output when its exit code is 0, false with
 // the text as error otherwise (and false, the texts untouched, when it did not start).
-bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode);
+// When `timeoutMs` has passed before the program ended and its output closed (a program
+// it started may hold that open), the program is ended and the answer is false, with
+// what came so far as error.
+bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode,
+                         DWORD timeoutMs);
 
 }  // namespace zorv

@@ -27,12 +27,24 @@ bool dispatchPlainMessage(MSG& message);
 
 // The wait with each message handed to `dispatch`. A time of 0 dispatches what is
 // queued now and ends (Deadline, or Quit); without a handle and without a limit it
-// ends only at a quit.
+// ends only at a quit. The handle and the time are looked at between messages too: once
+// one of them has come, what is queued is still dispatched for some milliseconds (15),
+// so a queue that never runs dry keeps the wait no longer than that.
 WaitEnd waitDispatchingWith(MessageDispatch dispatch, HANDLE handle, DWORD timeoutMs);
 
 // The plain wait: each message translated and dispatched (dispatchPlainMessage). A
 // thread with kit windows hands in the kit's nested loop instead, which adds the kit's
 // keys and accelerators.
 WaitEnd waitDispatchingMessages(HANDLE handle, DWORD timeoutMs);
+
+// A wait on the handle (null: none) that answers only the messages other threads send to
+// this thread's windows, each inside the look at the queue; posted messages, input and
+// timers stay queued. For a window that waits inside its own handling (its destruction)
+// for a thread that may be sending to it.
+WaitEnd waitServingSentMessages(HANDLE handle, DWORD timeoutMs);
+
+// A MessageWait that hands no message on: the handle (without one, the time) alone. A
+// quit posted meanwhile stays queued; sent messages wait until the thread looks again.
+WaitEnd waitWithoutMessages(HANDLE handle, DWORD timeoutMs);
 
 }  // namespace zorv

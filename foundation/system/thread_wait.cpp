@@ -4,6 +4,21 @@ namespace zorv {
 
 void processPendingEvents(MessageWait wait) { wait(nullptr, 0); }
 
+WaitEnd waitForThread(HANDLE thread, DWORD timeoutMs, MessageWait messageWait) {
+    const ULONGLONG start = ::GetTickCount64();
+    const WaitEnd end = messageWait(thread, timeoutMs);
+    if (end != WaitEnd::Quit || thread == nullptr) return end;
+    // The program is ending, and its loop has the quit again: no more messages here, but
+    // the thread may use what the caller holds, so it is still waited for.
+    DWORD rest = INFINITE;
+    if (timeoutMs != INFINITE) {
+        const ULONGLONG elapsed = ::GetTickCount64() - start;
+        rest = elapsed >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - elapsed);
+    }
+    waitWithoutMessages(thread, rest);
+    return WaitEnd::Quit;
+}
+
 bool runThreadAndWait(LPTHREAD_START_ROUTINE routine, const ThreadWait& how) {
     SIZE_T stack = 0;
     DWORD flags = 0;
@@ -21,19 +36,10 @@ bool runThreadAndWait(LPTHREAD_START_ROUTINE routine, const ThreadWait& how) {
     }
     DWORD waited = WAIT_TIMEOUT;
     if (how.wait && !how.suspended) {
-        // Between short waits the queued messages are dispatched; a quit stays queued, so
-        // the thread, which may use what the caller gave it, is still waited for.
-        if (!how.processMessages) {
-            waited = ::WaitForSingleObject(thread, how.timeoutMs);
-        } else if (how.timeoutMs == INFINITE) {
-            while ((waited = ::WaitForSingleObject(thread, 15)) == WAIT_TIMEOUT) processPendingEvents(how.messageWait);
-        } else {
-            waited = ::WaitForSingleObject(thread, how.timeoutMs % 15);
-            for (DWORD step = 0; waited == WAIT_TIMEOUT && step < how.timeoutMs / 15; ++step) {
-                processPendingEvents(how.messageWait);
-                waited = ::WaitForSingleObject(thread, 15);
-            }
-        }
+        const WaitEnd end = how.processMessages ? waitForThread(thread, how.timeoutMs, how.messageWait)
+                                                : waitWithoutMessages(thread, how.timeoutMs);
+        // After a quit the thread may have ended in the wait that followed, or not.
+        waited = end == WaitEnd::Failed ? WAIT_FAILED : ::WaitForSingleObject(thread, 0);
     }
     if (waited == WAIT_OBJECT_0) {
         if (how.exitCode != nullptr) ::GetExitCodeThread(thread, how.exitCode);

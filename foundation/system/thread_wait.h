@@ -14,6 +14,13 @@ namespace zorv {
 // quit stays queued for the loop outside).
 void processPendingEvents(MessageWait wait = &waitDispatchingMessages);
 
+// The wait of runThreadAndWait for its thread, on any handle: through `messageWait`, which
+// dispatches this thread's messages, for at most the time (INFINITE: no limit). After a
+// quit it goes on waiting for the rest of the time without messages, since the thread
+// may use what its caller holds; the quit stays queued for the loop outside. Why it
+// ended: Quit when a quit came, whatever the wait after it gave.
+WaitEnd waitForThread(HANDLE thread, DWORD timeoutMs, MessageWait messageWait = &waitDispatchingMessages);
+
 // How runThreadAndWait starts and waits.
 struct ThreadWait {
     void* parameter = nullptr;
@@ -25,11 +32,11 @@ struct ThreadWait {
     HANDLE* handle = nullptr;  // given: receives the handle of a thread still running (the caller closes it)
     DWORD* exitCode = nullptr;
     DWORD* threadId = nullptr;
-    // How the messages are dispatched between the waits (processMessages).
+    // The wait that dispatches the messages while the thread runs (processMessages).
     MessageWait messageWait = &waitDispatchingMessages;
 };
-// Creates the thread and, when asked, waits for it; false when it could not be made or
-// the wait failed.
+// Creates the thread and, when asked, waits for it (with messages: waitForThread); false
+// when it could not be made or the wait failed.
 bool runThreadAndWait(LPTHREAD_START_ROUTINE routine, const ThreadWait& how);
 
 }  // namespace zorv

@@ -1,6 +1,7 @@
-// The cases that every wait with messages (a MessageWait: the plain one of foundation and
-// the kit's nested loop) answers alike, as one table: how the wait ends, which quit it
-// leaves queued, and that what was posted was dispatched. A test program instantiates it
+// The cases that every wait with messages (a MessageWait: the plain one of foundation,
+// the kit's nested loop and the wait for a thread) answers alike, as one table: how the
+// wait ends, which quit it leaves queued, that what was posted was dispatched, and that a
+// queue that never runs dry does not hold the wait past its handle or its time. A test program instantiates it
 // for its wait: INSTANTIATE_TEST_SUITE_P(Ends, Suite, kMessageWaitCases, CaseName()) with
 // a TEST_P that calls expectWaitCase.
 #pragma once
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "foundation/system/message_wait.h"
 #include "foundation/system/unique_handle.h"
@@ -25,6 +29,9 @@ enum class WaitSetUp {
     QueuedWithNoTime,     // that message queued, a limit of 0
     QueuedWithNoHandle,   // the same without a handle
     BadHandle,            // a handle the system cannot wait on
+    SelfPostingWindow,    // a window that posts itself a message from each one, a short limit
+    SlowTimer,            // a 10 ms timer whose handler takes 15 ms, a short limit
+    HandleSetDuringAFeed, // the self-posting window sets the handle on its 50th turn, no limit
 };
 
 struct WaitCase {
@@ -43,7 +50,72 @@ inline const auto kMessageWaitCases = ::testing::Values(
     WaitCase{"WithNoTimeWhatIsQueuedIsDispatched", WaitSetUp::QueuedWithNoTime, WaitEnd::Signalled, std::nullopt},
     WaitCase{"WithoutHandleOrTimeWhatIsQueuedIsDispatched", WaitSetUp::QueuedWithNoHandle, WaitEnd::Deadline,
              std::nullopt},
-    WaitCase{"AHandleTheSystemCannotWaitOnFails", WaitSetUp::BadHandle, WaitEnd::Failed, std::nullopt});
+    WaitCase{"AHandleTheSystemCannotWaitOnFails", WaitSetUp::BadHandle, WaitEnd::Failed, std::nullopt},
+    WaitCase{"AWindowThatPostsItselfEndlesslyDoesNotHoldItPastItsTime", WaitSetUp::SelfPostingWindow,
+             WaitEnd::Deadline, std::nullopt},
+    WaitCase{"ATimerSlowerThanItsPeriodDoesNotHoldItPastItsTime", WaitSetUp::SlowTimer, WaitEnd::Deadline,
+             std::nullopt},
+    WaitCase{"AHandleSetDuringASteadyFeedEndsIt", WaitSetUp::HandleSetDuringAFeed, WaitEnd::Signalled,
+             std::nullopt});
+
+// Keeps the queue from running dry: a window that posts itself its message again from
+// each dispatch, or a timer on it whose handler outlasts its period. It stops by itself
+// only after far more turns than a wait of the cases can take (a 100 ms wait takes some
+// hundreds of posts, or some seven ticks), so a wait that came back while the feed still
+// ran ended on its own handle or time, not because the feed ran out.
+class MessageFeed {
+public:
+    static constexpr int kPostTurns = 50000;
+    static constexpr int kTimerTurns = 200;
+    static constexpr DWORD kTimerPeriodMs = 10;
+    static constexpr DWORD kTimerHandlerMs = 15;
+
+    // `onTurn` runs on each turn with the turn's number (from 1).
+    MessageFeed(bool timer, std::function<void(int)> onTurn)
+        : turnsLeft_(timer ? kTimerTurns : kPostTurns),
+          onTurn_(std::move(onTurn)),
+          window_([this, timer] { turn(timer); }, timer ? WM_TIMER : WM_APP) {
+        if (timer) {
+            ::SetTimer(window_.handle(), 1, kTimerPeriodMs, nullptr);
+        } else {
+            window_.post();
+        }
+    }
+    MessageFeed(const MessageFeed&) = delete;
+    MessageFeed& operator=(const MessageFeed&) = delete;
+    ~MessageFeed() {
+        stop();
+        MSG message;
+        while (::PeekMessageW(&message, window_.handle(), 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    // True while the feed has turns left.
+    bool running() const { return turnsLeft_ > 0; }
+    void stop() {
+        turnsLeft_ = 0;
+        ::KillTimer(window_.handle(), 1);
+    }
+
+private:
+    void turn(bool timer) {
+        if (turnsLeft_ <= 0) return;
+        onTurn_(timer ? kTimerTurns - turnsLeft_ + 1 : kPostTurns - turnsLeft_ + 1);
+        if (--turnsLeft_ == 0) {
+            stop();
+            return;
+        }
+        if (timer) {
+            ::Sleep(kTimerHandlerMs);  // the handler's own work, longer than the period
+        } else {
+            window_.post();
+        }
+    }
+
+    int turnsLeft_;
+    std::function<void(int)> onTurn_;
+    MessageWindow window_;
+};
 
 // Runs the case through the wait on this thread.
 inline void expectWaitCase(MessageWait wait, const WaitCase& c) {
@@ -52,12 +124,16 @@ inline void expectWaitCase(MessageWait wait, const WaitCase& c) {
     // Only a dispatch of its message sets the handle.
     const MessageWindow window([&] { ::SetEvent(event.get()); });
     std::thread poster;
+    std::unique_ptr<MessageFeed> feed;
     HANDLE handle = event.get();
     DWORD timeoutMs = 10000;  // what a case that should not reach it would wait
     switch (c.setUp) {
     case WaitSetUp::HandleSet: ::SetEvent(event.get()); break;
     case WaitSetUp::NothingComes: timeoutMs = 30; break;
-    case WaitSetUp::QuitPosted: ::PostQuitMessage(6); break;
+    case WaitSetUp::QuitPosted:
+        ::PostQuitMessage(6);
+        timeoutMs = 30;  // the quit ends it before that; what follows a quit may wait out the rest
+        break;
     case WaitSetUp::PostedDuringTheWait: poster = std::thread([&] { window.post(); }); break;
     case WaitSetUp::QueuedWithNoTime:
         window.post();
@@ -72,8 +148,23 @@ inline void expectWaitCase(MessageWait wait, const WaitCase& c) {
         handle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(0x7FFFFFF0));  // never handed out
         timeoutMs = 0;
         break;
+    case WaitSetUp::SelfPostingWindow:
+    case WaitSetUp::SlowTimer:
+        feed = std::make_unique<MessageFeed>(c.setUp == WaitSetUp::SlowTimer, [](int) {});
+        timeoutMs = 100;
+        break;
+    case WaitSetUp::HandleSetDuringAFeed:
+        feed = std::make_unique<MessageFeed>(false, [&](int turn) {
+            if (turn == 50) ::SetEvent(event.get());
+        });
+        timeoutMs = INFINITE;
+        break;
     }
     EXPECT_EQ(wait(handle, timeoutMs), c.end);
+    if (feed) {
+        EXPECT_TRUE(feed->running()) << "the wait ended while the queue was still being fed";
+        feed.reset();
+    }
     if (poster.joinable()) poster.join();
     MSG quit{};
     const bool quitWaiting = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;

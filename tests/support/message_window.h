@@ -1,10 +1,11 @@
 // A message-only window of the test's own: its work runs each time the window's message
-// loop dispatches WM_APP to it (posted from any thread), so a test can see that a loop
-// dispatched what was posted, or run a step from inside a loop; every other message gets
-// the default answer. Made with a handler instead, it shows the test every message sent
-// or dispatched to it: a message the handler answers goes no further (the window stands
-// in for one that must not carry it out, such as the panel asked to power the monitors
-// off), any other gets the default answer.
+// loop dispatches WM_APP to it (posted from any thread), or the message it was made for
+// (WM_TIMER for a timer set on it), so a test can see that a loop dispatched what was
+// posted, or run a step from inside a loop; every other message gets the default answer.
+// Made with a handler instead, it shows the test every message sent or dispatched to it:
+// a message the handler answers goes no further (the window stands in for one that must
+// not carry it out, such as the panel asked to power the monitors off), any other gets
+// the default answer.
 #pragma once
 
 #include <windows.h>
@@ -20,12 +21,14 @@ public:
     // The message, its two words; the answer, or none for the default one.
     using Handler = std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)>;
 
-    explicit MessageWindow(std::function<void()> work)
-        : MessageWindow(Handler([work = std::move(work)](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-              if (message != WM_APP) return std::nullopt;
+    explicit MessageWindow(std::function<void()> work, UINT workMessage = WM_APP)
+        : MessageWindow(Handler([work = std::move(work), workMessage](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+              if (message != workMessage) return std::nullopt;
               work();
               return 0;
-          })) {}
+          })) {
+        workMessage_ = workMessage;
+    }
     explicit MessageWindow(Handler handler) : handler_(std::move(handler)) {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &MessageWindow::procedure;
@@ -42,7 +45,7 @@ public:
 
     HWND handle() const { return window_; }
     // Posts the window its WM_APP; true when posted.
-    bool post() const { return ::PostMessageW(window_, WM_APP, 0, 0) != FALSE; }
+    bool post() const { return ::PostMessageW(window_, workMessage_, 0, 0) != FALSE; }
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -54,6 +57,7 @@ private:
     }
 
     Handler handler_;
+    UINT workMessage_ = WM_APP;  // what post sends
     HWND window_ = nullptr;
 };
 

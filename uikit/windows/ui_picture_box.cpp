@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/message_wait.h"
 #include "uikit/graphics/gfx_color.h"
 #include "uikit/graphics/gfx_image_codec.h"
 #include "uikit/graphics/gfx_image_codec_blocks.h"
@@ -127,22 +128,15 @@ UniqueKernelHandle duplicated(HANDLE event) {
     return UniqueKernelHandle(copy);
 }
 
-// Waits for the handle, answering meanwhile the messages that other threads send to
-// this thread's windows: a playing thread may be inside a SendMessage to the box.
-void waitServingSentMessages(HANDLE handle) {
-    while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        MSG message;
-        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-}
-
 // Ends the window's playing thread and waits until it has ended, so that nothing of
 // it (its reference to the image above all) outlives this call.
 void stopGifThread(UiNativeObject* native) {
     const UniqueKernelHandle stop = takeOwnedProperty<UniqueKernelHandle>(native, prop::kGifStopEvent);
     const UniqueKernelHandle thread = takeOwnedProperty<UniqueKernelHandle>(native, prop::kGifThread);
     if (stop) ::SetEvent(stop.get());
-    if (thread) waitServingSentMessages(thread.get());
+    // Answering meanwhile what other threads send: the playing thread may be inside a
+    // SendMessage to the box, and its request may have been seen here already.
+    if (thread) waitServingSentMessages(thread.get(), INFINITE);
 }
 
 // The window's run event, made (manual reset, not signalled) or reset.

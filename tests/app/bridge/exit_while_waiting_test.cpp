@@ -1,9 +1,12 @@
-// An exit asked for while the panel's thread waits in a nested loop (here: for the child
-// that converts a large icon) ends the program's own loop, with exit code 0, on the panel
-// made in the test process.
+// The panel's thread waits for the child that converts a large icon inside the engine's
+// request callback, handling no message meanwhile: what is posted to it then (a command,
+// an exit) is handled after the request has been answered, and an exit still ends the
+// program's own loop with exit code 0, on the panel made in the test process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "app/config/command_id.h"
@@ -21,16 +24,19 @@ using testing_support::PanelFixture;
 // The loop's code when the work ran through and no exit was waiting for the loop.
 constexpr int kLoopKeptRunning = 99;
 
+// Whether a quit waits in the queue; it stays there.
+bool quitWaiting() {
+    MSG quit{};
+    if (!::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return false;
+    ::PostQuitMessage(static_cast<int>(quit.wParam));
+    return true;
+}
+
 // After the work: an exit that is waiting stays for the loop; without one, the loop is
 // ended with its own code, so that a lost exit shows as that code instead of a loop that
 // never ends.
 void endTheLoopUnlessAnExitWaits() {
-    MSG quit{};
-    if (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        ::PostQuitMessage(static_cast<int>(quit.wParam));
-    } else {
-        ::PostQuitMessage(kLoopKeptRunning);
-    }
+    if (!quitWaiting()) ::PostQuitMessage(kLoopKeptRunning);
 }
 
 std::wstring childProgram() {
@@ -77,15 +83,21 @@ protected:
         }
     }
 
-    // Once the child runs, a person's exit reaches the panel (sent from another thread,
-    // so the panel answers it inside the wait), and then the child is let go.
-    void askForTheExitWhileTheChildRuns() {
-        asker_ = std::thread([this] {
+    // Once the child runs, `act` runs on another thread, and then the child is let go.
+    void whileTheChildRuns(std::function<void()> act) {
+        asker_ = std::thread([this, act = std::move(act)] {
             const HANDLE events[] = {started_.get(), abandon_.get()};
             if (::WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0) return;
-            ::SendMessageW(panel(), WM_COMMAND, MAKEWPARAM(static_cast<int>(CommandId::Exit), 0), 0);
+            act();
             ::SetEvent(hold_.get());
         });
+    }
+    // The icon request of the large source, answered by the server inside the engine's callback.
+    void requestTheLargeIcon() {
+        const std::string source = globals.appState->appDir + "large.txt";
+        const unsigned char* data = nullptr;
+        int length = 0;
+        control.stubRequest(view(), ("cache/icon/k||large||" + source).c_str(), &data, &length);
     }
 
     std::wstring startedName_;
@@ -96,20 +108,40 @@ protected:
     std::thread asker_;
 };
 
-TEST_F(ExitWhileWaiting, AnExitAskedForWhileTheIconChildRunsEndsTheLoopWithZero) {
-    const std::string source = globals.appState->appDir + "large.txt";
+TEST_F(ExitWhileWaiting, ACommandPostedWhileTheIconChildRunsIsHandledAfterTheRequest) {
     bool requested = false;
+    std::optional<bool> handledAfterTheRequest;
+    const MessageWindow command([&] { handledAfterTheRequest = requested; });
     const MessageWindow work([&] {
-        askForTheExitWhileTheChildRuns();
-        const unsigned char* data = nullptr;
-        int length = 0;
-        control.stubRequest(view(), ("cache/icon/k||large||" + source).c_str(), &data, &length);
+        whileTheChildRuns([&] { command.post(); });
+        requestTheLargeIcon();
         requested = true;
-        endTheLoopUnlessAnExitWaits();
+        ::PostQuitMessage(kLoopKeptRunning);  // after what is queued already
+    });
+    ASSERT_TRUE(work.post());
+    EXPECT_EQ(globals.application->run(*mainWindowObject(), false), kLoopKeptRunning);
+    ASSERT_TRUE(handledAfterTheRequest.has_value()) << "the command was handled";
+    EXPECT_TRUE(*handledAfterTheRequest) << "not inside the engine's callback";
+}
+
+TEST_F(ExitWhileWaiting, AnExitPostedWhileTheIconChildRunsEndsTheLoopWithZeroAfterTheRequest) {
+    bool requested = false;
+    bool quitWhenTheRequestReturned = false;
+    // Queued behind the exit: by then the exit's quit waits, unless the exit was lost.
+    const MessageWindow check([] { endTheLoopUnlessAnExitWaits(); });
+    const MessageWindow work([&] {
+        whileTheChildRuns([this] {
+            ::PostMessageW(panel(), WM_COMMAND, MAKEWPARAM(static_cast<int>(CommandId::Exit), 0), 0);
+        });
+        requestTheLargeIcon();
+        requested = true;
+        quitWhenTheRequestReturned = quitWaiting();
+        check.post();
     });
     ASSERT_TRUE(work.post());
     EXPECT_EQ(globals.application->run(*mainWindowObject(), false), 0);
     EXPECT_TRUE(requested);
+    EXPECT_FALSE(quitWhenTheRequestReturned) << "the exit was not handled inside the engine's callback";
 }
 
 }  // namespace

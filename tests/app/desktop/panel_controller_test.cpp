@@ -136,6 +136,41 @@ TEST_F(EdgeHidingTest, ASlideCannotStartInsideAnother) {
     EXPECT_FALSE(sliding());
 }
 
+// An exit asked for during a slide (a quit queued when it starts) ends the slide after
+// its first step; the panel still ends shown or hidden as asked, and the quit stays for
+// the program's loop.
+struct SlideQuitCase {
+    const char* name;
+    bool slideIn;
+};
+
+class SlideQuitTest : public EdgeHidingTest, public ::testing::WithParamInterface<SlideQuitCase> {};
+
+TEST_P(SlideQuitTest, AQuitEndsTheSlideAndStaysForTheLoop) {
+    const HWND panel = makePanel(kLeftDocked, true);
+    if (GetParam().slideIn) {
+        slideHideToEdge(context_);
+        world_.panel.clear();
+    }
+    ::PostQuitMessage(5);
+    if (GetParam().slideIn) {
+        slideShowFromEdge(context_);
+    } else {
+        slideHideToEdge(context_);
+    }
+    EXPECT_EQ(slidePath().size(), 1u) << "no step after the wait that took the quit";
+    EXPECT_EQ(::IsWindowVisible(panel) != FALSE, GetParam().slideIn);
+    EXPECT_FALSE(::IsWindowVisible(edgeWindow()));
+    EXPECT_FALSE(sliding());
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, SlideQuitTest,
+                         ::testing::Values(SlideQuitCase{"Out", false}, SlideQuitCase{"In", true}),
+                         testing_support::CaseName());
+
 TEST_F(EdgeHidingTest, ApplyMakesTheRevealTimerAndHidesTheDockedPanel) {
     const HWND panel = makePanel(kLeftDocked, true);
     applyEdgeHiding(context_);

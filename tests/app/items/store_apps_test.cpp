@@ -8,6 +8,7 @@
 
 #include "app/items/item_texts.h"
 #include "foundation/json/json_document.h"
+#include "foundation/system/unique_handle.h"
 #include "foundation/text/double_byte_text.h"
 #include "tests/app/items/items_fixture.h"
 #include "tests/support/case_name.h"
@@ -340,6 +341,51 @@ TEST_F(StoreScanTest, TheSystemsOwnPowerShellGivesAnEmptyObjectHere) {
     EXPECT_EQ(getStoreAppsWith(globals, scanner), "{}");
     EXPECT_TRUE(system.boxes().empty());
 }
+
+// The package listing holds its output open past the scan's time limit (shortened here):
+// the run itself hangs, or it ends and leaves behind a program that holds its output.
+struct HeldListingCase {
+    const char* name;
+    const wchar_t* fixtureFile;
+    bool holderIsTheRun;  // the run that the scan started holds, not a program it left
+};
+
+class HeldListingTest : public StoreScanTest, public ::testing::WithParamInterface<HeldListingCase> {
+protected:
+    static constexpr DWORD kListingLimitMs = 1000;
+
+    HeldListingTest() {
+        const std::wstring name = L"ZorvHeldListing" + std::to_wstring(::GetCurrentProcessId());
+        release_.reset(::CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+        holder_.reset(::CreateMutexW(nullptr, FALSE, (name + L"Holder").c_str()));
+        scratch.writeFile(std::wstring(L"fixture\\") + GetParam().fixtureFile, wideToText(name));
+    }
+    ~HeldListingTest() override {
+        // Whatever still holds is let go, and has let go, before the fixture folder goes.
+        ::SetEvent(release_.get());
+        if (::WaitForSingleObject(holder_.get(), 60000) != WAIT_TIMEOUT) ::ReleaseMutex(holder_.get());
+    }
+    bool letGo() const { return !scratch.readFile(L"fixture\\let-go.txt").empty(); }
+
+    UniqueKernelHandle release_;
+    UniqueKernelHandle holder_;
+};
+
+TEST_P(HeldListingTest, EndsAtTheLimitWithAnEmptyObjectBeforeTheHolderLetsGo) {
+    StoreAppScanner limited{[this] { return now; }, kListingLimitMs};
+    EXPECT_EQ(getStoreAppsWith(globals, limited), "{}");
+    EXPECT_FALSE(letGo()) << "the scan came back while the output was still held";
+    if (GetParam().holderIsTheRun) {
+        // Abandoned (ended while it held) or never taken (ended before): not held.
+        EXPECT_NE(::WaitForSingleObject(holder_.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "the run was ended at the limit";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeldListingTest,
+                         ::testing::Values(HeldListingCase{"TheRunHangs", L"hang.txt", true},
+                                           HeldListingCase{"ALeftProgramHoldsItsOutput", L"grandchild.txt", false}),
+                         CaseName{});
 
 // A window of the test's thread that asks for the list once more when it is told to.
 struct NestedScan {

@@ -62,7 +62,8 @@ protected:
     void TearDown() override {
         ::SetEvent(hold_.get());
         if (asker_.joinable()) asker_.join();
-        for (const wchar_t* name : {L"ZORV_ICON_CHILD_EXIT", L"ZORV_ICON_CHILD_STARTED", L"ZORV_ICON_CHILD_HOLD"}) {
+        for (const wchar_t* name :
+             {L"ZORV_ICON_CHILD_EXIT", L"ZORV_ICON_CHILD_STARTED", L"ZORV_ICON_CHILD_HOLD", L"ZORV_ICON_CHILD_HOLDER"}) {
             ::SetEnvironmentVariableW(name, nullptr);
         }
     }
@@ -79,11 +80,18 @@ protected:
         hold_.reset(::CreateEventW(nullptr, TRUE, FALSE, hold.c_str()));
         ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_STARTED", started.c_str());
         ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_HOLD", hold.c_str());
+        // The child owns it from before it tells that it runs until it ends by itself.
+        const std::wstring holder = L"ZorvChildRunHolder" + suffix;
+        holder_.reset(::CreateMutexW(nullptr, FALSE, holder.c_str()));
+        ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_HOLDER", holder.c_str());
     }
+    // Abandoned: the child was ended while it ran; still held: it runs.
+    DWORD childHolderState() const { return ::WaitForSingleObject(holder_.get(), 0); }
 
     testing_support::ScratchFolder scratch_{L"child"};
     UniqueKernelHandle started_;
     UniqueKernelHandle hold_;
+    UniqueKernelHandle holder_;
     std::thread asker_;
 };
 
@@ -102,6 +110,7 @@ TEST_F(ChildRun, AQuitDuringTheWaitEndsTheChildAndStaysForTheLoopOutside) {
         }
     });
     EXPECT_EQ(runChild(30000), std::nullopt);
+    EXPECT_EQ(childHolderState(), static_cast<DWORD>(WAIT_ABANDONED)) << "the child was ended while it held";
     MSG quit{};
     ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 7u);

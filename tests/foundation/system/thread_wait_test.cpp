@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+#include "tests/support/message_wait_cases.h"
 #include "tests/support/message_window.h"
 
 namespace zorv {
@@ -73,6 +75,49 @@ TEST(RunThreadAndWaitTest, DispatchesThroughTheWaitItIsGiven) {
     EXPECT_TRUE(runThreadAndWait(waitForRelease, how));
     EXPECT_EQ(exitCode, 7u);
     EXPECT_GT(waitsAsked, 0);
+    ::CloseHandle(release);
+}
+
+// The wait runThreadAndWait does for its thread answers the table of every wait with
+// messages, on the table's handle.
+WaitEnd waitForTheCase(HANDLE handle, DWORD timeoutMs) { return waitForThread(handle, timeoutMs); }
+
+class ThreadWaitCases : public ::testing::TestWithParam<testing_support::WaitCase> {};
+
+TEST_P(ThreadWaitCases, EndsAsItsHandleItsTimeOrAQuitSays) { testing_support::expectWaitCase(&waitForTheCase, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Ends, ThreadWaitCases, testing_support::kMessageWaitCases, testing_support::CaseName());
+
+// The thread is let go only once the wait has taken the quit: it is still waited for
+// then, without messages, to its end.
+int quitsSeen = 0;
+
+WaitEnd releaseOnQuit(HANDLE handle, DWORD timeoutMs) {
+    const WaitEnd end = waitDispatchingMessages(handle, timeoutMs);
+    if (end == WaitEnd::Quit) {
+        ++quitsSeen;
+        ::SetEvent(release);
+    }
+    return end;
+}
+
+TEST(RunThreadAndWaitTest, AQuitEndsTheDispatchButTheThreadIsStillWaitedForAndTheQuitStays) {
+    release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    quitsSeen = 0;
+    ::PostQuitMessage(4);
+    HANDLE thread = nullptr;
+    DWORD exitCode = 0;
+    EXPECT_TRUE(runThreadAndWait(waitForRelease, {.wait = true,
+                                                  .processMessages = true,
+                                                  .handle = &thread,
+                                                  .exitCode = &exitCode,
+                                                  .messageWait = &releaseOnQuit}));
+    EXPECT_EQ(quitsSeen, 1) << "the wait is not gone into again after the quit";
+    EXPECT_EQ(thread, nullptr) << "the thread had ended";
+    EXPECT_EQ(exitCode, 7u);
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 4u);
     ::CloseHandle(release);
 }
 

@@ -7,7 +7,10 @@
 // - ZORV_ICON_CHILD_EXIT: its exit code (decimal), 0 without it;
 // - ZORV_ICON_CHILD_STARTED and ZORV_ICON_CHILD_HOLD: names of two events of the test's
 //   own; the child sets the first once it runs and then holds until the second is set
-//   (at most a minute), so that a test can act while the server waits for it.
+//   (at most a minute), so that a test can act while the server waits for it;
+// - ZORV_ICON_CHILD_HOLDER: the name of a mutex of the test's own, which the child owns
+//   from before it tells that it runs until it ends by itself: a child ended from
+//   outside leaves it abandoned, one that still runs holds it.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -49,9 +52,16 @@ void holdWhenTold() {
     if (holdEvent != nullptr) ::CloseHandle(holdEvent);
 }
 
-}  // namespace
+// The mutex that shows the test whether the child still runs; null without one.
+HANDLE takeHolder() {
+    std::wstring name;
+    if (!environmentText(L"ZORV_ICON_CHILD_HOLDER", name)) return nullptr;
+    const HANDLE holder = ::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str());
+    if (holder != nullptr) ::WaitForSingleObject(holder, 60000);
+    return holder;
+}
 
-int main() {
+int run() {
     holdWhenTold();
     int count = 0;
     LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
@@ -63,4 +73,16 @@ int main() {
     std::wstring code;
     return environmentText(L"ZORV_ICON_CHILD_EXIT", code) ? static_cast<int>(std::wcstol(code.c_str(), nullptr, 10))
                                                           : 0;
+}
+
+}  // namespace
+
+int main() {
+    const HANDLE holder = takeHolder();
+    const int code = run();
+    if (holder != nullptr) {
+        ::ReleaseMutex(holder);
+        ::CloseHandle(holder);
+    }
+    return code;
 }

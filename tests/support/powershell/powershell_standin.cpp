@@ -11,6 +11,16 @@
 //     standard output and ends with the number in "exit-code.txt" (0 without it).
 // Each command line is appended, in UTF-8 with a line feed, to the file named by
 // ZORV_POWERSHELL_LOG when that is set. "delay.txt" holds milliseconds to wait first.
+// Two files make the package listing hold its output open; each holds the name of an
+// event of the test's own, and the test makes a mutex of that name followed by "Holder":
+//   "hang.txt": once it has written the listing, the run holds on, owning that mutex,
+//     until the event is set (at most a minute);
+//   "grandchild.txt": once it has written the listing, the run starts a copy of this
+//     program that inherits its standard output and holds it in the same way, and ends
+//     as soon as the copy holds.
+// Whatever holds writes a line to "let-go.txt" when the event (or the minute) has let it
+// go, before it lets go of the mutex: a holder ended from outside writes nothing and
+// leaves the mutex abandoned.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -96,10 +106,65 @@ bool redirection(const std::wstring& script, std::wstring& file, std::wstring& r
     return false;
 }
 
+// The copy's first argument, which the tests' scripts never are.
+constexpr wchar_t kHoldOutputArgument[] = L"--hold-output";
+
+std::wstring textOf(const std::string& bytes) { return std::wstring(bytes.begin(), bytes.end()); }  // ASCII names
+
+// Holds on, owning the mutex, until the test's event is set; tells `held` (when given)
+// once it owns the mutex.
+void holdOutput(const std::wstring& fixture, const std::wstring& name, HANDLE held) {
+    const HANDLE holder = ::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, (name + L"Holder").c_str());
+    if (holder != nullptr) ::WaitForSingleObject(holder, 60000);
+    if (held != nullptr) ::SetEvent(held);
+    const HANDLE release = ::OpenEventW(SYNCHRONIZE, FALSE, name.c_str());
+    if (release != nullptr) {
+        ::WaitForSingleObject(release, 60000);
+        ::CloseHandle(release);
+    }
+    appendLine(fixture + L"\\let-go.txt", L"let go");
+    if (holder != nullptr) {
+        ::ReleaseMutex(holder);
+        ::CloseHandle(holder);
+    }
+}
+
+// Starts the copy that holds this run's standard output, and waits until it holds.
+void leaveAGrandchild(const std::wstring& name) {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(self) + L"\" " + kHoldOutputArgument + L" " + name;
+    const HANDLE held = ::CreateEventW(nullptr, TRUE, FALSE, (name + L"Held").c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        const HANDLE either[] = {held, process.hProcess};
+        ::WaitForMultipleObjects(2, either, FALSE, 60000);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+    if (held != nullptr) ::CloseHandle(held);
+}
+
 }  // namespace
 
 int main() {
     const std::wstring commandLine = ::GetCommandLineW();
+    int count = 0;
+    LPWSTR* arguments = ::CommandLineToArgvW(commandLine.c_str(), &count);
+    if (arguments != nullptr && count == 3 && std::wstring(arguments[1]) == kHoldOutputArgument) {
+        const std::wstring name = arguments[2];
+        ::LocalFree(arguments);
+        const HANDLE held = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, (name + L"Held").c_str());
+        holdOutput(variable(L"ZORV_POWERSHELL_FIXTURE"), name, held);
+        if (held != nullptr) ::CloseHandle(held);
+        return 0;
+    }
+    if (arguments != nullptr) ::LocalFree(arguments);
     const std::wstring log = variable(L"ZORV_POWERSHELL_LOG");
     if (!log.empty()) appendLine(log, commandLine);
     const std::wstring fixture = variable(L"ZORV_POWERSHELL_FIXTURE");
@@ -121,6 +186,10 @@ int main() {
     }
     if (commandLine.find(L"Get-AppxPackage") != std::wstring::npos) {
         writeAll(::GetStdHandle(STD_OUTPUT_HANDLE), readAll(fixture + L"\\packages.txt"));
+        const std::string hang = readAll(fixture + L"\\hang.txt");
+        if (!hang.empty()) holdOutput(fixture, textOf(hang), nullptr);
+        const std::string grandchild = readAll(fixture + L"\\grandchild.txt");
+        if (!grandchild.empty()) leaveAGrandchild(textOf(grandchild));
         const std::string code = readAll(fixture + L"\\exit-code.txt");
         return code.empty() ? 0 : std::atoi(code.c_str());
     }

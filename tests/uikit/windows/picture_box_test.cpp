@@ -13,6 +13,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/gdiplus_session.h"
 #include "tests/support/gif_fixture.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/png_fixture.h"
 #include "tests/uikit/windows/kit_fixture.h"
 #include "uikit/graphics/gfx_color.h"
@@ -321,14 +322,63 @@ TEST_F(PictureBoxTest, TheThreadAnimationHoldsItsImageUntilTheBoxIsDestroyed) {
         << "the thread ended and let go of the image";
 }
 
+// Windows does not wake a wait for input without MWMO_INPUTAVAILABLE for input that an
+// earlier look at the queue has seen; Wine wakes it all the same. In place of the
+// program's calls, these waits answer as Windows would: such a wait waits on its handles
+// alone, and one that is still waiting after the guard time would have waited for ever
+// (it is counted, and then let go as Wine would, so that the test fails instead of hanging).
+using MsgWaitCall = DWORD(WINAPI*)(DWORD, const HANDLE*, BOOL, DWORD, DWORD);
+using MsgWaitExCall = DWORD(WINAPI*)(DWORD, const HANDLE*, DWORD, DWORD, DWORD);
+constexpr DWORD kSeenInputGuardMs = 5000;
+int waitsThatMissedSeenInput = 0;
+
+bool wokeBeforeTheGuard(DWORD count, const HANDLE* handles, BOOL all, DWORD timeoutMs, DWORD& woke) {
+    const DWORD guarded = std::min(timeoutMs, kSeenInputGuardMs);
+    if (count == 0) {
+        ::Sleep(guarded);
+        woke = WAIT_TIMEOUT;
+    } else {
+        woke = ::WaitForMultipleObjects(count, handles, all, guarded);
+    }
+    if (woke != WAIT_TIMEOUT || timeoutMs <= kSeenInputGuardMs) return true;
+    ++waitsThatMissedSeenInput;
+    return false;
+}
+
+DWORD WINAPI msgWaitAsWindows(DWORD count, const HANDLE* handles, BOOL all, DWORD timeoutMs, DWORD mask) {
+    DWORD woke = 0;
+    if (wokeBeforeTheGuard(count, handles, all, timeoutMs, woke)) return woke;
+    return testing_support::systemRoutine<MsgWaitCall>(L"user32.dll", "MsgWaitForMultipleObjects")(
+        count, handles, all, timeoutMs, mask);
+}
+
+DWORD WINAPI msgWaitExAsWindows(DWORD count, const HANDLE* handles, DWORD timeoutMs, DWORD mask, DWORD flags) {
+    const auto system = testing_support::systemRoutine<MsgWaitExCall>(L"user32.dll", "MsgWaitForMultipleObjectsEx");
+    DWORD woke = 0;
+    if ((flags & MWMO_INPUTAVAILABLE) != 0 ||
+        !wokeBeforeTheGuard(count, handles, (flags & MWMO_WAITALL) != 0, timeoutMs, woke)) {
+        return system(count, handles, timeoutMs, mask, flags);
+    }
+    return woke;
+}
+
 TEST_F(PictureBoxTest, DestroyingTheBoxWaitsForItsAnimationThreadToEnd) {
     box_.backgroundImageBytes(gifFile(4, 4, kThreeFrames));
     box_.playGif(false);
     const GfxImage image = box_.backgroundImage();
     ASSERT_EQ(box_.startGifThread(image.handle()), 3);
-    // The thread asks the box for its first frame, and this thread has not answered yet.
+    // The thread asks the box for its first frame, and this thread has seen the request
+    // but not answered it yet.
     ASSERT_EQ(::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_SENDMESSAGE), WAIT_OBJECT_0);
-    ::DestroyWindow(boxWindow_);
+    waitsThatMissedSeenInput = 0;
+    {
+        const testing_support::ImportPatch<MsgWaitCall> plain("MsgWaitForMultipleObjects", &msgWaitAsWindows);
+        const testing_support::ImportPatch<MsgWaitExCall> extended("MsgWaitForMultipleObjectsEx",
+                                                                    &msgWaitExAsWindows);
+        ASSERT_TRUE(plain.active() && extended.active());
+        ::DestroyWindow(boxWindow_);
+    }
+    EXPECT_EQ(waitsThatMissedSeenInput, 0) << "the box waited for its thread without waking for the seen request";
     EXPECT_EQ(image.nativeObject()->referenceCount, 1) << "the thread had ended and let go of the image";
 }
 
