@@ -44,7 +44,7 @@ public:
     ~MessageWindow() { ::DestroyWindow(window_); }
 
     HWND handle() const { return window_; }
-    // Posts the window its WM_APP; true when posted.
+    // Posts the window its work message; true when posted.
     bool post() const { return ::PostMessageW(window_, workMessage_, 0, 0) != FALSE; }
 
 private:
