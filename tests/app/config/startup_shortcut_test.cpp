@@ -45,9 +45,10 @@ TEST(StartupShortcutDevices, ANameThatMakesADeviceMakesNoLink) {
     }
     EXPECT_TRUE(system.links().empty());
     EXPECT_EQ(testing_support::folderContents(system.startupFolderPath()), std::vector<std::wstring>{L"Old_A2FBDBF.lnk"});
-    // Without start with Windows the instance's links go all the same.
+    // Without start with Windows only the link of the name itself would go: no device is
+    // deleted, and the earlier name's link stays.
     EXPECT_TRUE(applyStartupShortcut(system, state, false, "CON."));
-    EXPECT_EQ(testing_support::folderContents(system.startupFolderPath()), std::vector<std::wstring>{});
+    EXPECT_EQ(testing_support::folderContents(system.startupFolderPath()), std::vector<std::wstring>{L"Old_A2FBDBF.lnk"});
     // A name that only begins like one is made.
     EXPECT_TRUE(applyStartupShortcut(system, state, true, "CONSOLE.x"));
     ASSERT_EQ(system.links().size(), 1u);
