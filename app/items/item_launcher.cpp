@@ -14,6 +14,7 @@
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"
 #include "app/startup/launcher_globals.h"
+#include "foundation/system/child_process.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/unique_handle.h"
 
@@ -382,12 +383,14 @@ DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::str
                         MB_ICONERROR);
         }
     }
-    DWORD processId = 0;
-    if (process) {
-        if (options.wait) ::WaitForSingleObject(process.get(), INFINITE);
-        processId = ::GetProcessId(process.get());
+    if (!process) return 0;
+    if (options.wait && ::WaitForSingleObject(process.get(), options.waitLimitMs) != WAIT_OBJECT_0) {
+        // A process that does not end holds its waiter, and whatever waits for that, for
+        // ever: past the limit it is ended, not left running for nobody.
+        endChild(process.get());
+        return 0;
     }
-    return done ? processId : 0;
+    return done ? ::GetProcessId(process.get()) : 0;
 }
 
 void startThreadWithText(LauncherGlobals& globals, TextThreadRoutine routine, const std::string& text) {

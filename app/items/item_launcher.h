@@ -27,15 +27,18 @@ struct ShellRunOptions {
     std::string parameters;
     std::string workingFolder;
     int showMode = SW_SHOWDEFAULT;
-    // Waits until the started process has ended.
+    // Waits until the started process has ended,
     bool wait = false;
+    // but no longer than this: then the process is ended and the answer is 0.
+    DWORD waitLimitMs = INFINITE;
     // Shows no box when the shell refuses.
     bool silent = false;
     // On a launch thread: its use of the globals, given up while the shell has the call.
     GlobalsUse* use = nullptr;
 };
 // Shell execute of a file, folder or link; the started process's id, or 0 (also when the
-// exit came while a launch thread's call was with the shell).
+// exit came while a launch thread's call was with the shell, and when a waited-for
+// process was ended at its limit).
 DWORD shellRun(LauncherGlobals& globals, const std::string& verb, const std::string& file,
                const ShellRunOptions& options = {});
 // A routine run on a thread of the launch threads with its own copy of a text; it gives

@@ -62,16 +62,19 @@ bool lineValue(const std::string& line, std::string& value) {
 }
 
 // Reads the Start menu's list through PowerShell: the names by AppID, empty when it
-// could not run or wrote nothing.
-std::map<std::string, std::string> readStartMenuNames(LauncherGlobals& globals, const std::wstring& powerShell) {
+// could not run, wrote nothing or was ended at the limit (a run ended midway may have
+// left half a list).
+std::map<std::string, std::string> readStartMenuNames(LauncherGlobals& globals, const std::wstring& powerShell,
+                                                      DWORD limitMs) {
     const std::string file = globals.appState->appDir + "cache\\" + randomText({}) + ".txt";
     ShellRunOptions hidden;
     hidden.parameters = startMenuParameter(file);
     hidden.showMode = SW_HIDE;
     hidden.wait = true;
+    hidden.waitLimitMs = limitMs;
     hidden.silent = true;
-    shellRun(globals, {}, wideToText(powerShell), hidden);
-    const Bytes bytes = readWholeFile(textToWide(file)).value_or(Bytes{});
+    const bool ran = shellRun(globals, {}, wideToText(powerShell), hidden) != 0;
+    const Bytes bytes = ran ? readWholeFile(textToWide(file)).value_or(Bytes{}) : Bytes{};
     deleteFile(file);
     return parseStartMenuList(wideBytesToText(bytes));
 }
@@ -248,8 +251,8 @@ std::wstring packageListCommand(const std::wstring& powerShell) {
     return L"\"" + powerShell + L"\" \"" + textToWide(kPackageScript) + L"\"";
 }
 
-StoreAppScanner::StoreAppScanner(Clock clock, DWORD packageListLimitMs)
-    : clock_(clock ? std::move(clock) : Clock(&systemTick)), packageListLimitMs_(packageListLimitMs) {}
+StoreAppScanner::StoreAppScanner(Clock clock, DWORD runLimitMs)
+    : clock_(clock ? std::move(clock) : Clock(&systemTick)), runLimitMs_(runLimitMs) {}
 
 std::string StoreAppScanner::scanStoreApps(LauncherGlobals& globals) {
     // A second request waits here for the running scan and then takes its text.
@@ -263,14 +266,14 @@ std::string StoreAppScanner::scanStoreApps(LauncherGlobals& globals) {
 
 std::string StoreAppScanner::scanNow(LauncherGlobals& globals) const {
     const std::wstring powerShell = globals.calls.systemProgramPath(SystemProgram::PowerShell);
-    const std::map<std::string, std::string> names = readStartMenuNames(globals, powerShell);
+    // A PowerShell that hangs, or a program it started that keeps its output open, is
+    // given up at the limit like a failed one: no names, no packages.
+    const std::map<std::string, std::string> names = readStartMenuNames(globals, powerShell, runLimitMs_);
     std::string output;
     std::string error;
     DWORD exitCode = 0;
     std::vector<StorePackage> packages;
-    // A PowerShell that hangs, or a program it started that keeps its output open, is
-    // given up at the limit like a failed one: no packages.
-    if (runAndCaptureOutput(packageListCommand(powerShell), output, error, exitCode, packageListLimitMs_)) {
+    if (runAndCaptureOutput(packageListCommand(powerShell), output, error, exitCode, runLimitMs_)) {
         packages = parsePackageList(output);
     }
     return storeAppListJson(packages, names);

@@ -43,16 +43,17 @@ std::string startMenuParameter(const std::string& file);
 // The command line that lists the packages.
 std::wstring packageListCommand(const std::wstring& powerShell);
 
-// How long the package listing's PowerShell may run (and hold its output open) before
-// it is ended and the scan goes on without packages.
-inline constexpr DWORD kPackageListLimitMs = 60000;
+// How long each of the scan's PowerShell runs may run (the package listing: and hold its
+// output open) before it is ended and the scan goes on without what it would have given:
+// the Start menu's names, or the packages.
+inline constexpr DWORD kPowerShellRunLimitMs = 60000;
 
 // Scans at most once per 300 seconds: a request within that time, or one that comes
 // while a scan runs, gets the last scan's text. Any thread; scans never overlap.
 class StoreAppScanner {
 public:
     using Clock = std::function<std::uint64_t()>;
-    explicit StoreAppScanner(Clock clock = {}, DWORD packageListLimitMs = kPackageListLimitMs);
+    explicit StoreAppScanner(Clock clock = {}, DWORD runLimitMs = kPowerShellRunLimitMs);
     // The JSON text of the Store apps (a copy of the cached one within 300 s).
     std::string scanStoreApps(LauncherGlobals& globals);
 
@@ -60,7 +61,7 @@ private:
     std::string scanNow(LauncherGlobals& globals) const;
 
     Clock clock_;
-    DWORD packageListLimitMs_;
+    DWORD runLimitMs_;
     std::mutex lock_;
     std::uint64_t lastScanTick_ = 0;
     std::string cache_;

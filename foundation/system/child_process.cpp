@@ -13,12 +13,6 @@ namespace {
 
 constexpr ULONGLONG kNoDeadline = ~ULONGLONG{0};
 
-// Ends a child that ran past its time, and gives it a moment to be gone.
-void endChild(HANDLE process) {
-    ::TerminateProcess(process, 1);
-    ::WaitForSingleObject(process, 5000);
-}
-
 // The time left until the deadline; INFINITE without one, 0 once it has passed.
 DWORD msUntil(ULONGLONG deadline) {
     if (deadline == kNoDeadline) return INFINITE;
@@ -83,6 +77,11 @@ bool readUntilClosed(HANDLE reader, ULONGLONG deadline, std::string& collected) 
 }
 
 }  // namespace
+
+void endChild(HANDLE process) {
+    ::TerminateProcess(process, 1);
+    ::WaitForSingleObject(process, 5000);
+}
 
 std::optional<std::wstring> quotedCommandLine(const std::vector<std::wstring>& arguments) {
     std::wstring line;

@@ -13,6 +13,9 @@
 
 namespace zorv {
 
+// Ends a child that ran past its time, and gives it a moment (5 s) to be gone, so that
+// the files it held are let go.
+void endChild(HANDLE process);
 // The arguments joined into one command line as CommandLineToArgvW splits it back: each
 // quoted, backslashes before a quote and at the end doubled. None when an argument holds
 // a double quote, which could not come back as the same argument from every parser.

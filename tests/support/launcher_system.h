@@ -14,6 +14,7 @@
 
 #include "app/config/launcher_threads.h"
 #include "app/config/system_calls.h"
+#include "foundation/system/unique_handle.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zorv::testing_support {
@@ -173,9 +174,25 @@ public:
         return true;
     }
     bool showInFolder(const std::wstring& path, bool edit) const override {
-        std::lock_guard guard(lock_);
-        shownInFolder_.emplace_back(path, edit);
+        {
+            std::lock_guard guard(lock_);
+            shownInFolder_.emplace_back(path, edit);
+            folderThreads_.emplace_back(::OpenThread(SYNCHRONIZE, FALSE, ::GetCurrentThreadId()));
+        }
+        ::SetEvent(folderShown_.get());
         return true;
+    }
+    // Waits until a thread has shown a folder and then until the last thread that did has
+    // ended, so that its call is recorded and nothing of it runs on against the test's
+    // objects; false when no folder was shown within the patience.
+    bool waitForFolderThread() const {
+        if (::WaitForSingleObject(folderShown_.get(), kFolderPatienceMs) != WAIT_OBJECT_0) return false;
+        HANDLE thread = nullptr;
+        {
+            std::lock_guard guard(lock_);
+            thread = folderThreads_.back().get();  // kept until the stand-in goes
+        }
+        return thread != nullptr && ::WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0;
     }
 
     const std::wstring& desktopPath() const { return desktop_; }
@@ -269,6 +286,10 @@ private:
     mutable std::vector<OpenFileRequest> fileRequests_;
     mutable std::vector<std::pair<std::wstring, int>> iconRequests_;
     mutable std::vector<std::pair<std::wstring, bool>> shownInFolder_;
+    // A thread that has not shown its folder by then never will: the wait fails, not hangs.
+    static constexpr DWORD kFolderPatienceMs = 30000;
+    mutable std::vector<UniqueKernelHandle> folderThreads_;
+    UniqueKernelHandle folderShown_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     mutable std::vector<StartedProgram> programs_;
     mutable std::vector<TimedBox> timedBoxes_;
     NoEntryPoints noEntryPoints_;

@@ -765,7 +765,7 @@ TEST_F(MainPageBridge, OpenFileLocationOpensTheFolderOnALaunchThread) {
     ASSERT_EQ(launchThreads(globals).size(), 0u);
     EXPECT_EQ(callPage("sendMessage", {"listIcon", "OPEN", "fileLocation", "%mp%\\docs\\a.txt"}).kind, kUndefined);
     EXPECT_EQ(launchThreads(globals).size(), 1u);
-    for (int wait = 0; wait < 500 && system.shownInFolder().empty(); ++wait) ::Sleep(10);
+    ASSERT_TRUE(system.waitForFolderThread()) << "the launch thread showed no folder";
     const auto shown = system.shownInFolder();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, system.programFolder() + L"\\docs\\a.txt");

@@ -393,7 +393,7 @@ TEST_F(ItemToolsTest, OpeningAnItemsLocationSelectsItInItsFolder) {
     ASSERT_TRUE(scratch.writeFile(L"docs\\a.txt", "a"));
     ::SetEnvironmentVariableW(L"ZORV_ITEMS", scratch.path().c_str());
     startThreadWithText(globals, &openFileLocation, "%ZORV_ITEMS%\\docs\\a.txt");
-    for (int wait = 0; wait < 500 && system.shownInFolder().empty(); ++wait) ::Sleep(10);
+    ASSERT_TRUE(system.waitForFolderThread()) << "the thread showed no folder";
     openFileLocation(globals, "%ZORV_ITEMS%\\docs\\missing.txt");
     const auto shown = system.shownInFolder();
     ASSERT_EQ(shown.size(), 1u);

@@ -387,6 +387,24 @@ INSTANTIATE_TEST_SUITE_P(Table, HeldListingTest,
                                            HeldListingCase{"ALeftProgramHoldsItsOutput", L"grandchild.txt", false}),
                          CaseName{});
 
+// The Start-menu run hangs once it has written its file: it is ended at the same limit
+// and the scan goes on as when that run wrote nothing (a run ended midway may have left
+// half a file): the packages come without the Start menu's names, and the file is gone.
+using HeldStartMenuTest = HeldListingTest;
+
+TEST_P(HeldStartMenuTest, EndsAtTheLimitAndTheListComesWithoutTheStartMenusNames) {
+    StoreAppScanner limited{[this] { return now; }, kListingLimitMs};
+    EXPECT_EQ(getStoreAppsWith(globals, limited), expected("Picture Viewer", false));
+    EXPECT_FALSE(letGo()) << "the scan came back while the Start-menu run still held";
+    EXPECT_NE(::WaitForSingleObject(holder_.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the run was ended at the limit";
+    EXPECT_EQ(testing_support::folderContents(scratch.pathOf(L"program\\cache")), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeldStartMenuTest,
+                         ::testing::Values(HeldListingCase{"TheStartMenuRunHangs", L"start-hang.txt", true}),
+                         CaseName{});
+
 // A window of the test's thread that asks for the list once more when it is told to.
 struct NestedScan {
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,10 +11,12 @@
 //     standard output and ends with the number in "exit-code.txt" (0 without it).
 // Each command line is appended, in UTF-8 with a line feed, to the file named by
 // ZORV_POWERSHELL_LOG when that is set. "delay.txt" holds milliseconds to wait first.
-// Two files make the package listing hold its output open; each holds the name of an
-// event of the test's own, and the test makes a mutex of that name followed by "Holder":
-//   "hang.txt": once it has written the listing, the run holds on, owning that mutex,
-//     until the event is set (at most a minute);
+// Three files make a run hold on; each holds the name of an event of the test's own,
+// and the test makes a mutex of that name followed by "Holder":
+//   "start-hang.txt": once it has written the Start menu's file, the Start-menu run
+//     holds on, owning that mutex, until the event is set (at most a minute);
+//   "hang.txt": once it has written the listing, the package run holds on in the same
+//     way, keeping its output open;
 //   "grandchild.txt": once it has written the listing, the run starts a copy of this
 //     program that inherits its standard output and holds it in the same way, and ends
 //     as soon as the copy holds.
@@ -182,6 +184,8 @@ int main() {
             ::CloseHandle(file);
         }
         if (!rest.empty()) appendLine(fixture + L"\\ran.txt", rest);
+        const std::string hang = readAll(fixture + L"\\start-hang.txt");
+        if (!hang.empty()) holdOutput(fixture, textOf(hang), nullptr);
         return file == INVALID_HANDLE_VALUE ? 1 : 0;
     }
     if (commandLine.find(L"Get-AppxPackage") != std::wstring::npos) {
