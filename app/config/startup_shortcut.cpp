@@ -3,16 +3,12 @@
 #include <shlwapi.h>
 
 #include "foundation/system/unique_handle.h"
+#include "foundation/text/wide_case.h"
 
 namespace zorv {
 namespace {
 
 constexpr std::wstring_view kForbiddenInFileNames = L"\\/:*?\"<>|";
-
-bool equalIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                                          static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
 
 // This instance's links in the folder whose names are not `keep`.
 void removeOtherShortcuts(const std::wstring& folder, std::wstring_view suffix, std::wstring_view keep) {
@@ -22,8 +18,8 @@ void removeOtherShortcuts(const std::wstring& folder, std::wstring_view suffix, 
     do {
         const std::wstring_view name = found.cFileName;
         // The search also matches short names, so the long name is checked again.
-        if (name.size() < suffix.size() || !equalIgnoringCase(name.substr(name.size() - suffix.size()), suffix) ||
-            equalIgnoringCase(name, keep) || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if (!endsWithIgnoringCaseW(name, suffix) || equalIgnoringCaseW(name, keep) ||
+            (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             continue;
         }
         ::DeleteFileW((folder + L"\\" + std::wstring(name)).c_str());
