@@ -13,6 +13,7 @@
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/config/replaced_file.h"
+#include "app/config/script_text.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_launcher.h"
@@ -30,8 +31,6 @@ namespace zorv {
 namespace {
 
 using Reply = BridgeReply;
-
-bool isNoOperand(const std::string& text) { return text.empty() || text == "undefined" || text == "null"; }
 
 // The file's bytes as text, kept converted while the file is unchanged; empty when it
 // cannot be read.
@@ -89,7 +88,7 @@ Reply jdbReply(LauncherGlobals& globals, const BridgeRequest& request) {
     if (sub == "save") {
         // No operand is no data, and only a string is data: the user's items are never
         // replaced by "undefined", "true" or "[object Object]".
-        if (!request.isString(2) || isNoOperand(data)) return Reply::flag(false);
+        if (!request.isString(2) || isNoValue(data)) return Reply::flag(false);
         const ByteView bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
         const bool written = replaceFileContent(path, bytes);
         // The file's time may not have moved (coarse file system times): load it anew.
@@ -112,7 +111,7 @@ Reply resizeReply(LauncherGlobals& globals, const std::string& sub) {
 Reply desktopShortcutReply(LauncherGlobals& globals, const BridgeRequest& request, const std::string& target) {
     const std::string& name = request[4];
     std::string arguments = request[5];
-    if (arguments == "null" || arguments == "undefined") arguments.clear();
+    if (isNoValue(arguments)) arguments.clear();
     if (target.rfind("URL:", 0) == 0) {
         return Reply::flag(
             createDesktopShortcut(globals, ShortcutKind::InternetShortcut, name, stripUrlPrefix(target)));
@@ -177,7 +176,7 @@ std::optional<Reply> cmdReply(LauncherGlobals& globals, const BridgeRequest& req
         return Reply::nothing();
     }
     if (sub == "copy") {
-        if (!isNoOperand(a2) && !pageWindows(globals).setClipboardText(globals.appState->mainWindowHandle, a2)) {
+        if (!isNoValue(a2) && !pageWindows(globals).setClipboardText(globals.appState->mainWindowHandle, a2)) {
             showMessage(globals.calls, *globals.appState, kCopyFailedText);
         }
         return Reply::nothing();

@@ -95,6 +95,8 @@ std::string escapeJsString(const std::string& text, bool unicodeEscape, bool sla
     return out;
 }
 
+bool isNoValue(std::string_view text) { return text.empty() || text == "null" || text == "undefined"; }
+
 std::string keyName(int vk) {
     for (const KeyName& entry : kKeyNames) {
         if (entry.code == vk) return std::string(entry.name);

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zorv {
+
+// True for the texts a page sends for "no value": empty, "null" and "undefined" (what a
+// script's null, undefined or missing argument reads as).
+bool isNoValue(std::string_view text);
 
 // The code page 936 text escaped for a single- or double-quoted script string: no
 // character of it can end the string early. A double-byte character is copied whole (its

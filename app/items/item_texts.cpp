@@ -32,8 +32,6 @@ std::size_t findMarker(std::string_view text, std::string_view marker, std::size
 
 }  // namespace
 
-bool isNoValue(std::string_view text) { return text.empty() || text == "null" || text == "undefined"; }
-
 int findTextNoCase(std::string_view text, std::string_view pattern, int start) {
     if (start < 1) start = 1;
     if (static_cast<std::size_t>(start - 1) > text.size()) return -1;

@@ -10,8 +10,6 @@
 
 namespace zorv {
 
-// True for the texts the page sends for "no value": empty, "null" and "undefined".
-bool isNoValue(std::string_view text);
 // The 1-based position of the first match of the pattern at or after the 1-based start,
 // letter case ignored; -1 when there is none.
 int findTextNoCase(std::string_view text, std::string_view pattern, int start = 1);
