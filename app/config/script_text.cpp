@@ -122,6 +122,27 @@ int keyNameToVirtualKey(const std::string& name) {
     return 0;
 }
 
+HotKeyParts splitHotKeyText(const std::string& text) {
+    struct Modifier {
+        std::string_view word;
+        UINT bit;
+    };
+    static constexpr Modifier kModifiers[] = {
+        {"win+", MOD_WIN}, {"ctrl+", MOD_CONTROL}, {"shift+", MOD_SHIFT}, {"alt+", MOD_ALT}};
+    HotKeyParts parts{0, lowerAscii(text)};
+    for (const Modifier& modifier : kModifiers) {
+        if (findOnCharacters(parts.keyName, modifier.word) == std::string::npos) continue;
+        parts.keyName = replaceOnCharacters(parts.keyName, modifier.word, "");
+        parts.modifiers |= modifier.bit;
+    }
+    return parts;
+}
+
+HotKeyCombination parseHotKeyText(const std::string& text) {
+    const HotKeyParts parts = splitHotKeyText(text);
+    return {parts.modifiers, static_cast<UINT>(keyNameToVirtualKey(parts.keyName))};
+}
+
 std::string hotKeyText(int virtualKey, KeyStateReader readKeyState) {
     const std::string name = keyName(virtualKey);
     if (name.empty()) return {};

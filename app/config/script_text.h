@@ -2,6 +2,8 @@
 // a hot-key text its key name and gives a key name back its virtual key.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -31,5 +33,21 @@ std::string keyName(int virtualKey);
 // The virtual key of a key name in any letter case ("a", "f1", "space"...); 0 for an
 // unknown name.
 int keyNameToVirtualKey(const std::string& name);
+
+// A hot-key text ("Ctrl+Alt+Space") as its modifiers and the rest, the key's name in lower
+// case: each of "win+", "ctrl+", "shift+" and "alt+" found anywhere in it (any letter case,
+// on characters: never inside a double-byte one) adds its modifier, and every occurrence
+// of it is removed in one pass over the text.
+struct HotKeyParts {
+    UINT modifiers = 0;  // MOD_WIN, MOD_CONTROL, MOD_SHIFT, MOD_ALT
+    std::string keyName;
+};
+HotKeyParts splitHotKeyText(const std::string& text);
+// The same with the key's name read by keyNameToVirtualKey, as RegisterHotKey takes them.
+struct HotKeyCombination {
+    UINT modifiers = 0;
+    UINT virtualKey = 0;  // 0: nothing to register
+};
+HotKeyCombination parseHotKeyText(const std::string& text);
 
 }  // namespace zorv

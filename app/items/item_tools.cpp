@@ -5,7 +5,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "app/config/hot_key_ids.h"
@@ -94,23 +93,6 @@ std::string openFileDialog(LauncherGlobals& globals, HWND owner, const std::stri
     request.initialFolder = textToWide(folder.empty() ? currentDirectory() : folder);
     request.title = textToWide(title.empty() ? globals.languageTexts->localizedText("tips.openFile") : title);
     return wideToText(globals.calls.chooseFile(request));
-}
-
-// The modifiers of a hot-key text ("Ctrl+Alt+K"), removed from it; what is left is the key.
-UINT takeModifiers(std::string& key) {
-    static constexpr std::array<std::pair<std::string_view, UINT>, 4> kModifiers{{
-        {"win+", MOD_WIN},
-        {"ctrl+", MOD_CONTROL},
-        {"shift+", MOD_SHIFT},
-        {"alt+", MOD_ALT},
-    }};
-    UINT modifiers = 0;
-    for (const auto& [text, modifier] : kModifiers) {
-        if (key.find(text) == std::string::npos) continue;
-        key = replaceOnCharacters(key, text, "");
-        modifiers |= modifier;
-    }
-    return modifiers;
 }
 
 }  // namespace
@@ -264,12 +246,11 @@ void registerItemHotKeysWith(LauncherGlobals& globals, const std::string& json, 
         for (const std::string& registered : ids) {
             if (registry.asText(registered + ".key") == key) ::UnregisterHotKey(window, std::atoi(registered.c_str()));
         }
-        std::string keyName = lowerAscii(key);
-        const UINT modifiers = takeModifiers(keyName);
-        const int virtualKey = resolver(keyName);
+        const HotKeyParts parts = splitHotKeyText(key);
+        const int virtualKey = resolver(parts.keyName);
         if (virtualKey < 1) continue;
         ++next;
-        if (!::RegisterHotKey(window, next, modifiers, static_cast<UINT>(virtualKey))) continue;
+        if (!::RegisterHotKey(window, next, parts.modifiers, static_cast<UINT>(virtualKey))) continue;
         const std::string name = decimalText(next);
         registry.setString(name + ".key", key);
         registry.setString(name + ".cid", cid);
