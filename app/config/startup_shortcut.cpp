@@ -1,7 +1,6 @@
 #include "app/config/startup_shortcut.h"
 
-#include <shlwapi.h>
-
+#include "foundation/system/file_exists.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/text/wide_case.h"
 
@@ -46,7 +45,7 @@ bool applyStartupShortcut(const SystemCalls& calls, const AppState& state, bool 
         ::DeleteFileW(path.c_str());
         return true;
     }
-    if (::PathFileExistsW(path.c_str())) return true;
+    if (fileExistsW(path)) return true;
     ShellLinkRequest link;
     link.linkPath = path;
     link.target = calls.programFile();

@@ -126,11 +126,6 @@ bool deleteFile(std::string_view path) {
     return !wide.empty() && ::DeleteFileW(wide.c_str()) != FALSE;
 }
 
-bool pathExists(std::string_view path) {
-    const std::wstring wide = textToWide(path);
-    return !wide.empty() && ::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::string replaceFolderNoCase(std::string_view text, std::string_view folder, std::string_view macro) {
     const std::wstring wideText = textToWide(text);
     const std::wstring wideFolder = lowerWide(textToWide(folder));

@@ -37,8 +37,6 @@ std::int32_t randomInRange(std::int32_t low, std::int32_t high);
 std::string randomText(std::string_view prefix, bool mixed = false, int totalLength = 10);
 // The process's current folder followed by "\"; empty when it cannot be read.
 std::string currentDirectory();
-// True when a file or folder exists at the path.
-bool pathExists(std::string_view path);
 // Every occurrence of the folder, letter case ignored, that is followed by "\" or ends
 // the text, replaced by the macro; an empty folder replaces nothing.
 std::string replaceFolderNoCase(std::string_view text, std::string_view folder, std::string_view macro);

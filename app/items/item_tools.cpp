@@ -18,6 +18,7 @@
 #include "foundation/json/json_document.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/environment_text.h"
+#include "foundation/system/file_exists.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/double_byte_text.h"
 
@@ -161,7 +162,7 @@ bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const 
             ::VariantClear(&made);
         }
     }
-    if (saved && pathExists(path)) return true;
+    if (saved && fileExists(path)) return true;
     // A system whose script host makes no internet shortcuts: the file is the INI text
     // that such a shortcut is, written whether or not a file of that name was there.
     const IniFile& ini = *globals.iniFile;

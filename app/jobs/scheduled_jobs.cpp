@@ -9,6 +9,7 @@
 #include "app/jobs/job_routines.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/file_exists.h"
 #include "foundation/system/folders.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/system/whole_file.h"
