@@ -27,7 +27,6 @@ namespace {
 
 // The class id of the Windows Script Host's shell object, which makes internet shortcuts.
 constexpr const wchar_t* kScriptShellClassId = L"{F935DC22-1CF0-11d0-ADB9-00C04FD58A0B}";
-constexpr const char* kInternetShortcutSection = "InternetShortcut";
 
 // A late-bound automation object: methods and properties called by name.
 class Automation {
