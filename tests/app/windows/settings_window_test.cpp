@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config/command_id.h"
+#include "app/windows/dpi_place.h"
 #include "app/windows/main_commands.h"
 #include "tests/app/support/panel_fixture.h"
 #include "tests/support/case_name.h"
