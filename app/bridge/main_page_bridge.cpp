@@ -101,10 +101,7 @@ Reply jdbReply(LauncherGlobals& globals, const BridgeRequest& request) {
 
 Reply resizeReply(LauncherGlobals& globals, const std::string& sub) {
     if (sub != "move" || globals.settings->lockPanelPosition == 1) return Reply::flag(false);
-    const HWND panel = globals.appState->mainWindowHandle;
-    ::ReleaseCapture();
-    ::SendMessageW(panel, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-    pageWindows(globals).fitToWorkArea(panel, false);
+    dragWindow(pageWindows(globals), globals.appState->mainWindowHandle);
     return Reply::flag(true);
 }
 
