@@ -17,6 +17,7 @@
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
 #include "app/windows/settings_window.h"
+#include "app/windows/view_commands.h"
 #include "app/windows/windows_state.h"
 #include "foundation/system/c_boundary.h"
 #include "uikit/windows/ui_window.h"
@@ -67,6 +68,11 @@ WindowBounds reachableHome(const WindowBounds& home, bool positionLocked) {
         inside.top = place->y;
     }
     return inside;
+}
+
+// "zoomLevel" as the view takes it; a stored level outside 70 to 600 is applied at the nearer end.
+float panelZoomFactor(const SettingsRecord& settings) {
+    return static_cast<float>(clampInt(settings.zoomLevel, 70, 600)) / 100.0f;
 }
 
 // Shown for a panel that could not be made; the program then ends.
@@ -220,12 +226,7 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
         return;
     }
     applyResizeLock(globals);
-    view.setNavigationToNewWindowEnabled(false);
-    view.setMemoryCacheEnabled(true);
-    view.setCspCheckEnabled(false);
-    applyWebZoom(globals);
-    view.setCookieJarFullPath(state.webDataDir + "cookies.dat");
-    view.setLocalStorageFullPath(state.webDataDir);
+    setUpPageView(view, state.webDataDir, panelZoomFactor(settings));
     view.setDeviceParameter("navigator.platform", std::string("Linux"));
     state.mainWebViewReady = 1;
 
@@ -347,10 +348,7 @@ void fitToWorkArea(HWND window, bool force) {
     }
 }
 
-void applyWebZoom(LauncherGlobals& globals) {
-    const std::int32_t level = clampInt(globals.settings->zoomLevel, 70, 600);
-    globals.mainWebView->setZoomFactor(static_cast<float>(level) / 100.0f);
-}
+void applyWebZoom(LauncherGlobals& globals) { globals.mainWebView->setZoomFactor(panelZoomFactor(*globals.settings)); }
 
 void applyResizeLock(LauncherGlobals& globals) {
     globals.mainWebView->setBorderHitTest(globals.settings->lockPanelSize == 0);

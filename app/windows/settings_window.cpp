@@ -32,9 +32,9 @@ std::intptr_t onSettingsCreated(HWND window, const EventValues&) {
     return 0;
 }
 
-void setZoomForDpi(LauncherGlobals& globals, int dpi) {
-    globals.settingsWebView->setZoomFactor(static_cast<float>(zoomPercentOfDpi(dpi)) / 100.0f);
-}
+float zoomFactorOfDpi(int dpi) { return static_cast<float>(zoomPercentOfDpi(dpi)) / 100.0f; }
+
+void setZoomForDpi(LauncherGlobals& globals, int dpi) { globals.settingsWebView->setZoomFactor(zoomFactorOfDpi(dpi)); }
 
 KeyCapture& settingsCapture(LauncherGlobals& globals) { return globals.keyCaptures->settings; }
 
@@ -165,12 +165,7 @@ void SettingsWindow::onCreated(LauncherGlobals& globals, HWND window) {
     scaleAndCenterSettings(globals, state.dpi, true, false);
     WebViewHost& view = *globals.settingsWebView;
     view.createView(window, true);
-    view.setNavigationToNewWindowEnabled(false);
-    view.setMemoryCacheEnabled(true);
-    view.setCspCheckEnabled(false);
-    setZoomForDpi(globals, state.dpi);
-    view.setCookieJarFullPath(state.webDataDir + "cookies.dat");
-    view.setLocalStorageFullPath(state.webDataDir);
+    setUpPageView(view, state.webDataDir, zoomFactorOfDpi(state.dpi));
     bindSettingsPageFunctions(globals);
     view.setAlertHandler(&onSettingsAlert, &globals);
     view.setLoadUrlBeginHandler(&serveRequest, &globals);
