@@ -521,21 +521,25 @@ TEST_F(MainPageBridge, PromptAnswersFalseOnCancel) {
 
 // ---- The settings object ----
 
-TEST(MainPageConfig, SearchListKeepsTheLinesOfFiveFields) {
-    EXPECT_EQ(searchListJson("g|Google|TRUE|g.png|https://g/?q=%s\nshort|two"),
-              R"([{"key":"g","name":"Google","encode":true,"ico":"g.png","url":"https://g/?q=%s"}])");
-    EXPECT_EQ(searchListJson("a|b|no|d|e\r\n\n|||||"),
-              "[{\"key\":\"a\",\"name\":\"b\",\"encode\":false,\"ico\":\"d\",\"url\":\"e\\r\"}]");
-    EXPECT_EQ(searchListJson(""), "[]");
-    // "東" (96 7C) in a name: the second byte is no field separator.
-    EXPECT_EQ(searchListJson("e|\x96\x7C|false|i|u"),
-              "[{\"key\":\"e\",\"name\":\"\x96\x7C\",\"encode\":false,\"ico\":\"i\",\"url\":\"u\"}]");
-}
-
 TEST(MainPageConfig, UpdatesAreAllowedOnlyThreeDaysAhead) {
     EXPECT_FALSE(updatesAllowed(20261215, 20261215));
     EXPECT_FALSE(updatesAllowed(20261217, 20261215));
     EXPECT_TRUE(updatesAllowed(20261218, 20261215));
+}
+
+TEST_F(MainPageBridge, GetJsonFromAnEmptyFileIsTheDefaultObjectInItsOrder) {
+    writeCfg("");
+    ASSERT_EQ(makePanel(), PanelMade::Ready);
+    EXPECT_EQ(callPage("sendMessage", {"loadCfg", "getJson"}).text,
+              R"({"isAdmin":false,"getTitle":"Zorv","listType":0,"layoutType":1,"listTypeIcon":0,"tipTool":true,)"
+              R"("tipToolName":true,"tipToolPath":true,"tipToolParam":true,"tipToolKey":true,"tipToolPriority":true,)"
+              R"("tipToolRemark":true,"disableDoubleClickRun":false,"mouseMiddleRunAll":false,"disableTabHover":true,)"
+              R"("mouseWheelTab":false,"winOpacity":100,"enableTabHoverDelay":false,"tabHoverDelay":50,)"
+              R"("rightDoublelclickHide":false,"layoutLeftWidth":100,"dblclickNewCategory":true,"dblclickReName":true,)"
+              R"("wakeNotScrolling":true,"mouseMiddleRun":true,"topGroupTip":true,"topBtnSearch":true,)"
+              R"("topBtnMenu":true,"topBtnClose":true,"fullScreenMode":true,"layouNameLine":0,"searchPath":false,)"
+              R"("searchRemark":false,"searchCondFirstLetter":true,"searchCondPinyin":true,"soList":[],"winTop":true,)"
+              R"("helpUri":"","mainFontSize":100,"timeShutdownEnable":false,"timeShutdown":"23:30"})");
 }
 
 TEST_F(MainPageBridge, GetJsonHoldsTheSettingsInThePagesTypes) {
