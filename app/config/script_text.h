@@ -1,5 +1,7 @@
-// Texts put into scripts that run in the pages, and the names of keys: one table gives
-// a hot-key text its key name and gives a key name back its virtual key.
+// Texts that pass between the pages and the launcher: the ones a page sends for no value,
+// texts put into scripts that run in the pages, and the names of keys: one table gives
+// a hot-key text its key name and gives a key name back its virtual key, and a hot-key
+// text is read back into its modifiers and key.
 #pragma once
 
 #include <windows.h>

@@ -39,6 +39,11 @@ std::optional<std::int32_t> storedNumber(const PanelPlaceInputs& inputs, std::st
     return integerValue(*text);
 }
 
+// "zoomLevel" as the view takes it; a stored level outside 70 to 600 is applied at the nearer end.
+float panelZoomFactor(const SettingsRecord& settings) {
+    return static_cast<float>(clampInt(settings.zoomLevel, 70, 600)) / 100.0f;
+}
+
 // A stored extent held to the work area's, when there is a work area.
 std::int32_t fittedExtent(std::int32_t extent, LONG workExtent) {
     return workExtent > 0 ? std::min<std::int32_t>(extent, workExtent) : extent;
@@ -68,11 +73,6 @@ WindowBounds reachableHome(const WindowBounds& home, bool positionLocked) {
         inside.top = place->y;
     }
     return inside;
-}
-
-// "zoomLevel" as the view takes it; a stored level outside 70 to 600 is applied at the nearer end.
-float panelZoomFactor(const SettingsRecord& settings) {
-    return static_cast<float>(clampInt(settings.zoomLevel, 70, 600)) / 100.0f;
 }
 
 // Shown for a panel that could not be made; the program then ends.

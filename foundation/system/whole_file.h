@@ -1,5 +1,6 @@
 // Whole files in one step: what the pack reader serves in folder mode, what the pack
-// writer reads and writes, and what benchmarks compare against.
+// writer reads and writes, the launcher's whole-file reads, and what benchmarks compare
+// against.
 #pragma once
 
 #include <cstdint>
