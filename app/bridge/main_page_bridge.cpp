@@ -1,6 +1,5 @@
 #include "app/bridge/main_page_bridge.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -13,6 +12,8 @@
 #include "app/config/launcher_threads.h"
 #include "app/config/message_box.h"
 #include "app/config/replaced_file.h"
+#include "app/config/script_text.h"
+#include "app/config/settings_page_data.h"
 #include "app/desktop/panel_controller.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_launcher.h"
@@ -20,18 +21,14 @@
 #include "app/items/store_apps.h"
 #include "app/jobs/scheduled_jobs.h"
 #include "app/startup/launcher_globals.h"
-#include "foundation/json/json_document.h"
 #include "foundation/system/c_boundary.h"
 #include "foundation/text/ascii_case.h"
-#include "foundation/text/double_byte_text.h"
 #include "webview/adapters/script_values.h"
 
 namespace zorv {
 namespace {
 
 using Reply = BridgeReply;
-
-bool isNoOperand(const std::string& text) { return text.empty() || text == "undefined" || text == "null"; }
 
 // The file's bytes as text, kept converted while the file is unchanged; empty when it
 // cannot be read.
@@ -78,7 +75,7 @@ std::optional<Reply> loadCfgReply(LauncherGlobals& globals, const std::string& s
         if (settings.MemoryCache != 1) return Reply::string("{}");
         return fileTextReply(pageReplies(globals).memoryCacheKey, state.appDir + "cache\\MemoryCacheKey.json");
     }
-    if (sub == "getJson") return Reply::string(mainPageConfigJson(globals));
+    if (sub == "getJson") return Reply::string(mainPageConfigJson(*globals.appState, *globals.settings));
     return std::nullopt;
 }
 
@@ -89,7 +86,7 @@ Reply jdbReply(LauncherGlobals& globals, const BridgeRequest& request) {
     if (sub == "save") {
         // No operand is no data, and only a string is data: the user's items are never
         // replaced by "undefined", "true" or "[object Object]".
-        if (!request.isString(2) || isNoOperand(data)) return Reply::flag(false);
+        if (!request.isString(2) || isNoValue(data)) return Reply::flag(false);
         const ByteView bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
         const bool written = replaceFileContent(path, bytes);
         // The file's time may not have moved (coarse file system times): load it anew.
@@ -102,17 +99,14 @@ Reply jdbReply(LauncherGlobals& globals, const BridgeRequest& request) {
 
 Reply resizeReply(LauncherGlobals& globals, const std::string& sub) {
     if (sub != "move" || globals.settings->lockPanelPosition == 1) return Reply::flag(false);
-    const HWND panel = globals.appState->mainWindowHandle;
-    ::ReleaseCapture();
-    ::SendMessageW(panel, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-    pageWindows(globals).fitToWorkArea(panel, false);
+    dragWindow(pageWindows(globals), globals.appState->mainWindowHandle);
     return Reply::flag(true);
 }
 
 Reply desktopShortcutReply(LauncherGlobals& globals, const BridgeRequest& request, const std::string& target) {
     const std::string& name = request[4];
     std::string arguments = request[5];
-    if (arguments == "null" || arguments == "undefined") arguments.clear();
+    if (isNoValue(arguments)) arguments.clear();
     if (target.rfind("URL:", 0) == 0) {
         return Reply::flag(
             createDesktopShortcut(globals, ShortcutKind::InternetShortcut, name, stripUrlPrefix(target)));
@@ -177,7 +171,7 @@ std::optional<Reply> cmdReply(LauncherGlobals& globals, const BridgeRequest& req
         return Reply::nothing();
     }
     if (sub == "copy") {
-        if (!isNoOperand(a2) && !pageWindows(globals).setClipboardText(globals.appState->mainWindowHandle, a2)) {
+        if (!isNoValue(a2) && !pageWindows(globals).setClipboardText(globals.appState->mainWindowHandle, a2)) {
             showMessage(globals.calls, *globals.appState, kCopyFailedText);
         }
         return Reply::nothing();
@@ -250,77 +244,6 @@ BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest&
         pageWindows(globals).setClipboardTextQuietly(sub);
     }
     return reply.value_or(Reply::nothing());
-}
-
-std::string searchListJson(const std::string& setting) {
-    JsonDocument document;
-    document.load();
-    document.makeArray();
-    for (const std::string& line : splitOnCharacters(setting, "\n")) {
-        // Cut on characters: a name's double-byte character may end in the byte of "|".
-        const std::vector<std::string> fields = splitOnCharacters(line, "|");
-        if (!line.empty() && fields.size() == 5) {
-            JsonNode entry = document.appendElement({}, JsonType::Object);
-            entry.setString("key", fields[0]);
-            entry.setString("name", fields[1]);
-            entry.setBool("encode", lowerAscii(fields[2]) == "true");
-            entry.setString("ico", fields[3]);
-            entry.setString("url", fields[4]);
-        }
-    }
-    return document.toJson();
-}
-
-std::string mainPageConfigJson(LauncherGlobals& globals) {
-    const SettingsRecord& s = *globals.settings;
-    JsonDocument page;
-    page.load();
-    page.makeObject();
-    const auto flag = [&](std::string_view key, std::int32_t value) { page.setBool(key, value != 0); };
-    flag("isAdmin", globals.appState->isAdmin);
-    page.setString("getTitle", s.winName);
-    page.setInt("listType", s.listType);
-    page.setInt("layoutType", s.layoutType);
-    page.setInt("listTypeIcon", s.listTypeIcon);
-    flag("tipTool", s.tipTool);
-    flag("tipToolName", s.tipToolName);
-    flag("tipToolPath", s.tipToolPath);
-    flag("tipToolParam", s.tipToolParam);
-    flag("tipToolKey", s.tipToolKey);
-    flag("tipToolPriority", s.tipToolPriority);
-    flag("tipToolRemark", s.tipToolRemark);
-    flag("disableDoubleClickRun", s.disableDoubleClick);
-    flag("mouseMiddleRunAll", s.mouseMiddleRunAll);
-    flag("disableTabHover", (s.disableTabHover & 1) == 0);
-    flag("mouseWheelTab", s.mouseWheelTab);
-    page.setInt("winOpacity", s.winOpacity);
-    flag("enableTabHoverDelay", s.enableTabHoverDelay);
-    page.setInt("tabHoverDelay", std::max<std::int32_t>(0, s.tabHoverDelay));
-    flag("rightDoublelclickHide", s.rightDoublelclickHide);
-    page.setInt("layoutLeftWidth", s.layoutLeftWidth);
-    flag("dblclickNewCategory", s.dblclickNewCategory);
-    flag("dblclickReName", s.dblclickReName);
-    flag("wakeNotScrolling", s.wakeNotScrolling);
-    flag("mouseMiddleRun", s.mouseMiddleRun);
-    flag("topGroupTip", s.topGroupTip);
-    flag("topBtnSearch", s.topBtnSearch);
-    flag("topBtnMenu", s.topBtnMenu);
-    flag("topBtnClose", s.topBtnClose);
-    flag("fullScreenMode", s.fullScreenMode);
-    page.setInt("layouNameLine", s.layouNameLine);
-    flag("searchPath", s.searchPath);
-    flag("searchRemark", s.searchRemark);
-    flag("searchCondFirstLetter", s.searchCondFirstLetter);
-    flag("searchCondPinyin", s.searchCondPinyin);
-    page.makeArray("soList");
-    JsonDocument list;
-    if (list.parse(searchListJson(s.soList))) page.setMemberCopy({}, "soList", list);
-    flag("winTop", s.winTop);
-    page.setString("helpUri", s.helpUri);
-    page.setInt("mainFontSize", s.mainFontSize);
-    flag("timeShutdownEnable", s.timeShutdownEnable);
-    page.setString("timeShutdown", s.timeShutdown);
-    return page.toJson();
 }
 
 BridgeRequest readBridgeRequest(engine::ScriptState state, int count, const EngineLibrary& engine) {

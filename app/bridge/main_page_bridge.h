@@ -59,10 +59,6 @@ bool isOwnPageCall(LauncherGlobals& globals, engine::ScriptState state);
 
 // The main page's vocabulary.
 BridgeReply handleMainPageRequest(LauncherGlobals& globals, const BridgeRequest& request);
-// The settings object the main page reads at start, as compact JSON text.
-std::string mainPageConfigJson(LauncherGlobals& globals);
-// The "soList" setting as the page's array of objects (JSON text).
-std::string searchListJson(const std::string& setting);
 // "loadCfg"/"isAllowUpdates" from the two yyyyMMdd numbers.
 bool updatesAllowed(long long stored, long long today);
 

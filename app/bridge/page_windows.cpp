@@ -12,4 +12,12 @@ LauncherGlobals* panelGlobals() { return panelGlobalsPointer; }
 
 void setPanelGlobals(LauncherGlobals* globals) { panelGlobalsPointer = globals; }
 
+void dragWindow(PageWindowsPort& windows, HWND window) {
+    // The page's view holds the mouse since the button went down: the system's move loop
+    // must have it.
+    ::ReleaseCapture();
+    ::SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    windows.fitToWorkArea(window, false);
+}
+
 }  // namespace zorv

@@ -42,6 +42,10 @@ public:
     virtual void showSettingsMenu(int kind) = 0;
 };
 
+// A page's "resize"/"move": the user drags the window by its caption (the call returns
+// when the drag ends), and it is then fitted into the work area, not forced.
+void dragWindow(PageWindowsPort& windows, HWND window);
+
 // The globals the panel was made with: the bound page routines, the panel's window
 // procedure and the kit's handlers find them here. Null when there is no panel.
 LauncherGlobals* panelGlobals();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 #include "app/bridge/main_page_bridge.h"
 #include "app/bridge/page_replies.h"
@@ -229,28 +228,8 @@ void saveMemoryCache(LauncherGlobals& globals) {
 }
 
 Bytes readFileBytes(const std::string& path) {
-    const UniqueFileHandle file(::CreateFileW(textToWide(path).c_str(), GENERIC_READ,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return {};
-    LARGE_INTEGER size{};
     // The engine takes a length of type int: a larger file cannot be answered.
-    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > INT_MAX) return {};
-    Bytes bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        DWORD read = 0;
-        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
-        if (!::ReadFile(file.get(), bytes.data() + filled, wanted, &read, nullptr) || read == 0) break;
-        filled += read;
-    }
-    bytes.resize(filled);
-    return bytes;
+    return readWholeFile(textToWide(path), INT_MAX).value_or(Bytes{});
 }
 
 }  // namespace zorv

@@ -25,7 +25,8 @@ class LauncherGlobals;
 bool ZORV_ROUTINE_CALL serveRequest(engine::View view, void* globals, const char* utf8Url, engine::NetJob job);
 // The memory cache and the page's key list written beside it (when the cache is on).
 void saveMemoryCache(LauncherGlobals& globals);
-// The whole file; empty bytes when it cannot be read.
+// The whole file, as the engine can take it (at most INT_MAX bytes); empty bytes when it
+// cannot be read or is larger.
 Bytes readFileBytes(const std::string& path);
 
 // ---- The pieces behind them.

@@ -19,10 +19,7 @@ BridgeReply handleSettingsPageRequest(LauncherGlobals& globals, const BridgeRequ
     const std::string& a2 = request[2];
     if (name == "resize") {
         if (sub != "move") return Reply::flag(false);
-        const HWND window = globals.appState->settingsWindowHandle;
-        ::ReleaseCapture();
-        ::SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-        globals.pageWindows->fitToWorkArea(window, false);
+        dragWindow(*globals.pageWindows, globals.appState->settingsWindowHandle);
         return Reply::flag(true);
     }
     if (name == "button" && sub == "1001") {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/json/json_document.h"
+#include "foundation/text/wide_case.h"
 
 namespace zorv {
 
@@ -40,8 +41,7 @@ std::string packText(const PackReader& pack, std::string_view file) {
 // Whether the units at `at` are "{" + name + "}", the name without regard to case.
 bool placeholderAt(std::wstring_view text, std::size_t at, std::wstring_view name) {
     if (text.size() - at < name.size() + 2 || text[at] != L'{' || text[at + 1 + name.size()] != L'}') return false;
-    return ::CompareStringOrdinal(text.data() + at + 1, static_cast<int>(name.size()), name.data(),
-                                  static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+    return equalIgnoringCaseW(text.substr(at + 1, name.size()), name);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/config/replaced_file.h"
 
+#include "foundation/system/file_exists.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/system/whole_file.h"
 
@@ -14,13 +15,11 @@ public:
     }
 };
 
-bool exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 // A temporary file left by a write that was killed holds old or cut content: it goes
 // before anything is written. False when it is there to stay (a folder of that name).
 bool removeLeftover(const std::wstring& temporary) {
     ::DeleteFileW(temporary.c_str());
-    return !exists(temporary);
+    return !fileExistsW(temporary);
 }
 
 enum class Written { Any, NotEmpty };
@@ -43,7 +42,7 @@ bool replaceThroughTemporary(const std::string& path, bool copyOld, Written writ
     const std::wstring target = textToWide(path);
     const std::wstring temporary = target + L".tmp";
     if (!removeLeftover(temporary)) return false;
-    if (copyOld && exists(target) && !::CopyFileW(target.c_str(), temporary.c_str(), TRUE)) return false;
+    if (copyOld && fileExistsW(target) && !::CopyFileW(target.c_str(), temporary.c_str(), TRUE)) return false;
     const bool ready =
         fill(wideToText(temporary)) && flushed(temporary, written, calls) && calls.replace(temporary, target);
     if (!ready) ::DeleteFileW(temporary.c_str());

@@ -95,6 +95,8 @@ std::string escapeJsString(const std::string& text, bool unicodeEscape, bool sla
     return out;
 }
 
+bool isNoValue(std::string_view text) { return text.empty() || text == "null" || text == "undefined"; }
+
 std::string keyName(int vk) {
     for (const KeyName& entry : kKeyNames) {
         if (entry.code == vk) return std::string(entry.name);
@@ -118,6 +120,27 @@ int keyNameToVirtualKey(const std::string& name) {
         return VK_NUMPAD0 + (key[3] - '0');
     }
     return 0;
+}
+
+HotKeyParts splitHotKeyText(const std::string& text) {
+    struct Modifier {
+        std::string_view word;
+        UINT bit;
+    };
+    static constexpr Modifier kModifiers[] = {
+        {"win+", MOD_WIN}, {"ctrl+", MOD_CONTROL}, {"shift+", MOD_SHIFT}, {"alt+", MOD_ALT}};
+    HotKeyParts parts{0, lowerAscii(text)};
+    for (const Modifier& modifier : kModifiers) {
+        if (findOnCharacters(parts.keyName, modifier.word) == std::string::npos) continue;
+        parts.keyName = replaceOnCharacters(parts.keyName, modifier.word, "");
+        parts.modifiers |= modifier.bit;
+    }
+    return parts;
+}
+
+HotKeyCombination parseHotKeyText(const std::string& text) {
+    const HotKeyParts parts = splitHotKeyText(text);
+    return {parts.modifiers, static_cast<UINT>(keyNameToVirtualKey(parts.keyName))};
 }
 
 std::string hotKeyText(int virtualKey, KeyStateReader readKeyState) {

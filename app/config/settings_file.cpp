@@ -1,6 +1,7 @@
 #include "app/config/settings_file.h"
 
 #include "app/config/replaced_file.h"
+#include "app/config/script_text.h"
 #include "foundation/text/double_byte_text.h"
 
 namespace zorv {
@@ -30,7 +31,7 @@ std::string SettingsSnapshot::readSetting(std::string_view key, std::string_view
 }
 
 bool SettingsFile::writeSetting(std::string_view key, std::string_view value) const {
-    if (key.empty() || key == "null" || key == "undefined") return false;
+    if (isNoValue(key)) return false;
     // The system's profile functions rewrite the file in place: they write a copy, which
     // then replaces the file, so a failed write or a kill never cuts the user's settings.
     return changeFileThroughCopy(path(), [&](const std::string& copy) {

@@ -1,8 +1,7 @@
 #include "app/config/startup_shortcut.h"
 
-#include <shlwapi.h>
-
 #include "app/config/device_names.h"
+#include "foundation/system/file_exists.h"
 
 namespace zorv {
 namespace {
@@ -32,7 +31,7 @@ bool applyStartupShortcut(const SystemCalls& calls, const AppState& state, bool 
         if (!device) ::DeleteFileW(path.c_str());
         return true;
     }
-    if (::PathFileExistsW(path.c_str())) return true;
+    if (fileExistsW(path)) return true;
     ShellLinkRequest link;
     link.linkPath = path;
     link.target = calls.programFile();

@@ -3,6 +3,7 @@
 #include "app/config/launcher_threads.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/command_line.h"
+#include "foundation/system/file_exists.h"
 #include "foundation/system/module_path.h"
 #include "foundation/system/on_use_libraries.h"
 #include "foundation/system/unique_handle.h"
@@ -96,8 +97,7 @@ public:
             // Windows keeps it in a folder of its own; a system without it may have one
             // in the system folder itself.
             const std::wstring installed = system + L"\\WindowsPowerShell\\v1.0\\powershell.exe";
-            return ::GetFileAttributesW(installed.c_str()) != INVALID_FILE_ATTRIBUTES ? installed
-                                                                                       : system + L"\\powershell.exe";
+            return fileExistsW(installed) ? installed : system + L"\\powershell.exe";
         }
         }
         return {};

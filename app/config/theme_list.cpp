@@ -5,6 +5,7 @@
 #include "foundation/json/json_document.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/text/conversions.h"
+#include "foundation/text/wide_case.h"
 
 namespace zorv {
 namespace {
@@ -13,10 +14,7 @@ constexpr std::wstring_view kThemeExtension = L".less";
 
 bool isThemeFile(const WIN32_FIND_DATAW& found) {
     const std::wstring_view name = found.cFileName;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || name.size() < kThemeExtension.size()) return false;
-    const std::wstring_view tail = name.substr(name.size() - kThemeExtension.size());
-    return ::CompareStringOrdinal(tail.data(), static_cast<int>(tail.size()), kThemeExtension.data(),
-                                  static_cast<int>(kThemeExtension.size()), TRUE) == CSTR_EQUAL;
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && endsWithIgnoringCaseW(name, kThemeExtension);
 }
 
 }  // namespace

@@ -14,8 +14,6 @@
 namespace zorv {
 namespace {
 
-constexpr const char* kInternetShortcutSection = "InternetShortcut";
-
 struct ImportedItem {
     std::string target;
     std::string parameters;

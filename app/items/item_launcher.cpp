@@ -10,6 +10,7 @@
 
 #include "app/config/fixed_texts.h"
 #include "app/config/message_box.h"
+#include "app/config/script_text.h"
 #include "app/config/system_calls.h"
 #include "app/items/icon_spec.h"
 #include "app/items/item_texts.h"

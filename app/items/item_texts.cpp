@@ -32,8 +32,6 @@ std::size_t findMarker(std::string_view text, std::string_view marker, std::size
 
 }  // namespace
 
-bool isNoValue(std::string_view text) { return text.empty() || text == "null" || text == "undefined"; }
-
 int findTextNoCase(std::string_view text, std::string_view pattern, int start) {
     if (start < 1) start = 1;
     if (static_cast<std::size_t>(start - 1) > text.size()) return -1;
@@ -126,11 +124,6 @@ std::string currentDirectory() {
 bool deleteFile(std::string_view path) {
     const std::wstring wide = textToWide(path);
     return !wide.empty() && ::DeleteFileW(wide.c_str()) != FALSE;
-}
-
-bool pathExists(std::string_view path) {
-    const std::wstring wide = textToWide(path);
-    return !wide.empty() && ::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string replaceFolderNoCase(std::string_view text, std::string_view folder, std::string_view macro) {

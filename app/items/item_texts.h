@@ -10,8 +10,6 @@
 
 namespace zorv {
 
-// True for the texts the page sends for "no value": empty, "null" and "undefined".
-bool isNoValue(std::string_view text);
 // The 1-based position of the first match of the pattern at or after the 1-based start,
 // letter case ignored; -1 when there is none.
 int findTextNoCase(std::string_view text, std::string_view pattern, int start = 1);
@@ -39,8 +37,6 @@ std::int32_t randomInRange(std::int32_t low, std::int32_t high);
 std::string randomText(std::string_view prefix, bool mixed = false, int totalLength = 10);
 // The process's current folder followed by "\"; empty when it cannot be read.
 std::string currentDirectory();
-// True when a file or folder exists at the path.
-bool pathExists(std::string_view path);
 // Every occurrence of the folder, letter case ignored, that is followed by "\" or ends
 // the text, replaced by the macro; an empty folder replaces nothing.
 std::string replaceFolderNoCase(std::string_view text, std::string_view folder, std::string_view macro);

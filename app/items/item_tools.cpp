@@ -5,7 +5,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "app/config/device_names.h"
@@ -21,6 +20,7 @@
 #include "foundation/json/json_document.h"
 #include "foundation/system/com_scope.h"
 #include "foundation/system/environment_text.h"
+#include "foundation/system/file_exists.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/double_byte_text.h"
 
@@ -29,7 +29,6 @@ namespace {
 
 // The class id of the Windows Script Host's shell object, which makes internet shortcuts.
 constexpr const wchar_t* kScriptShellClassId = L"{F935DC22-1CF0-11d0-ADB9-00C04FD58A0B}";
-constexpr const char* kInternetShortcutSection = "InternetShortcut";
 
 // A late-bound automation object: methods and properties called by name.
 class Automation {
@@ -96,23 +95,6 @@ std::string openFileDialog(LauncherGlobals& globals, HWND owner, const std::stri
     request.initialFolder = textToWide(folder.empty() ? currentDirectory() : folder);
     request.title = textToWide(title.empty() ? globals.languageTexts->localizedText("tips.openFile") : title);
     return wideToText(globals.calls.chooseFile(request));
-}
-
-// The modifiers of a hot-key text ("Ctrl+Alt+K"), removed from it; what is left is the key.
-UINT takeModifiers(std::string& key) {
-    static constexpr std::array<std::pair<std::string_view, UINT>, 4> kModifiers{{
-        {"win+", MOD_WIN},
-        {"ctrl+", MOD_CONTROL},
-        {"shift+", MOD_SHIFT},
-        {"alt+", MOD_ALT},
-    }};
-    UINT modifiers = 0;
-    for (const auto& [text, modifier] : kModifiers) {
-        if (key.find(text) == std::string::npos) continue;
-        key = replaceOnCharacters(key, text, "");
-        modifiers |= modifier;
-    }
-    return modifiers;
 }
 
 }  // namespace
@@ -183,7 +165,7 @@ bool createUrlShortcut(LauncherGlobals& globals, const std::string& file, const 
             ::VariantClear(&made);
         }
     }
-    if (saved && pathExists(path)) return true;
+    if (saved && fileExists(path)) return true;
     // A system whose script host makes no internet shortcuts: the file is the INI text
     // that such a shortcut is, written whether or not a file of that name was there.
     const IniFile& ini = *globals.iniFile;
@@ -272,12 +254,11 @@ void registerItemHotKeysWith(LauncherGlobals& globals, const std::string& json, 
         for (const std::string& registered : ids) {
             if (registry.asText(registered + ".key") == key) ::UnregisterHotKey(window, std::atoi(registered.c_str()));
         }
-        std::string keyName = lowerAscii(key);
-        const UINT modifiers = takeModifiers(keyName);
-        const int virtualKey = resolver(keyName);
+        const HotKeyParts parts = splitHotKeyText(key);
+        const int virtualKey = resolver(parts.keyName);
         if (virtualKey < 1) continue;
         ++next;
-        if (!::RegisterHotKey(window, next, modifiers, static_cast<UINT>(virtualKey))) continue;
+        if (!::RegisterHotKey(window, next, parts.modifiers, static_cast<UINT>(virtualKey))) continue;
         const std::string name = decimalText(next);
         registry.setString(name + ".key", key);
         registry.setString(name + ".cid", cid);

@@ -10,6 +10,9 @@ class GlobalsUse;
 class LauncherGlobals;
 
 enum class ShortcutKind : int { ShellLink = 0, InternetShortcut = 1 };
+// The INI section of an internet shortcut (".url") file, which holds its "URL", "IconFile"
+// and "IconIndex": written by createUrlShortcut, read by the dropped-file import.
+inline constexpr const char* kInternetShortcutSection = "InternetShortcut";
 
 bool createDesktopShortcut(LauncherGlobals& globals, ShortcutKind kind, const std::string& name,
                            const std::string& target, const std::string& description = {},

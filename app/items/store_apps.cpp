@@ -15,6 +15,7 @@
 #include "foundation/system/unique_handle.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/double_byte_text.h"
+#include "foundation/text/wide_case.h"
 #include "uikit/windows/ui_application.h"
 #include "xml/xml_document.h"
 
@@ -115,9 +116,7 @@ std::string packageFile(const std::string& installLocation, const std::string& n
     const std::string path = installLocation + "\\" + name;
     const std::wstring folder = fullPath(installLocation + "\\");
     const std::wstring full = fullPath(path);
-    if (folder.empty() || full.size() <= folder.size() ||
-        ::CompareStringOrdinal(full.c_str(), static_cast<int>(folder.size()), folder.c_str(),
-                               static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL) {
+    if (folder.empty() || full.size() <= folder.size() || !startsWithIgnoringCaseW(full, folder)) {
         return {};
     }
     return path;

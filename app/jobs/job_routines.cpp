@@ -47,10 +47,6 @@ std::string localTimeText(const FILETIME& time, bool midnightAsDateAlone) {
 
 }  // namespace
 
-bool fileExists(const std::string& path) {
-    return !path.empty() && ::GetFileAttributesW(textToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::string cryptHashHex(ByteView bytes, ALG_ID algorithm, DWORD hashLength) {
     CryptHash hash;
     if (!hash.open(algorithm)) return {};

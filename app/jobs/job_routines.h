@@ -11,8 +11,6 @@
 
 namespace zorv {
 
-// True when something (a file or a folder) is at the path.
-bool fileExists(const std::string& path);
 // The hash of the bytes by the Crypto API's algorithm (CALG_MD5 ...) as upper-case
 // hexadecimal digits, two per byte of a hash of `hashLength` bytes; "" on any failure.
 std::string cryptHashHex(ByteView bytes, ALG_ID algorithm, DWORD hashLength);

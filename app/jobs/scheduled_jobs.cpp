@@ -9,6 +9,7 @@
 #include "app/jobs/job_routines.h"
 #include "app/startup/launcher_globals.h"
 #include "foundation/system/c_boundary.h"
+#include "foundation/system/file_exists.h"
 #include "foundation/system/folders.h"
 #include "foundation/system/unique_handle.h"
 #include "foundation/system/whole_file.h"
@@ -77,11 +78,6 @@ bool creationKey(const std::string& path, std::uint64_t& key) {
     return true;
 }
 
-Bytes fileBytes(const std::string& path) {
-    if (path.empty()) return {};
-    return readWholeFile(textToWide(path)).value_or(Bytes());
-}
-
 // The jobs' context over the launcher's globals.
 JobContext contextOf(LauncherGlobals& globals) {
     return JobContext{.calls = &globals.calls, .state = &*globals.appState, .settings = &*globals.settings};
@@ -142,9 +138,12 @@ void backupData(const JobContext& context) {
     if (!isDirectory(state.backupDir)) ensureFolder(state.backupDir);
     pruneBackups(state.backupDir);
     const std::string newest = findBackupByAge(state.backupDir, true);
+    const auto hashOf = [](const std::string& path) {
+        return md5Hex(ByteView(readWholeFile(textToWide(path)).value_or(Bytes())));
+    };
     // A hash that could not be made is "", which never counts as unchanged.
-    const std::string newestHash = md5Hex(ByteView(fileBytes(newest)));
-    if (!newestHash.empty() && newestHash == md5Hex(ByteView(fileBytes(state.dataFilePath)))) return;
+    const std::string newestHash = hashOf(newest);
+    if (!newestHash.empty() && newestHash == hashOf(state.dataFilePath)) return;
     const std::string stamp = formatDateTime(context.calls->localTime(), "yyyyMMdd_", "hhmmss", true);
     const std::string copy = withBackslash(state.backupDir) + "JDB-" + stamp + ".json";
     ::CopyFileW(textToWide(state.dataFilePath).c_str(), textToWide(copy).c_str(), FALSE);

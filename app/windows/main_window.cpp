@@ -1,7 +1,6 @@
 #include "app/windows/main_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "app/bridge/main_page_bridge.h"
@@ -14,10 +13,12 @@
 #include "app/desktop/panel_controller.h"
 #include "app/startup/launcher_globals.h"
 #include "app/startup/start_up.h"
+#include "app/windows/dpi_place.h"
 #include "app/windows/launcher_ports.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/main_window_filter.h"
 #include "app/windows/settings_window.h"
+#include "app/windows/view_commands.h"
 #include "app/windows/windows_state.h"
 #include "foundation/system/c_boundary.h"
 #include "uikit/windows/event_views.h"
@@ -33,15 +34,16 @@ namespace {
 constexpr char kMainPageUrl[] = "file:///velq:/index.html";
 constexpr char kMissingSetting[] = "^_^";
 
-// Half of a whole, computed with fractions and truncated toward zero as the launcher
-// has always placed its windows.
-int centred(int whole, int part) { return static_cast<int>(whole / 2.0 - part / 2.0); }
-
 std::optional<std::int32_t> storedNumber(const PanelPlaceInputs& inputs, std::string_view key) {
     if (!inputs.stored) return std::nullopt;
     const std::optional<std::string> text = inputs.stored(key);
     if (!text) return std::nullopt;
     return integerValue(*text);
+}
+
+// "zoomLevel" as the view takes it; a stored level outside 70 to 600 is applied at the nearer end.
+float panelZoomFactor(const SettingsRecord& settings) {
+    return static_cast<float>(clampInt(settings.zoomLevel, 70, 600)) / 100.0f;
 }
 
 // A stored extent held to the work area's, when there is a work area.
@@ -129,15 +131,15 @@ PanelPlace initialPanelPlace(const PanelPlaceInputs& inputs) {
     // One larger than the work area gets its size before it is placed, so that it lies
     // wholly on the screen (and no view of a huge size is made).
     fitSizeInto(bounds, inputs.workArea);
-    bounds.top = storedNumber(inputs, "top").value_or(centred(inputs.screenHeight, bounds.height));
-    bounds.left = storedNumber(inputs, "left").value_or(centred(inputs.screenWidth, bounds.width));
+    bounds.top = storedNumber(inputs, "top").value_or(centredIn(inputs.screenHeight, bounds.height));
+    bounds.left = storedNumber(inputs, "left").value_or(centredIn(inputs.screenWidth, bounds.width));
     if (inputs.dpi > 96 && !height) {
-        place.zoomLevel = static_cast<int>(std::lround(inputs.dpi / 96.0 * 100.0));
-        bounds.width = ::MulDiv(bounds.width, inputs.dpi, 96);
-        bounds.height = ::MulDiv(bounds.height, inputs.dpi, 96);
+        place.zoomLevel = zoomPercentOfDpi(inputs.dpi);
+        bounds.width = scaledToDpi(bounds.width, inputs.dpi);
+        bounds.height = scaledToDpi(bounds.height, inputs.dpi);
         fitSizeInto(bounds, inputs.workArea);
-        bounds.left = std::max(0, centred(inputs.screenWidth, bounds.width));
-        bounds.top = std::max(0, centred(inputs.screenHeight, bounds.height));
+        bounds.left = std::max(0, centredIn(inputs.screenWidth, bounds.width));
+        bounds.top = std::max(0, centredIn(inputs.screenHeight, bounds.height));
     }
     return place;
 }
@@ -249,12 +251,7 @@ void MainWindow::onCreated(LauncherGlobals& globals, HWND window) {
         return;
     }
     applyResizeLock(globals);
-    view.setNavigationToNewWindowEnabled(false);
-    view.setMemoryCacheEnabled(true);
-    view.setCspCheckEnabled(false);
-    applyWebZoom(globals);
-    view.setCookieJarFullPath(state.webDataDir + "cookies.dat");
-    view.setLocalStorageFullPath(state.webDataDir);
+    setUpPageView(view, state.webDataDir, panelZoomFactor(settings));
     view.setDeviceParameter("navigator.platform", std::string("Linux"));
     state.mainWebViewReady = 1;
 
@@ -376,10 +373,7 @@ void fitToWorkArea(HWND window, bool force) {
     }
 }
 
-void applyWebZoom(LauncherGlobals& globals) {
-    const std::int32_t level = clampInt(globals.settings->zoomLevel, 70, 600);
-    globals.mainWebView->setZoomFactor(static_cast<float>(level) / 100.0f);
-}
+void applyWebZoom(LauncherGlobals& globals) { globals.mainWebView->setZoomFactor(panelZoomFactor(*globals.settings)); }
 
 void applyResizeLock(LauncherGlobals& globals) {
     globals.mainWebView->setBorderHitTest(globals.settings->lockPanelSize == 0);
@@ -435,8 +429,7 @@ void centerOnMouseMonitor(LauncherGlobals& globals) {
     ::GetCursorPos(&cursor);
     if (window == nullptr || !::IsWindow(window)) return;
     const WindowPlace place = getWindowBounds(window);
-    moveWindowTo(window, static_cast<int>(cursor.x - place.width / 2.0),
-                 static_cast<int>(cursor.y - place.height / 2.0));
+    moveWindowTo(window, centredAt(cursor.x, place.width), centredAt(cursor.y, place.height));
     fitToWorkArea(window, true);
 }
 

@@ -1,7 +1,6 @@
 #include "app/windows/settings_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "app/config/command_id.h"
 #include "app/config/script_text.h"
 #include "app/startup/launcher_globals.h"
+#include "app/windows/dpi_place.h"
 #include "app/windows/main_window.h"
 #include "app/windows/popup_menus.h"
 #include "app/windows/view_commands.h"
@@ -27,16 +27,14 @@ namespace {
 using Taken = std::optional<LRESULT>;
 constexpr Taken kPassOn = std::nullopt;
 
-int centred(int whole, int part) { return static_cast<int>(whole / 2.0 - part / 2.0); }
-
 std::intptr_t onSettingsCreated(HWND window, const EventValues&) {
     if (LauncherGlobals* globals = panelGlobals()) SettingsWindow::onCreated(*globals, window);
     return 0;
 }
 
-void setZoomForDpi(LauncherGlobals& globals, int dpi) {
-    globals.settingsWebView->setZoomFactor(static_cast<float>(zoomPercentOfDpi(dpi)) / 100.0f);
-}
+float zoomFactorOfDpi(int dpi) { return static_cast<float>(zoomPercentOfDpi(dpi)) / 100.0f; }
+
+void setZoomForDpi(LauncherGlobals& globals, int dpi) { globals.settingsWebView->setZoomFactor(zoomFactorOfDpi(dpi)); }
 
 KeyCapture& settingsCapture(LauncherGlobals& globals) { return globals.keyCaptures->settings; }
 
@@ -87,14 +85,12 @@ void installSettingsHandlers(LauncherGlobals& globals, HWND window) {
 
 }  // namespace
 
-int zoomPercentOfDpi(int dpi) { return static_cast<int>(std::lround(dpi / 96.0 * 100.0)); }
-
 SettingsPlace settingsPlaceFor(int dpi, int screenWidth, int screenHeight) {
     SettingsPlace place;
-    place.width = ::MulDiv(kSettingsDesignWidth, dpi, 96);
-    place.height = ::MulDiv(kSettingsDesignHeight, dpi, 96);
-    place.x = std::max(0, centred(screenWidth, place.width));
-    place.y = std::max(0, centred(screenHeight, place.height));
+    place.width = scaledToDpi(kSettingsDesignWidth, dpi);
+    place.height = scaledToDpi(kSettingsDesignHeight, dpi);
+    place.x = std::max(0, centredIn(screenWidth, place.width));
+    place.y = std::max(0, centredIn(screenHeight, place.height));
     return place;
 }
 
@@ -169,12 +165,7 @@ void SettingsWindow::onCreated(LauncherGlobals& globals, HWND window) {
     scaleAndCenterSettings(globals, state.dpi, true, false);
     WebViewHost& view = *globals.settingsWebView;
     view.createView(window, true);
-    view.setNavigationToNewWindowEnabled(false);
-    view.setMemoryCacheEnabled(true);
-    view.setCspCheckEnabled(false);
-    setZoomForDpi(globals, state.dpi);
-    view.setCookieJarFullPath(state.webDataDir + "cookies.dat");
-    view.setLocalStorageFullPath(state.webDataDir);
+    setUpPageView(view, state.webDataDir, zoomFactorOfDpi(state.dpi));
     bindSettingsPageFunctions(globals);
     view.setAlertHandler(&onSettingsAlert, &globals);
     view.setLoadUrlBeginHandler(&serveRequest, &globals);

@@ -39,8 +39,6 @@ UiWindow* settingsWindowObject();
 // Destroys the window and forgets the object (the program's end and tests).
 void destroySettingsWindow();
 
-// The zoom percent of a DPI (96 is 100).
-int zoomPercentOfDpi(int dpi);
 // Where the window goes for the DPI: the design size scaled, centred on a screen of that
 // size, or from the given left and top; negative positions raised to 0.
 struct SettingsPlace {

@@ -4,6 +4,15 @@
 
 namespace zorv {
 
+void setUpPageView(WebViewHost& view, const std::string& webDataDir, float zoomFactor) {
+    view.setNavigationToNewWindowEnabled(false);
+    view.setMemoryCacheEnabled(true);
+    view.setCspCheckEnabled(false);
+    view.setZoomFactor(zoomFactor);
+    view.setCookieJarFullPath(webDataDir + "cookies.dat");
+    view.setLocalStorageFullPath(webDataDir);
+}
+
 bool runViewCommand(WebViewHost& view, const std::string& appDir, CommandId command) {
     switch (command) {
         case CommandId::Undo: view.editorUndo(); break;

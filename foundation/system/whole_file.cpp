@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "foundation/system/unique_handle.h"
 
@@ -34,9 +35,15 @@ bool readWholeFileInto(const std::wstring& path, Bytes& into, FileStamp& stamp, 
     BY_HANDLE_FILE_INFORMATION information{};
     if (!file || !::GetFileInformationByHandle(file.get(), &information)) return false;
     const std::uint64_t length = wordsOf(information.nFileSizeHigh, information.nFileSizeLow);
-    if (length > SIZE_MAX || length > mostBytes || length > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    if (length > into.max_size() || length > mostBytes || length > static_cast<std::uint64_t>(INT64_MAX)) return false;
     stamp = {length, timeOf(information.ftLastWriteTime)};
-    into.resize(static_cast<std::size_t>(length));
+    // A file the process has no room for is one it cannot read: a result, not an exception.
+    try {
+        into.resize(static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        into = Bytes();
+        return false;
+    }
     std::size_t done = 0;
     while (done < into.size()) {
         DWORD read = 0;

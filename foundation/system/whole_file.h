@@ -1,5 +1,6 @@
 // Whole files in one step: what the pack reader serves in folder mode, what the pack
-// writer reads and writes, and what benchmarks compare against.
+// writer reads and writes, the launcher's whole-file reads, and what benchmarks compare
+// against.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,8 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// The file's whole content; nothing when it cannot be opened or read, or when it is
-// larger than `mostBytes` (then nothing of it is read).
+// The file's whole content; nothing when it cannot be opened or read, when it is larger
+// than `mostBytes` or when the process has no room for it (then nothing of it is read).
 std::optional<Bytes> readWholeFile(const std::wstring& path, std::uint64_t mostBytes = UINT64_MAX);
 // The same into `into`, whose storage is reused when it is large enough, and the stamp of
 // the file that was read (taken from the open file before its bytes). False, `into`

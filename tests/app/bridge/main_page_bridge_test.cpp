@@ -524,17 +524,6 @@ TEST_F(MainPageBridge, PromptAnswersFalseOnCancel) {
 
 // ---- The settings object ----
 
-TEST(MainPageConfig, SearchListKeepsTheLinesOfFiveFields) {
-    EXPECT_EQ(searchListJson("g|Google|TRUE|g.png|https://g/?q=%s\nshort|two"),
-              R"([{"key":"g","name":"Google","encode":true,"ico":"g.png","url":"https://g/?q=%s"}])");
-    EXPECT_EQ(searchListJson("a|b|no|d|e\r\n\n|||||"),
-              "[{\"key\":\"a\",\"name\":\"b\",\"encode\":false,\"ico\":\"d\",\"url\":\"e\\r\"}]");
-    EXPECT_EQ(searchListJson(""), "[]");
-    // "東" (96 7C) in a name: the second byte is no field separator.
-    EXPECT_EQ(searchListJson("e|\x96\x7C|false|i|u"),
-              "[{\"key\":\"e\",\"name\":\"\x96\x7C\",\"encode\":false,\"ico\":\"i\",\"url\":\"u\"}]");
-}
-
 TEST(MainPageConfig, UpdatesAreAllowedOnlyThreeDaysAhead) {
     EXPECT_FALSE(updatesAllowed(20261215, 20261215));
     EXPECT_FALSE(updatesAllowed(20261217, 20261215));

@@ -129,5 +129,29 @@ TEST(HotKeyTextCapture, TheApostropheAndBackslashKeysAreCarriedEscaped) {
     EXPECT_EQ(escapeJsString(hotKeyText(220, &fakeKeyState)), "\\\\");
 }
 
+struct NoValueCase {
+    const char* name;
+    std::string text;
+    bool noValue;
+};
+
+class PageNoValue : public ::testing::TestWithParam<NoValueCase> {};
+
+TEST_P(PageNoValue, IsOnlyWhatAScriptsNullOrUndefinedReadsAs) {
+    EXPECT_EQ(isNoValue(GetParam().text), GetParam().noValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PageNoValue, ::testing::Values(
+    NoValueCase{"Empty", "", true},
+    NoValueCase{"Null", "null", true},
+    NoValueCase{"Undefined", "undefined", true},
+    // Compared exactly: anything else is a value of its own.
+    NoValueCase{"NullInCapitals", "NULL", false},
+    NoValueCase{"UndefinedWithABlank", "undefined ", false},
+    NoValueCase{"Blank", " ", false},
+    NoValueCase{"Zero", "0", false},
+    NoValueCase{"NullInAWord", "nullable", false}),
+    testing_support::CaseName());
+
 }  // namespace
 }  // namespace zorv

@@ -4,6 +4,7 @@
 
 #include "foundation/json/json_document.h"
 #include "tests/app/config/settings_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace zorv {
 namespace {
@@ -72,6 +73,57 @@ TEST_F(SettingsPageDataTest, LeavesOutWhatThePageDoesNotGet) {
     for (const char* member : {"debug", "enableTabHoverDelay", "timeShutdownEnable", "timeShutdown"}) {
         EXPECT_FALSE(page.exists(member)) << member;
     }
+}
+
+// What the main page gets: its own names, an inverted flag and a clamped delay beside
+// the record's values.
+struct MainMemberCase {
+    const char* name;
+    std::string lines;  // of "cfg.ini"
+    std::int32_t isAdmin;
+    std::string member;  // as it stands in the object
+};
+
+class MainPageData : public testing_support::SettingsFixture, public ::testing::WithParamInterface<MainMemberCase> {};
+
+TEST_P(MainPageData, GivesTheSettingInThePagesNameAndType) {
+    writeCfg(GetParam().lines);
+    SettingsRecord settings;
+    readSettings(settings, file);
+    state.isAdmin = GetParam().isAdmin;
+    const std::string json = mainPageConfigJson(state, settings);
+    EXPECT_NE(json.find(GetParam().member), std::string::npos) << GetParam().member << " in " << json;
+    JsonDocument page;
+    ASSERT_TRUE(page.load(json));
+    EXPECT_EQ(page.countAt(), 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, MainPageData, ::testing::Values(
+    MainMemberCase{"NotAdministrator", "", 0, R"({"isAdmin":false,)"},
+    MainMemberCase{"Administrator", "", 1, R"({"isAdmin":true,)"},
+    MainMemberCase{"TitleIsTheName", "winName=W\r\n", 0, R"("getTitle":"W",)"},
+    MainMemberCase{"ListTypeAsANumber", "listType=2\r\n", 0, R"("listType":2,)"},
+    MainMemberCase{"DoubleClickRunIsDisableDoubleClick", "disableDoubleClick=1\r\n", 0,
+                   R"("disableDoubleClickRun":true,)"},
+    MainMemberCase{"TabHoverInverted", "disableTabHover=1\r\n", 0, R"("disableTabHover":false,)"},
+    MainMemberCase{"TabHoverNotDisabled", "disableTabHover=0\r\n", 0, R"("disableTabHover":true,)"},
+    MainMemberCase{"NegativeTabHoverDelayIsZero", "tabHoverDelay=-5\r\n", 0, R"("tabHoverDelay":0,)"},
+    MainMemberCase{"TabHoverDelayAsANumber", "tabHoverDelay=7\r\n", 0, R"("tabHoverDelay":7,)"},
+    MainMemberCase{"SearchListOfItsLines", "soList=a|b|TRUE|d|e#br#x|y\r\n", 0,
+                   R"("soList":[{"key":"a","name":"b","encode":true,"ico":"d","url":"e"}],"winTop":)"},
+    MainMemberCase{"TimedShutdownLast", "timeShutdownEnable=1\r\ntimeShutdown=07:15\r\n", 0,
+                   R"("timeShutdownEnable":true,"timeShutdown":"07:15"})"}),
+    testing_support::CaseName());
+
+TEST(SearchList, KeepsTheLinesOfFiveFields) {
+    EXPECT_EQ(searchListJson("g|Google|TRUE|g.png|https://g/?q=%s\nshort|two"),
+              R"([{"key":"g","name":"Google","encode":true,"ico":"g.png","url":"https://g/?q=%s"}])");
+    EXPECT_EQ(searchListJson("a|b|no|d|e\r\n\n|||||"),
+              "[{\"key\":\"a\",\"name\":\"b\",\"encode\":false,\"ico\":\"d\",\"url\":\"e\\r\"}]");
+    EXPECT_EQ(searchListJson(""), "[]");
+    // "東" (96 7C) in a name: the second byte is no field separator.
+    EXPECT_EQ(searchListJson("e|\x96\x7C|false|i|u"),
+              "[{\"key\":\"e\",\"name\":\"\x96\x7C\",\"encode\":false,\"ico\":\"i\",\"url\":\"u\"}]");
 }
 
 }  // namespace

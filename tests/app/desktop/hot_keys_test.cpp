@@ -1,8 +1,7 @@
-#include "app/desktop/hot_keys.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "app/config/hot_key_ids.h"
@@ -78,8 +77,38 @@ INSTANTIATE_TEST_SUITE_P(
                     ComboCase{"WinA", "Win+A", MOD_WIN, 65},
                     ComboCase{"AllFour", "Win+Ctrl+Shift+Alt+F5", MOD_WIN | MOD_CONTROL | MOD_SHIFT | MOD_ALT, 116},
                     ComboCase{"RepeatedModifier", "ctrl+CTRL+x", MOD_CONTROL, 88},
+                    // Each word goes in one pass over the text: what its removal leaves
+                    // ("ctr" + "l+") is part of the key's name, which no key has.
+                    ComboCase{"WordLeftByTheRemoval", "ctrctrl+l+A", 0, 0},
+                    ComboCase{"ModifierAnywhere", "AShift+", MOD_SHIFT, 65},
                     ComboCase{"ModifierOnly", "Ctrl+", 0, 0}, ComboCase{"UnknownKey", "Ctrl+F13", 0, 0},
                     ComboCase{"Empty", "", 0, 0}),
+    CaseName());
+
+struct PartsCase {
+    const char* name;
+    std::string text;
+    UINT modifiers;
+    std::string keyName;
+};
+
+class HotKeyPartsTest : public testing::TestWithParam<PartsCase> {};
+
+TEST_P(HotKeyPartsTest, ModifiersAndTheKeysName) {
+    const HotKeyParts parts = splitHotKeyText(GetParam().text);
+    EXPECT_EQ(parts.modifiers, GetParam().modifiers);
+    EXPECT_EQ(parts.keyName, GetParam().keyName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HotKeyPartsTest,
+    testing::Values(PartsCase{"Default", "Alt+Space", MOD_ALT, "space"},
+                    PartsCase{"AllFour", "Shift+Alt+Win+Ctrl+K", MOD_WIN | MOD_CONTROL | MOD_SHIFT | MOD_ALT, "k"},
+                    PartsCase{"NoModifier", "F5", 0, "f5"},
+                    // Code page 936: 81 77 is one character whose second byte is "w"; no
+                    // "win+" begins inside it.
+                    PartsCase{"WordInsideADoubleByteCharacter", "\x81win+a", 0, "\x81win+a"},
+                    PartsCase{"WordAfterADoubleByteCharacter", "\x81\x77win+a", MOD_WIN, "\x81\x77" "a"}),
     CaseName());
 
 class PanelHotKeyTest : public testing_support::DesktopTest {};

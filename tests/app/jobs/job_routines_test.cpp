@@ -118,14 +118,6 @@ TEST(FormatDateTimeTest, ADateValueAndNowWithoutOne) {
     EXPECT_EQ(formatDateTime(), "") << "now, without pictures";
 }
 
-TEST(FileExistsTest, FilesFoldersAndNothing) {
-    wchar_t folder[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, folder);
-    EXPECT_TRUE(fileExists(wideToText(folder)));
-    EXPECT_FALSE(fileExists(wideToText(folder) + "zorv-no-such-file.json"));
-    EXPECT_FALSE(fileExists(""));
-}
-
 // What is at the path when its times are read.
 enum class TimesFile { Plain, HeldOpenWithoutSharing, Missing, Folder };
 

@@ -103,6 +103,16 @@ protected:
         for (const EngineCall& call : standIn.calls()) names.push_back(call.name);
         return names;
     }
+    // The first call of each of the names, in the order of the calls; a name never called
+    // is left out.
+    std::vector<std::string> firstCallsAmong(const std::vector<std::string>& names) const {
+        std::vector<std::string> seen;
+        for (const std::string& name : callNames()) {
+            const bool wanted = std::find(names.begin(), names.end(), name) != names.end();
+            if (wanted && std::find(seen.begin(), seen.end(), name) == seen.end()) seen.push_back(name);
+        }
+        return seen;
+    }
     std::string fileText(const std::wstring& name) const {
         const Bytes bytes = scratch.readFile(L"program\\" + name);
         return std::string(bytes.begin(), bytes.end());

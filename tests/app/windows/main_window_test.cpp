@@ -316,17 +316,11 @@ TEST_F(Panel, SetsUpItsViewInOrderAndLoadsTheMainPage) {
         "wkeCreateWebView", "wkeSetNavigationToNewWindowEnable", "wkeSetMemoryCacheEnable", "wkeSetCspCheckEnable",
         "wkeSetZoomFactor", "wkeSetCookieJarFullPath", "wkeSetLocalStorageFullPath", "wkeSetDeviceParameter",
         "wkeJsBindFunction", "wkeOnAlertBox", "wkeOnConfirmBox", "wkeOnPromptBox", "wkeOnLoadUrlBegin", "wkeLoadURLW"};
-    std::vector<std::string> seen;
     std::vector<std::string> bound;
     for (const testing_support::EngineCall& call : standIn.calls()) {
-        if (std::find(wanted.begin(), wanted.end(), call.name) == wanted.end()) continue;
-        if (call.name == "wkeJsBindFunction") {
-            bound.push_back(call.arguments.at(0));
-            if (bound.size() > 1) continue;
-        }
-        if (std::find(seen.begin(), seen.end(), call.name) == seen.end()) seen.push_back(call.name);
+        if (call.name == "wkeJsBindFunction") bound.push_back(call.arguments.at(0));
     }
-    EXPECT_EQ(seen, wanted);
+    EXPECT_EQ(firstCallsAmong(wanted), wanted);
     EXPECT_EQ(bound, (std::vector<std::string>{"sendMessage", "Debug"}));
     EXPECT_EQ(control.stubViewUrl(view()), std::string("file:///velq:/index.html"));
     EXPECT_TRUE(globals.mainWebView->borderHitTest());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/config/command_id.h"
+#include "app/windows/dpi_place.h"
 #include "app/windows/main_commands.h"
 #include "app/windows/windows_state.h"
 #include "tests/app/support/panel_fixture.h"
@@ -74,6 +75,23 @@ TEST_F(SettingsWindowTest, IsMadeWithItsNameStylesSizeAndPage) {
     EXPECT_EQ(rect.bottom - rect.top, 470);
     EXPECT_EQ(control.stubViewUrl(settingsView()), std::string("velq:/set.html"));
     EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), 1.0f);
+}
+
+TEST_F(SettingsWindowTest, SetsUpItsViewAsThePanelDoesAndLoadsTheSettingsPage) {
+    writeCfg("debug=1\r\n");
+    ASSERT_EQ(makePanel(144), PanelMade::Ready);
+    control.stubClearCallLog();
+    runMainCommand(globals, CommandId::Settings);
+    const std::vector<std::string> wanted = {
+        "wkeCreateWebView", "wkeSetNavigationToNewWindowEnable", "wkeSetMemoryCacheEnable", "wkeSetCspCheckEnable",
+        "wkeSetZoomFactor", "wkeSetCookieJarFullPath", "wkeSetLocalStorageFullPath", "wkeJsBindFunction",
+        "wkeOnAlertBox", "wkeOnLoadUrlBegin", "wkeLoadFileW"};
+    EXPECT_EQ(firstCallsAmong(wanted), wanted);
+    for (const char* none : {"wkeSetDeviceParameter", "wkeOnConfirmBox", "wkeOnPromptBox"}) {
+        EXPECT_EQ(firstCallsAmong({none}), std::vector<std::string>{}) << none << ": the panel's alone";
+    }
+    EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), 1.5f);
+    EXPECT_EQ(control.stubViewUrl(settingsView()), std::string("velq:/set.html"));
 }
 
 TEST_F(SettingsWindowTest, At144DpiIsScaledAndZoomedAndStaysSoWhenOpenedAgain) {
