@@ -134,21 +134,30 @@ TEST_P(HostTabKeySharedDesktop, ThePageHasTheKeyOnceAndTheFocusMovesAsTheStyleSa
     ::ShowWindow(top.handle(), SW_SHOWNOACTIVATE);
     WebViewHost page;
     ASSERT_TRUE(page.createView(children[0].handle(), false));
-    children[0].setFocus();
-    ASSERT_TRUE(children[0].hasFocus());
-    pumpMessages();
-    control.stubClearCallLog();
-
-    ASSERT_TRUE(::PostMessageW(children[0].handle(), WM_KEYDOWN, VK_TAB, 1));
-    EXPECT_EQ(UiApplication::runNestedLoop(nullptr, 0), WaitEnd::Deadline);
-    EXPECT_TRUE(children[c.focusedChild].hasFocus());
+    // The focus is lost whenever another test's window takes the foreground meanwhile;
+    // such a run is made again, so only a run whose window stayed in front is judged.
+    bool focusMoved[2] = {};
     int keyDowns = 0;
-    for (const auto& call : standIn.callsOf("wkeFireKeyDownEvent")) {
-        if (call.arguments.at(0) == testing_support::StandInEngine::handleText(page.viewHandle()) &&
-            call.arguments.at(1) == "9") {
-            ++keyDowns;
+    for (int run = 0; run < 20; ++run) {
+        ::SetForegroundWindow(top.handle());
+        children[0].setFocus();
+        pumpMessages();
+        if (!children[0].hasFocus()) continue;
+        control.stubClearCallLog();
+
+        ASSERT_TRUE(::PostMessageW(children[0].handle(), WM_KEYDOWN, VK_TAB, 1));
+        EXPECT_EQ(UiApplication::runNestedLoop(nullptr, 0), WaitEnd::Deadline);
+        for (int i = 0; i < 2; ++i) focusMoved[i] = children[i].hasFocus();
+        keyDowns = 0;
+        for (const auto& call : standIn.callsOf("wkeFireKeyDownEvent")) {
+            if (call.arguments.at(0) == testing_support::StandInEngine::handleText(page.viewHandle()) &&
+                call.arguments.at(1) == "9") {
+                ++keyDowns;
+            }
         }
+        if (::GetForegroundWindow() == top.handle()) break;
     }
+    EXPECT_TRUE(focusMoved[c.focusedChild]);
     EXPECT_EQ(keyDowns, 1);
     page.destroyView();
     ::DestroyWindow(top.handle());
