@@ -196,9 +196,16 @@ bool chooseCustomIcon(LauncherGlobals& globals, const std::string& cacheKey, con
     if (extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp") {
         iconLocation = location + ",0";
         // Copied beside the cache file, which it replaces only once it is whole: a copy
-        // stopped part-way would be served as the item's icon from then on.
+        // stopped part-way would be served as the item's icon from then on. The copy keeps
+        // the picture's attributes: read-only, it could be opened neither for its flush
+        // nor, as the cache file, replaced by a later choice.
         return replaceFileFromWriter(cacheFile, [&](const std::string& temporary) {
-            return ::CopyFileW(textToWide(file).c_str(), textToWide(temporary).c_str(), TRUE) != FALSE;
+            const std::wstring copy = textToWide(temporary);
+            if (!::CopyFileW(textToWide(file).c_str(), copy.c_str(), TRUE)) return false;
+            const DWORD attributes = ::GetFileAttributesW(copy.c_str());
+            const DWORD writable = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+            return attributes != INVALID_FILE_ATTRIBUTES &&
+                   ::SetFileAttributesW(copy.c_str(), writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL) != FALSE;
         });
     }
     if (extension == ".ico") {

@@ -281,6 +281,36 @@ TEST_F(ItemToolsTest, APictureCopyStoppedPartWayLeavesTheOldCacheFileWhole) {
     EXPECT_EQ(scratch.readFile(L"program\\cache\\icon\\k7.png"), scratch.readFile(L"program\\pics\\a.png"));
 }
 
+// A picture marked read-only (from a CD, an archive, a shared folder) is still cached, and
+// its cache file takes a later choice: the mark, which a copy keeps, is not the cache
+// file's.
+TEST_F(ItemToolsTest, AReadOnlyPictureIsCachedAndALaterChoiceReplacesIt) {
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\placeholder", ""));
+    const std::wstring pictures[] = {scratch.pathOf(L"program\\pics\\a.png"), scratch.pathOf(L"program\\pics\\b.png")};
+    ASSERT_TRUE(scratch.writeFile(L"program\\pics\\a.png", "the first picture"));
+    ASSERT_TRUE(scratch.writeFile(L"program\\pics\\b.png", "the second picture"));
+    for (const std::wstring& picture : pictures) {
+        ASSERT_TRUE(::SetFileAttributesW(picture.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    const std::wstring cache = scratch.pathOf(L"program\\cache\\icon\\k6.png");
+    std::string location;
+    for (const std::wstring& picture : pictures) {
+        system.chosenFile = picture;
+        EXPECT_TRUE(chooseCustomIcon(globals, "k6", "C:\\a.exe", location)) << wideToText(picture);
+        EXPECT_EQ(scratch.readFile(L"program\\cache\\icon\\k6.png"), readWholeFile(picture).value_or(Bytes{}));
+        // Read-only, the copy could not be opened for the flush before it replaces the
+        // cache file, nor could a later copy replace it.
+        const DWORD attributes = ::GetFileAttributesW(cache.c_str());
+        EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(attributes & FILE_ATTRIBUTE_READONLY, 0u) << "the cache file is read-only";
+        EXPECT_EQ(::GetFileAttributesW((cache + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+    // The scratch folder's files go with it.
+    for (const std::wstring& file : {pictures[0], pictures[1], cache, cache + L".tmp"}) {
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 // "東" (96 7C in code page 936) ends in the byte of "|": the filter is cut on characters.
 TEST_F(ItemToolsTest, AFilterDescriptionWithABarByteStaysOnePiece) {
     useTexts("{\"filter\":{\"customIcon\":\"\x96\x7C|*.png\"}}");
