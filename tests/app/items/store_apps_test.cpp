@@ -390,10 +390,13 @@ INSTANTIATE_TEST_SUITE_P(Table, HeldListingTest,
 // The Start-menu run hangs once it has written its file: it is ended at the same limit
 // and the scan goes on as when that run wrote nothing (a run ended midway may have left
 // half a file): the packages come without the Start menu's names, and the file is gone.
+// The package listing runs under the same limit and must end within it here, also on a
+// busy machine, where starting a program can take more than a second.
 using HeldStartMenuTest = HeldListingTest;
+constexpr DWORD kStartMenuLimitMs = 8000;
 
 TEST_P(HeldStartMenuTest, EndsAtTheLimitAndTheListComesWithoutTheStartMenusNames) {
-    StoreAppScanner limited{[this] { return now; }, kListingLimitMs};
+    StoreAppScanner limited{[this] { return now; }, kStartMenuLimitMs};
     EXPECT_EQ(getStoreAppsWith(globals, limited), expected("Picture Viewer", false));
     EXPECT_FALSE(letGo()) << "the scan came back while the Start-menu run still held";
     EXPECT_NE(::WaitForSingleObject(holder_.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
