@@ -12,12 +12,7 @@ WaitEnd waitForThread(HANDLE thread, DWORD timeoutMs, MessageWait messageWait) {
     // but the thread may use what the caller holds, so it is still waited for. What it
     // sends to this thread's windows meanwhile is answered, or the two would wait for
     // each other.
-    DWORD rest = INFINITE;
-    if (timeoutMs != INFINITE) {
-        const ULONGLONG elapsed = ::GetTickCount64() - start;
-        rest = elapsed >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - elapsed);
-    }
-    waitServingSentMessages(thread, rest);
+    waitServingSentMessages(thread, remainingMs(start, timeoutMs));
     return WaitEnd::Quit;
 }
 
