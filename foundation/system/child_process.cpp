@@ -11,15 +11,6 @@
 namespace zorv {
 namespace {
 
-constexpr ULONGLONG kNoDeadline = ~ULONGLONG{0};
-
-// The time left until the deadline; INFINITE without one, 0 once it has passed.
-DWORD msUntil(ULONGLONG deadline) {
-    if (deadline == kNoDeadline) return INFINITE;
-    const ULONGLONG now = ::GetTickCount64();
-    return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
-}
-
 // A pipe whose read end this process reads overlapped, so that a read can end at a time
 // limit, and whose write end the child inherits. An anonymous pipe cannot be read so:
 // its read waits until every writer has closed it, which a program the child started
@@ -52,9 +43,9 @@ std::optional<CapturePipe> makeCapturePipe() {
     return std::nullopt;
 }
 
-// Reads the pipe into `collected` until every writer has closed it (true) or the
-// deadline has passed (false); each chunk up to its first zero byte.
-bool readUntilClosed(HANDLE reader, ULONGLONG deadline, std::string& collected) {
+// Reads the pipe into `collected` until every writer has closed it (true) or the time
+// from `start` has passed (false); each chunk up to its first zero byte.
+bool readUntilClosed(HANDLE reader, ULONGLONG start, DWORD timeoutMs, std::string& collected) {
     const UniqueKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!done) return false;
     char chunk[1024];
@@ -65,7 +56,7 @@ bool readUntilClosed(HANDLE reader, ULONGLONG deadline, std::string& collected) 
             return true;  // the pipe has ended
         }
         DWORD read = 0;
-        if (::WaitForSingleObject(done.get(), msUntil(deadline)) != WAIT_OBJECT_0) {
+        if (::WaitForSingleObject(done.get(), remainingMs(start, timeoutMs)) != WAIT_OBJECT_0) {
             // The read lets go of the chunk only once it has ended.
             ::CancelIoEx(reader, &overlapped);
             ::GetOverlappedResult(reader, &overlapped, &read, TRUE);
@@ -130,7 +121,7 @@ std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wst
 
 bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode,
                          DWORD timeoutMs) {
-    const ULONGLONG deadline = timeoutMs == INFINITE ? kNoDeadline : ::GetTickCount64() + timeoutMs;
+    const ULONGLONG start = ::GetTickCount64();
     std::optional<CapturePipe> pipe = makeCapturePipe();
     if (!pipe) return false;
 
@@ -154,8 +145,8 @@ bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, s
     UniqueKernelHandle threadHandle(process.hThread);
 
     std::string collected;
-    const bool ended = readUntilClosed(pipe->reader.get(), deadline, collected) &&
-                       ::WaitForSingleObject(processHandle.get(), msUntil(deadline)) == WAIT_OBJECT_0;
+    const bool ended = readUntilClosed(pipe->reader.get(), start, timeoutMs, collected) &&
+                       ::WaitForSingleObject(processHandle.get(), remainingMs(start, timeoutMs)) == WAIT_OBJECT_0;
     if (!ended) endChild(processHandle.get());
     exitCode = 1;
     ::GetExitCodeProcess(processHandle.get(), &exitCode);

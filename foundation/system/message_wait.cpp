@@ -8,13 +8,6 @@ namespace {
 // How long what is queued is still dispatched once the wait's handle or time has come.
 constexpr ULONGLONG kDrainMs = 15;
 
-// The time left of the wait; INFINITE for none, 0 once it is over.
-DWORD remainingMs(ULONGLONG start, DWORD timeoutMs) {
-    if (timeoutMs == INFINITE) return INFINITE;
-    const ULONGLONG elapsed = ::GetTickCount64() - start;
-    return elapsed >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - elapsed);
-}
-
 // Whether the clock has gone past the wait's time, looked at between two messages. A
 // wait of 0 still hands on what is queued while the clock stands at its start.
 bool pastTheTime(ULONGLONG start, DWORD timeoutMs) {
@@ -79,6 +72,12 @@ std::optional<WaitEnd> dispatchQueued(MessageDispatch dispatch, HANDLE handle, U
 }
 
 }  // namespace
+
+DWORD remainingMs(ULONGLONG start, DWORD timeoutMs) {
+    if (timeoutMs == INFINITE) return INFINITE;
+    const ULONGLONG elapsed = ::GetTickCount64() - start;
+    return elapsed >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - elapsed);
+}
 
 bool dispatchPlainMessage(MSG& message) {
     ::TranslateMessage(&message);

@@ -22,6 +22,10 @@ using MessageDispatch = bool (*)(MSG& message);
 // the time (INFINITE: no limit), dispatching the thread's messages meanwhile.
 using MessageWait = WaitEnd (*)(HANDLE handle, DWORD timeoutMs);
 
+// The time left of a wait of `timeoutMs` that began at the tick `start`
+// (GetTickCount64): INFINITE for a wait without a limit, 0 once it is over.
+DWORD remainingMs(ULONGLONG start, DWORD timeoutMs);
+
 // TranslateMessage and DispatchMessageW; true.
 bool dispatchPlainMessage(MSG& message);
 
@@ -40,7 +44,7 @@ WaitEnd waitDispatchingMessages(HANDLE handle, DWORD timeoutMs);
 // A wait on the handle (null: none) that answers only the messages other threads send to
 // this thread's windows, each inside the look at the queue; posted messages, input and
 // timers stay queued. For a window that waits inside its own handling (its destruction)
-// for a thread that may be sending to it.
+// for a thread that may be sending to it, and for a thread waited for after a quit.
 WaitEnd waitServingSentMessages(HANDLE handle, DWORD timeoutMs);
 
 // A MessageWait that hands no message on: the handle (without one, the time) alone. A

@@ -8,14 +8,11 @@ WaitEnd waitForThread(HANDLE thread, DWORD timeoutMs, MessageWait messageWait) {
     const ULONGLONG start = ::GetTickCount64();
     const WaitEnd end = messageWait(thread, timeoutMs);
     if (end != WaitEnd::Quit || thread == nullptr) return end;
-    // The program is ending, and its loop has the quit again: no more messages here, but
-    // the thread may use what the caller holds, so it is still waited for.
-    DWORD rest = INFINITE;
-    if (timeoutMs != INFINITE) {
-        const ULONGLONG elapsed = ::GetTickCount64() - start;
-        rest = elapsed >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - elapsed);
-    }
-    waitWithoutMessages(thread, rest);
+    // The program is ending, and its loop has the quit again: no more of the queue here,
+    // but the thread may use what the caller holds, so it is still waited for. What it
+    // sends to this thread's windows meanwhile is answered, or the two would wait for
+    // each other.
+    waitServingSentMessages(thread, remainingMs(start, timeoutMs));
     return WaitEnd::Quit;
 }
 

@@ -16,9 +16,10 @@ void processPendingEvents(MessageWait wait = &waitDispatchingMessages);
 
 // The wait of runThreadAndWait for its thread, on any handle: through `messageWait`, which
 // dispatches this thread's messages, for at most the time (INFINITE: no limit). After a
-// quit it goes on waiting for the rest of the time without messages, since the thread
-// may use what its caller holds; the quit stays queued for the loop outside. Why it
-// ended: Quit when a quit came, whatever the wait after it gave.
+// quit it goes on waiting for the rest of the time, since the thread may use what its
+// caller holds, answering only what other threads send (waitServingSentMessages); the
+// quit and the rest of the queue stay for the loop outside. Why it ended: Quit when a
+// quit came, whatever the wait after it gave.
 WaitEnd waitForThread(HANDLE thread, DWORD timeoutMs, MessageWait messageWait = &waitDispatchingMessages);
 
 // How runThreadAndWait starts and waits.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/support/case_name.h"
 #include "tests/support/message_wait_cases.h"
 #include "tests/support/message_window.h"
@@ -118,6 +120,51 @@ TEST(RunThreadAndWaitTest, AQuitEndsTheDispatchButTheThreadIsStillWaitedForAndTh
     MSG quit{};
     ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 4u);
+    ::CloseHandle(release);
+}
+
+// A thread that, once let go at the quit, sends to a window of the waiting thread before
+// it ends, as a worker reports to its window: the wait after the quit still answers it,
+// or the two would wait for each other. The limit only keeps a failing run from hanging.
+HWND sendTarget = nullptr;
+
+DWORD WINAPI sendAfterRelease(void*) {
+    ::WaitForSingleObject(release, 10000);
+    return static_cast<DWORD>(::SendMessageW(sendTarget, WM_APP + 1, 0, 0));
+}
+
+TEST(RunThreadAndWaitTest, AfterAQuitWhatTheThreadSendsToThisThreadIsStillAnswered) {
+    release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    int sentSeen = 0;
+    const testing_support::MessageWindow target(
+        testing_support::MessageWindow::Handler([&](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message != WM_APP + 1) return std::nullopt;
+            ++sentSeen;
+            return 9;
+        }));
+    sendTarget = target.handle();
+    quitsSeen = 0;
+    ::PostQuitMessage(5);
+    HANDLE thread = nullptr;
+    DWORD exitCode = 0;
+    EXPECT_TRUE(runThreadAndWait(sendAfterRelease, {.wait = true,
+                                                    .timeoutMs = 5000,
+                                                    .processMessages = true,
+                                                    .handle = &thread,
+                                                    .exitCode = &exitCode,
+                                                    .messageWait = &releaseOnQuit}));
+    EXPECT_EQ(quitsSeen, 1);
+    EXPECT_EQ(thread, nullptr) << "the thread, inside its send, was not answered";
+    EXPECT_EQ(sentSeen, 1);
+    EXPECT_EQ(exitCode, 9u);
+    if (thread != nullptr) {
+        // Lets a thread left inside its send end before its window goes.
+        waitServingSentMessages(thread, INFINITE);
+        ::CloseHandle(thread);
+    }
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 5u);
     ::CloseHandle(release);
 }
 
