@@ -50,6 +50,9 @@ bool readUntilClosed(HANDLE reader, ULONGLONG start, DWORD timeoutMs, std::strin
     if (!done) return false;
     char chunk[1024];
     for (;;) {
+        // A read that finds output waiting ends at once, whatever the time: a child that
+        // writes faster than it is read would otherwise keep the loop past its limit.
+        if (remainingMs(start, timeoutMs) == 0) return false;
         OVERLAPPED overlapped{};
         overlapped.hEvent = done.get();
         if (!::ReadFile(reader, chunk, sizeof chunk, nullptr, &overlapped) && ::GetLastError() != ERROR_IO_PENDING) {
@@ -107,8 +110,7 @@ std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wst
         if (!::ShellExecuteExW(&execute) || execute.hProcess == nullptr) return std::nullopt;
     }
     const UniqueKernelHandle process(execute.hProcess);
-    // The thread's windows stay answered while the child runs, so that a child that
-    // sends them something cannot hang on us, nor we on it.
+    // The caller's wait says what this thread answers while the child runs.
     if (wait(process.get(), timeoutMs) == WaitEnd::Signalled) {
         DWORD code = 0;
         if (!::GetExitCodeProcess(process.get(), &code)) return std::nullopt;

@@ -343,7 +343,8 @@ TEST_F(StoreScanTest, TheSystemsOwnPowerShellGivesAnEmptyObjectHere) {
 }
 
 // The package listing holds its output open past the scan's time limit (shortened here):
-// the run itself hangs, or it ends and leaves behind a program that holds its output.
+// the run itself hangs, or it ends and leaves behind a program that holds its output, or
+// it writes faster than it is read, so that every read finds something waiting.
 struct HeldListingCase {
     const char* name;
     const wchar_t* fixtureFile;
@@ -384,7 +385,8 @@ TEST_P(HeldListingTest, EndsAtTheLimitWithAnEmptyObjectBeforeTheHolderLetsGo) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HeldListingTest,
                          ::testing::Values(HeldListingCase{"TheRunHangs", L"hang.txt", true},
-                                           HeldListingCase{"ALeftProgramHoldsItsOutput", L"grandchild.txt", false}),
+                                           HeldListingCase{"ALeftProgramHoldsItsOutput", L"grandchild.txt", false},
+                                           HeldListingCase{"TheRunWritesWithoutEnd", L"flood.txt", true}),
                          CaseName{});
 
 // The Start-menu run hangs once it has written its file: it is ended at the same limit

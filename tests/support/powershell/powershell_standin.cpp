@@ -19,7 +19,10 @@
 //     way, keeping its output open;
 //   "grandchild.txt": once it has written the listing, the run starts a copy of this
 //     program that inherits its standard output and holds it in the same way, and ends
-//     as soon as the copy holds.
+//     as soon as the copy holds;
+//   "flood.txt": once it has written the listing, the package run goes on writing
+//     spaces to its output without a pause, owning that mutex, until the event is set
+//     (at most ten seconds).
 // Whatever holds writes a line to "let-go.txt" when the event (or the minute) has let it
 // go, before it lets go of the mutex: a holder ended from outside writes nothing and
 // leaves the mutex abandoned.
@@ -113,6 +116,15 @@ constexpr wchar_t kHoldOutputArgument[] = L"--hold-output";
 
 std::wstring textOf(const std::string& bytes) { return std::wstring(bytes.begin(), bytes.end()); }  // ASCII names
 
+// Tells the test that the holder has let go, then lets go of the mutex.
+void letGo(const std::wstring& fixture, HANDLE holder) {
+    appendLine(fixture + L"\\let-go.txt", L"let go");
+    if (holder != nullptr) {
+        ::ReleaseMutex(holder);
+        ::CloseHandle(holder);
+    }
+}
+
 // Holds on, owning the mutex, until the test's event is set; tells `held` (when given)
 // once it owns the mutex.
 void holdOutput(const std::wstring& fixture, const std::wstring& name, HANDLE held) {
@@ -124,11 +136,23 @@ void holdOutput(const std::wstring& fixture, const std::wstring& name, HANDLE he
         ::WaitForSingleObject(release, 60000);
         ::CloseHandle(release);
     }
-    appendLine(fixture + L"\\let-go.txt", L"let go");
-    if (holder != nullptr) {
-        ::ReleaseMutex(holder);
-        ::CloseHandle(holder);
+    letGo(fixture, holder);
+}
+
+// Writes spaces to the standard output as fast as they are read, owning the mutex, until
+// the test's event is set or ten seconds have passed.
+void floodOutput(const std::wstring& fixture, const std::wstring& name) {
+    const HANDLE holder = ::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, (name + L"Holder").c_str());
+    if (holder != nullptr) ::WaitForSingleObject(holder, 60000);
+    const HANDLE release = ::OpenEventW(SYNCHRONIZE, FALSE, name.c_str());
+    const std::string spaces(4096, ' ');
+    const ULONGLONG start = ::GetTickCount64();
+    while (::GetTickCount64() - start < 10000 &&
+           (release == nullptr || ::WaitForSingleObject(release, 0) == WAIT_TIMEOUT)) {
+        writeAll(::GetStdHandle(STD_OUTPUT_HANDLE), spaces);
     }
+    if (release != nullptr) ::CloseHandle(release);
+    letGo(fixture, holder);
 }
 
 // Starts the copy that holds this run's standard output, and waits until it holds.
@@ -194,6 +218,8 @@ int main() {
         if (!hang.empty()) holdOutput(fixture, textOf(hang), nullptr);
         const std::string grandchild = readAll(fixture + L"\\grandchild.txt");
         if (!grandchild.empty()) leaveAGrandchild(textOf(grandchild));
+        const std::string flood = readAll(fixture + L"\\flood.txt");
+        if (!flood.empty()) floodOutput(fixture, textOf(flood));
         const std::string code = readAll(fixture + L"\\exit-code.txt");
         return code.empty() ? 0 : std::atoi(code.c_str());
     }
