@@ -1,7 +1,5 @@
 #include "app/jobs/scheduled_jobs.h"
 
-#include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "app/config/fixed_texts.h"
@@ -39,43 +37,13 @@ std::vector<std::string> jsonFiles(const std::string& folder) {
     return names;
 }
 
-// The number of the digits text[at, at + count); -1 when one of them is no digit.
-int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
-    int number = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return -1;
-        number = number * 10 + (text[i] - '0');
-    }
-    return number;
-}
-
-// A time of fileTimesText ("yyyy-MM-dd HH:mm:ss") read back; false for any other text.
-bool readTimeText(std::string_view text, SYSTEMTIME& time) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':') {
-        return false;
-    }
-    const int parts[6] = {digitsAt(text, 0, 4),  digitsAt(text, 5, 2),  digitsAt(text, 8, 2),
-                          digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)};
-    for (int part : parts) {
-        if (part < 0) return false;
-    }
-    time = SYSTEMTIME{static_cast<WORD>(parts[0]), static_cast<WORD>(parts[1]), 0, static_cast<WORD>(parts[2]),
-                      static_cast<WORD>(parts[3]), static_cast<WORD>(parts[4]), static_cast<WORD>(parts[5]), 0};
-    return true;
-}
-
-// The file's creation time to the second as the one number yyyyMMddHHmmss, so that
-// times across a year's end compare rightly; false when its time is unknown.
-bool creationKey(const std::string& path, std::uint64_t& key) {
+// The file's creation time to the second as fileTimesText gives it, "yyyy-MM-dd HH:mm:ss":
+// texts of that one shape sort as their times do, also across a year's end. Empty when
+// its time is unknown.
+std::string creationKey(const std::string& path) {
     FileTimeTexts times;
-    SYSTEMTIME created{};
-    if (!fileTimesText(path, times) || !readTimeText(times.creation, created)) return false;
-    const std::string digits = formatDateTime(created, "yyyyMMdd", "hhmmss", true);
-    if (digits.size() != 14) return false;
-    key = 0;
-    for (char digit : digits) key = key * 10 + static_cast<std::uint64_t>(digit - '0');
-    return true;
+    if (!fileTimesText(path, times) || times.creation.size() != 19) return {};
+    return times.creation;
 }
 
 // The jobs' context over the launcher's globals.
@@ -110,14 +78,14 @@ int countJsonFiles(const std::string& folder) { return static_cast<int>(jsonFile
 std::string findBackupByAge(const std::string& folder, bool newest) {
     const std::string base = withBackslash(folder);
     std::string best;
-    std::uint64_t bestKey = 0;
+    std::string bestKey;
     for (const std::string& name : jsonFiles(base)) {
         if (name.front() == '.') continue;
         const std::string path = base + name;
         // A copy whose time is unknown is neither the newest nor the oldest, so it is
         // never the one that the pruning removes.
-        std::uint64_t key = 0;
-        if (!creationKey(path, key)) continue;
+        const std::string key = creationKey(path);
+        if (key.empty()) continue;
         if (best.empty() || (newest ? key > bestKey : key < bestKey)) {
             best = path;
             bestKey = key;

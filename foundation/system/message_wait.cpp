@@ -15,14 +15,7 @@ bool pastTheTime(ULONGLONG start, DWORD timeoutMs) {
 }
 
 // The handle's state now: Deadline while it is not signalled (and always without one).
-WaitEnd handleNow(HANDLE handle) {
-    if (handle == nullptr) return WaitEnd::Deadline;
-    switch (::WaitForSingleObject(handle, 0)) {
-    case WAIT_OBJECT_0: return WaitEnd::Signalled;
-    case WAIT_TIMEOUT: return WaitEnd::Deadline;
-    default: return WaitEnd::Failed;
-    }
-}
+WaitEnd handleNow(HANDLE handle) { return handle == nullptr ? WaitEnd::Deadline : waitWithoutMessages(handle, 0); }
 
 // One wait for the handle (null: none) or for input of the mask. MWMO_INPUTAVAILABLE:
 // input that was there before, and that an earlier look at the queue has seen, wakes it
