@@ -136,14 +136,14 @@ public:
     Global<JsonDocument> launchJobs;
     Global<HashTable> memoryCache;
     Global<PackReader> resourcePack;
-    // The kit's application object; the panel window: issue 20.
+    // The kit's application object: its init before the first window, its loop runs the panel.
     Global<UiApplication> application;
     Global<PathMacros> pathMacros;
     Global<IniFile> iniFile;
     // The panel's kit object; each making of the panel starts from a fresh one.
     Global<UiWindow> mainWindow;
     Global<WindowBounds> windowBounds;
-    // The panel's web view; issue 20 makes its view in the panel.
+    // The panel's web view, made in the panel by its OnCreate handler.
     Global<WebViewHost> mainWebView;
     Global<TRACKMOUSEEVENT> mainMouseTracking;
     // The settings window's kit object; each opening after a close starts from a fresh one.
@@ -154,7 +154,7 @@ public:
     Global<UiPictureBox> edgeSnapshotBox;
     Global<UiWindow> edgeHideWindow;
     Global<UiPictureBox> edgeClipBox;
-    // The settings window's web view; issue 20 makes its view in the settings window.
+    // The settings window's web view, made in that window by its OnCreate handler.
     Global<WebViewHost> settingsWebView;
     Global<TimerQueue> timerQueue;
     // The launcher's own, made last: the settings file over iniFile, the settings apply,
