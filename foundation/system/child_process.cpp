@@ -43,34 +43,50 @@ std::optional<CapturePipe> makeCapturePipe() {
     return std::nullopt;
 }
 
-// Reads the pipe into `collected` until every writer has closed it (true) or the time
-// from `start` has passed (false); each chunk up to its first zero byte.
-bool readUntilClosed(HANDLE reader, ULONGLONG start, DWORD timeoutMs, std::string& collected) {
-    const UniqueKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!done) return false;
+// Reads the pipe into `collected` until every writer has closed it (true), or until the
+// time from `start` has passed or a read failed (false); each chunk up to its first zero
+// byte.
+bool readUntilClosed(HANDLE reader, ULONGLONG start, DWORD timeoutMs, PipeRead read, std::string& collected) {
     char chunk[1024];
     for (;;) {
         // A read that finds output waiting ends at once, whatever the time: a child that
         // writes faster than it is read would otherwise keep the loop past its limit.
         if (remainingMs(start, timeoutMs) == 0) return false;
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = done.get();
-        if (!::ReadFile(reader, chunk, sizeof chunk, nullptr, &overlapped) && ::GetLastError() != ERROR_IO_PENDING) {
-            return true;  // the pipe has ended
-        }
-        DWORD read = 0;
-        if (::WaitForSingleObject(done.get(), remainingMs(start, timeoutMs)) != WAIT_OBJECT_0) {
-            // The read lets go of the chunk only once it has ended.
-            ::CancelIoEx(reader, &overlapped);
-            ::GetOverlappedResult(reader, &overlapped, &read, TRUE);
-            return false;
-        }
-        if (!::GetOverlappedResult(reader, &overlapped, &read, FALSE) || read == 0) return true;
-        collected.append(chunk, std::find(chunk, chunk + read, '\0'));
+        DWORD taken = 0;
+        const DWORD answer = read(reader, chunk, sizeof chunk, remainingMs(start, timeoutMs), taken);
+        // Only a broken pipe is its end. A read of no bytes is a writer's empty write,
+        // and what follows it is still to come: a child with more to write would wait in
+        // its write until the limit ended it.
+        if (answer == ERROR_BROKEN_PIPE) return true;
+        if (answer != ERROR_SUCCESS) return false;
+        collected.append(chunk, std::find(chunk, chunk + taken, '\0'));
     }
 }
 
 }  // namespace
+
+DWORD readPipeOverlapped(HANDLE pipe, char* buffer, DWORD size, DWORD waitMs, DWORD& bytesRead) {
+    bytesRead = 0;
+    const UniqueKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!done) return ::GetLastError();
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = done.get();
+    if (!::ReadFile(pipe, buffer, size, nullptr, &overlapped)) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_IO_PENDING) return error;
+    }
+    const DWORD waited = ::WaitForSingleObject(done.get(), waitMs);
+    if (waited != WAIT_OBJECT_0) {
+        const DWORD why = waited == WAIT_TIMEOUT ? WAIT_TIMEOUT : ::GetLastError();
+        // The read lets go of the buffer only once it has ended.
+        ::CancelIoEx(pipe, &overlapped);
+        DWORD late = 0;
+        ::GetOverlappedResult(pipe, &overlapped, &late, TRUE);
+        return why;
+    }
+    if (!::GetOverlappedResult(pipe, &overlapped, &bytesRead, FALSE)) return ::GetLastError();
+    return ERROR_SUCCESS;
+}
 
 void endChild(HANDLE process) {
     ::TerminateProcess(process, 1);
@@ -122,7 +138,7 @@ std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wst
 }
 
 bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode,
-                         DWORD timeoutMs) {
+                         DWORD timeoutMs, PipeRead read) {
     const ULONGLONG start = ::GetTickCount64();
     std::optional<CapturePipe> pipe = makeCapturePipe();
     if (!pipe) return false;
@@ -147,7 +163,7 @@ bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, s
     UniqueKernelHandle threadHandle(process.hThread);
 
     std::string collected;
-    const bool ended = readUntilClosed(pipe->reader.get(), start, timeoutMs, collected) &&
+    const bool ended = readUntilClosed(pipe->reader.get(), start, timeoutMs, read, collected) &&
                        ::WaitForSingleObject(processHandle.get(), remainingMs(start, timeoutMs)) == WAIT_OBJECT_0;
     if (!ended) endChild(processHandle.get());
     exitCode = 1;

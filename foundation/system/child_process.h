@@ -28,13 +28,22 @@ std::optional<DWORD> runChildAndWait(const std::wstring& program, const std::wst
                                      const std::vector<std::wstring>& arguments, DWORD timeoutMs,
                                      MessageWait wait = &waitDispatchingMessages);
 
+// One read of a capture's pipe into `buffer`, waiting at most `waitMs`. Answers
+// ERROR_SUCCESS with the bytes it took in `bytesRead`, which may be none (a writer wrote
+// nothing; the pipe goes on); ERROR_BROKEN_PIPE once every writer has closed the pipe and
+// nothing is left in it; WAIT_TIMEOUT when the time passed first; another error when the
+// read failed. The read has let go of the buffer when it returns.
+using PipeRead = DWORD (*)(HANDLE pipe, char* buffer, DWORD size, DWORD waitMs, DWORD& bytesRead);
+// The system's: an overlapped ReadFile, waited for up to the time and cancelled after it.
+DWORD readPipeOverlapped(HANDLE pipe, char* buffer, DWORD size, DWORD waitMs, DWORD& bytesRead);
+
 // Runs a console program hidden, in this process's current folder, and collects its
-// standard output and error; true with the output when its exit code is 0, false with
-// the text as error otherwise (and false, the texts untouched, when it did not start).
-// When `timeoutMs` has passed before the program ended and its output closed (a program
-// it started may hold that open), the program is ended and the answer is false, with
-// what came so far as error.
+// standard output and error through `read`; true with the output when its exit code is 0,
+// false with the text as error otherwise (and false, the texts untouched, when it did not
+// start). When `timeoutMs` has passed before the program ended and its output closed (a
+// program it started may hold that open), or a read failed, the program is ended and the
+// answer is false, with what came so far as error.
 bool runAndCaptureOutput(const std::wstring& commandLine, std::string& output, std::string& error, DWORD& exitCode,
-                         DWORD timeoutMs);
+                         DWORD timeoutMs, PipeRead read = &readPipeOverlapped);
 
 }  // namespace zorv

@@ -13,6 +13,12 @@ namespace {
 
 bool isFolder(const std::wstring& path) { return ::PathIsDirectoryW(path.c_str()) != FALSE; }
 
+// The system takes either for a separator: a path written with "/" (a temporary folder
+// so written in the environment) names the same folders.
+constexpr const wchar_t* kSeparators = L"\\/";
+
+bool isSeparator(wchar_t character) { return character == L'\\' || character == L'/'; }
+
 }  // namespace
 
 bool ensureFolder(std::string_view folder) {
@@ -21,11 +27,12 @@ bool ensureFolder(std::string_view folder) {
     // forms would read the text in whatever code page the system has.
     std::wstring path = textToWide(folder, kGbkCodePage);
     if (path.empty() && !folder.empty()) return false;
-    if (path.empty() || path.back() != L'\\') path.push_back(L'\\');
+    if (path.empty() || !isSeparator(path.back())) path.push_back(L'\\');
     if (isFolder(path)) return true;
-    // Each folder on the way, up to the backslash that ends it. One that is there, or
+    // Each folder on the way, up to the separator that ends it. One that is there, or
     // that cannot be made, is judged by the answer below.
-    for (std::size_t end = path.find(L'\\'); end != std::wstring::npos; end = path.find(L'\\', end + 1)) {
+    for (std::size_t end = path.find_first_of(kSeparators); end != std::wstring::npos;
+         end = path.find_first_of(kSeparators, end + 1)) {
         ::CreateDirectoryW(path.substr(0, end + 1).c_str(), nullptr);
     }
     // A file of the folder's name, or of one on its way, leaves no folder there.

@@ -5,9 +5,10 @@
 
 namespace zorv {
 
-// Makes the folder and those on its way ("\" is added when the path lacks it); true when
-// the folder is there, false when it could not be made (a file holds its name or that of
-// one on its way). The path is code page 936 text.
+// Makes the folder and those on its way, "\" and "/" both separating them ("\" is added
+// when the path ends in neither); true when the folder is there, false when it could not
+// be made (a file holds its name or that of one on its way). The path is code page 936
+// text.
 bool ensureFolder(std::string_view folder);
 
 }  // namespace zorv

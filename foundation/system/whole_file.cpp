@@ -32,11 +32,17 @@ bool readWholeFileInto(const std::wstring& path, Bytes& into, FileStamp& stamp, 
     into.clear();
     UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!file || !::GetFileInformationByHandle(file.get(), &information)) return false;
-    const std::uint64_t length = wordsOf(information.nFileSizeHigh, information.nFileSizeLow);
+    if (!file) return false;
+    // The size and the last-write time alone, each from the open file. Not
+    // GetFileInformationByHandle: it gathers the volume's serial number and the file's
+    // index and links too, and that (measured) made a small file's read several times
+    // slower than a plain open, size and read.
+    LARGE_INTEGER size{};
+    FILETIME lastWrite{};
+    if (!::GetFileSizeEx(file.get(), &size) || !::GetFileTime(file.get(), nullptr, nullptr, &lastWrite)) return false;
+    const auto length = static_cast<std::uint64_t>(size.QuadPart);
     if (length > into.max_size() || length > mostBytes || length > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    stamp = {length, timeOf(information.ftLastWriteTime)};
+    stamp = {length, timeOf(lastWrite)};
     // A file the process has no room for is one it cannot read: a result, not an exception.
     try {
         into.resize(static_cast<std::size_t>(length));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <thread>
 
 #include "foundation/system/unique_handle.h"
@@ -63,7 +64,8 @@ protected:
         ::SetEvent(hold_.get());
         if (asker_.joinable()) asker_.join();
         for (const wchar_t* name :
-             {L"ZORV_ICON_CHILD_EXIT", L"ZORV_ICON_CHILD_STARTED", L"ZORV_ICON_CHILD_HOLD", L"ZORV_ICON_CHILD_HOLDER"}) {
+             {L"ZORV_ICON_CHILD_EXIT", L"ZORV_ICON_CHILD_STARTED", L"ZORV_ICON_CHILD_HOLD", L"ZORV_ICON_CHILD_HOLDER",
+              L"ZORV_ICON_CHILD_PRINT", L"ZORV_ICON_CHILD_PRINT_TIMES"}) {
             ::SetEnvironmentVariableW(name, nullptr);
         }
     }
@@ -115,6 +117,58 @@ TEST_F(ChildRun, AQuitDuringTheWaitEndsTheChildAndStaysForTheLoopOutside) {
     ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 7u);
 }
+
+// A read of a pipe that succeeds with no bytes means the other end wrote nothing, not
+// that it closed the pipe; the output goes on after it. Wine drops empty writes, so the
+// system's read is played here: its first read answers at once that it took no bytes.
+int emptyReadsLeft = 0;
+int readsAfterTheEmptyOne = 0;
+
+DWORD readEmptyFirst(HANDLE pipe, char* buffer, DWORD size, DWORD waitMs, DWORD& bytesRead) {
+    if (emptyReadsLeft > 0) {
+        --emptyReadsLeft;
+        bytesRead = 0;
+        return ERROR_SUCCESS;
+    }
+    ++readsAfterTheEmptyOne;
+    return readPipeOverlapped(pipe, buffer, size, waitMs, bytesRead);
+}
+
+struct EmptyReadCase {
+    const char* name;
+    const wchar_t* text;   // what the child writes to its output, in one write
+    const wchar_t* times;  // how often
+};
+
+class CaptureAfterAnEmptyRead : public ChildRun, public ::testing::WithParamInterface<EmptyReadCase> {};
+
+// The whole output is collected and the child's code answered; with more than the pipe
+// holds, the child also waits in its write for the rest to be read.
+TEST_P(CaptureAfterAnEmptyRead, GoesOnToTheEndOfTheOutput) {
+    const EmptyReadCase& c = GetParam();
+    ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_PRINT", c.text);
+    ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_PRINT_TIMES", c.times);
+    std::string expected;
+    for (long i = std::wcstol(c.times, nullptr, 10); i > 0; --i) expected += wideToText(c.text);
+    emptyReadsLeft = 1;
+    readsAfterTheEmptyOne = 0;
+    std::string output;
+    std::string error;
+    DWORD exitCode = 7;
+    EXPECT_TRUE(runAndCaptureOutput(L"\"" + childProgram() + L"\"", output, error, exitCode, 30000, &readEmptyFirst));
+    EXPECT_EQ(emptyReadsLeft, 0);
+    EXPECT_GT(readsAfterTheEmptyOne, 0) << "the capture ended at the empty read";
+    EXPECT_EQ(output.size(), expected.size());
+    EXPECT_TRUE(output == expected) << "the output is not what the child wrote";
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(exitCode, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CaptureAfterAnEmptyRead,
+                         ::testing::Values(EmptyReadCase{"ALine", L"Name : Picture Viewer\r\n", L"1"},
+                                           // 16 KiB: four times what the pipe holds.
+                                           EmptyReadCase{"MoreThanThePipeHolds", L"0123456789abcdef", L"1024"}),
+                         testing_support::CaseName());
 
 }  // namespace
 }  // namespace zorv

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/text/conversions.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
@@ -35,6 +37,38 @@ TEST(EnsureFolder, AnExistingFolderIsAnsweredWithoutLoadingTheFolderMaker) {
     EXPECT_TRUE(ensureFolder(scratch.textPathOf(L"here\\")));
     EXPECT_EQ(::GetModuleHandleW(L"dbghelp.dll"), nullptr);
 }
+
+struct SeparatorCase {
+    const char* name;
+    const wchar_t* folder;  // under the scratch folder, as the caller writes it
+    const wchar_t* made;    // the same folder written with backslashes
+    bool slashesInTheScratchPath;  // the scratch folder's own path written with "/" too
+};
+
+class EnsureFolderSeparators : public testing::TestWithParam<SeparatorCase> {};
+
+// The system takes "/" for a separator as well as "\": a temporary folder written with
+// "/" in the environment reaches the folder maker so, and every folder on the way is made.
+TEST_P(EnsureFolderSeparators, MakesEveryFolderOnTheWay) {
+    const SeparatorCase& c = GetParam();
+    ScratchFolder scratch{L"folders"};
+    std::wstring under = scratch.path();
+    if (c.slashesInTheScratchPath) std::replace(under.begin(), under.end(), L'\\', L'/');
+    EXPECT_TRUE(ensureFolder(wideToText(under + L"\\" + c.folder)));
+    EXPECT_TRUE(::PathIsDirectoryW(scratch.pathOf(c.made).c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, EnsureFolderSeparators,
+    testing::Values(SeparatorCase{"Slashes", L"a/b/c", L"a\\b\\c", false},
+                    SeparatorCase{"SlashAtTheEnd", L"a/b/", L"a\\b", false},
+                    SeparatorCase{"Mixed", L"a\\b/c\\d", L"a\\b\\c\\d", false},
+                    SeparatorCase{"MixedEndingInASlash", L"a/b\\c/", L"a\\b\\c", false},
+                    // The web data folder, "\miniblink\" after a temporary folder written
+                    // with "/" whose last folders are not there yet.
+                    SeparatorCase{"TemporaryFolderWithSlashes", L"temp/user\\miniblink\\",
+                                  L"temp\\user\\miniblink", true}),
+    testing_support::CaseName());
 
 struct FileInTheWayCase {
     const char* name;

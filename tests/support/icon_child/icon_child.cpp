@@ -5,6 +5,9 @@
 // - ZORV_ICON_CHILD_OUTPUT: the text it writes to <output> (the file is made even when the
 //   text is empty); without it, no file is written;
 // - ZORV_ICON_CHILD_EXIT: its exit code (decimal), 0 without it;
+// - ZORV_ICON_CHILD_PRINT: a text it writes to its standard output, in one write, repeated
+//   ZORV_ICON_CHILD_PRINT_TIMES times (decimal, once without it), so that the output
+//   capture has something to collect, also more than a pipe holds;
 // - ZORV_ICON_CHILD_STARTED and ZORV_ICON_CHILD_HOLD: names of two events of the test's
 //   own; the child sets the first once it runs and then holds until the second is set
 //   (at most a minute), so that a test can act while the server waits for it;
@@ -35,6 +38,18 @@ void writeOutput(const wchar_t* path, const std::wstring& text) {
     DWORD written = 0;
     if (!bytes.empty()) ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     ::CloseHandle(file);
+}
+
+void printWhenTold() {
+    std::wstring text;
+    if (!environmentText(L"ZORV_ICON_CHILD_PRINT", text)) return;
+    std::wstring times;
+    const long count = environmentText(L"ZORV_ICON_CHILD_PRINT_TIMES", times) ? std::wcstol(times.c_str(), nullptr, 10)
+                                                                               : 1;
+    std::string bytes;
+    for (long i = 0; i < count; ++i) bytes.append(text.begin(), text.end());  // the tests write ASCII
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 // Tells the test that the child runs and holds until the test lets it go on.
@@ -70,6 +85,7 @@ int run() {
         writeOutput(arguments[3], output);
     }
     if (arguments != nullptr) ::LocalFree(arguments);
+    printWhenTold();
     std::wstring code;
     return environmentText(L"ZORV_ICON_CHILD_EXIT", code) ? static_cast<int>(std::wcstol(code.c_str(), nullptr, 10))
                                                           : 0;
