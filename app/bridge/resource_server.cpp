@@ -63,7 +63,19 @@ private:
         setResponseData(bytes);
         return true;
     }
-    bool answerFile(const std::string& path) { return answerBytes(readFileBytes(path)); }
+    // The answer of a missing file: the request counts as answered, so that the engine
+    // does not look for the file by itself either.
+    bool answerNothing() { return answerBytes({}); }
+    // What reads a file outside the resource pack or writes into the cache folders is for
+    // the launcher's own pages alone, in either view: a page the view was led to (a site,
+    // a local page) must not read the user's files, learn which of them exist, fill the
+    // caches or start the icon-export child.
+    bool foreignPage() const { return !isOwnPageView(globals_, view_); }
+    // A file outside the pack (a local file, the theme, a debug script): another page's
+    // request reads as a missing file.
+    bool answerFile(const std::string& path) {
+        return foreignPage() ? answerNothing() : answerBytes(readFileBytes(path));
+    }
     bool answerRequest(const std::string& key, const std::string& path, ByteView bytes);
     Bytes cachedIcon(const std::string& cacheName, const std::string& source, const std::string& cacheFile);
     Bytes specialIconBytes(const std::string& source) const;
@@ -100,7 +112,7 @@ bool RequestAnswer::serveScheme(const std::string& path) {
         if (theme.empty() || startsWithIgnoringCase(theme, "default.")) return answerBytes(ByteView(
             reinterpret_cast<const std::uint8_t*>("\r\n"), 2));
         // A theme that would name a file outside the skin folder reads as a missing one.
-        if (!isSafeThemeName(theme)) return answerBytes({});
+        if (!isSafeThemeName(theme)) return answerNothing();
         return answerFile(appDir() + "skin\\" + theme);
     }
     if (lowerAscii(path) == "/js/lib.js") return answerBytes(globals_.resourcePack->readFiles(kLibraryScripts));
@@ -112,20 +124,22 @@ bool RequestAnswer::serveScheme(const std::string& path) {
 }
 
 bool RequestAnswer::serveLocal(const std::string& rest) {
-    // Any file of the user's may be asked for: only the launcher's own pages may read them,
-    // in either view. Another page's request reads as a missing file, answered with
-    // nothing, so that the engine does not look for the file by itself either.
-    if (!isOwnPageView(globals_, view_)) return answerBytes({});
+    // Any file of the user's may be asked for: only the launcher's own pages get it
+    // (answerFile), in either view.
     // The page ends the path with one character of its own, which is dropped; with
     // nothing after the prefix there is no path, which reads as a missing file too.
     std::string path = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
     std::replace(path.begin(), path.end(), '/', '\\');
     // A device is no file: it reads as a missing one.
-    if (path.empty() || pathNamesDevice(path)) return answerBytes({});
+    if (path.empty() || pathNamesDevice(path)) return answerNothing();
     return answerFile(path);
 }
 
 bool RequestAnswer::serveIcon(const std::string& request) {
+    // The icons of the user's items: the route reads any picture file whole, tells which
+    // files exist, writes the icon cache and the memory cache and may start the export
+    // child. Another page gets nothing of it, whatever its request holds.
+    if (foreignPage()) return answerNothing();
     const std::string decoded = replaceOnCharacters(replaceOnCharacters(request, "%46", "."), "%23", "#");
     // Cut on characters: the second byte of a double-byte character may be "|".
     const std::vector<std::string> parts = splitOnCharacters(decoded, "||");

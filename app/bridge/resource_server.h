@@ -1,8 +1,10 @@
 // The resource server: every request either web view is about to load passes through
 // serveRequest, which answers the program's pages, themes, item icons and local files
 // or leaves the request to the engine; the item icons come from their cache files
-// (app/items/icon_cache.h). It also saves the memory cache. Runs on the user-interface
-// thread, inside the engine's calls.
+// (app/items/icon_cache.h). What reads a file outside the resource pack or writes into the
+// cache folders (local files, icons, the theme, the debug scripts) is answered only to the
+// launcher's own pages, and with nothing to any other. It also saves the memory cache. Runs
+// on the user-interface thread, inside the engine's calls.
 #pragma once
 
 #include <windows.h>

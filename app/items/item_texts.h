@@ -11,7 +11,8 @@
 namespace zorv {
 
 // The 1-based position of the first match of the pattern at or after the 1-based start,
-// letter case ignored; -1 when there is none.
+// letter case ignored; -1 when there is none. Positions are bytes of the text as given,
+// also after characters whose other letter case code page 936 cannot write.
 int findTextNoCase(std::string_view text, std::string_view pattern, int start = 1);
 // The path up to and including its last "\"; empty when it holds none.
 std::string directoryOf(std::string_view path);

@@ -60,10 +60,11 @@ Taken onCommand(LauncherGlobals& globals, HWND, const EventValues& values) {
     return kPassOn;
 }
 
-// The window takes its design size at the new DPI where it stands, and its page the
-// zoom of that DPI; the rectangle the system suggests is not used.
+// The window takes its design size at the new DPI at the place the system suggests, and
+// its page the zoom of that DPI.
 Taken onDpiChanged(LauncherGlobals& globals, HWND, const EventValues& values) {
-    scaleAndCenterSettings(globals, DpiChangeEvent(values).dpiY(), false, true);
+    const DpiChangeEvent change(values);
+    scaleAndCenterSettings(globals, change.dpiY(), false, true, change.suggestedRect());
     return kPassOn;
 }
 
@@ -113,15 +114,18 @@ void pumpPendingMessages() {
     UiApplication::runNestedLoop(nullptr, 0);
 }
 
-void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool zoom) {
+void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool zoom, const RECT* suggested) {
     UiWindow* settingsWindow = &*globals.settingsWindow;
     SettingsPlace place = settingsPlaceFor(dpi, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     if (!centre) {
-        // Where it stands, unscaled: screen positions do not change with the DPI, and one
-        // scaled by it would go off the screen (a left edge at 700 of 1024 pixels becomes
-        // 1050 at 150 %).
-        place.x = std::max(0, settingsWindow->left());
-        place.y = std::max(0, settingsWindow->top());
+        // The system works the suggested place out on the monitor the window is on, which
+        // may lie left of or above the primary one: its position is negative there and is
+        // kept so, or the window would jump onto another monitor. Without a suggestion the
+        // window stays where it stands, unscaled: screen positions do not change with the
+        // DPI, and one scaled by it would go off the screen (a left edge at 700 of 1024
+        // pixels becomes 1050 at 150 %).
+        place.x = suggested != nullptr ? suggested->left : settingsWindow->left();
+        place.y = suggested != nullptr ? suggested->top : settingsWindow->top();
     }
     settingsWindow->move(place.x, place.y, place.width, place.height);
     if (zoom) setZoomForDpi(globals, dpi);

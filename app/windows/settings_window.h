@@ -21,10 +21,13 @@ inline constexpr int kSettingsDesignHeight = 470;
 void openSettingsWindow(LauncherGlobals& globals);
 // Dispatches what is queued for this thread's windows, until the queue is empty.
 void pumpPendingMessages();
-// The window's design size scaled to the DPI, centred on the primary screen or (without
-// centre, as for a DPI change) left where it is, never at a negative position; the page
-// zoomed to the DPI.
-void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool zoom);
+// The window's design size scaled to the DPI and, with zoom, the page zoomed to it. With
+// centre the window is centred on the primary screen, never at a negative position;
+// without (a DPI change) it goes to the top left of the rectangle the system suggests, or
+// stays where it stands when there is none, negative positions kept (monitors left of or
+// above the primary one have them).
+void scaleAndCenterSettings(LauncherGlobals& globals, int dpi, bool centre, bool zoom,
+                            const RECT* suggested = nullptr);
 void createSettingsWindow(LauncherGlobals& globals);
 // Close (1004), the edit commands (1101-1107), reload (2001) and developer tools (2002).
 void runSettingsCommand(LauncherGlobals& globals, CommandId command);
@@ -39,8 +42,8 @@ UiWindow* settingsWindowObject();
 // Destroys the window and forgets the object (the program's end and tests).
 void destroySettingsWindow();
 
-// Where the window goes for the DPI: the design size scaled, centred on a screen of that
-// size, or from the given left and top; negative positions raised to 0.
+// Where the window goes for the DPI when it is centred: the design size scaled, centred
+// on a screen of that size; negative positions raised to 0.
 struct SettingsPlace {
     int x = 0, y = 0, width = 0, height = 0;
     friend bool operator==(const SettingsPlace&, const SettingsPlace&) = default;

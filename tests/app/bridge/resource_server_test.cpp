@@ -81,12 +81,12 @@ protected:
     }
     static const testing_support::StandInControls& control() { return standIn().control(); }
 
-    // The answer's bytes (of a request in the view, the test's own by default); none when
-    // the server left the request to the engine.
+    // The answer's bytes (of a request in the view, the launcher's own page by default);
+    // none when the server left the request to the engine.
     std::optional<Bytes> request(const std::string& url, engine::View in = nullptr) {
         const unsigned char* data = nullptr;
         int length = 0;
-        const int answered = control().stubRequest(in != nullptr ? in : view, url.c_str(), &data, &length);
+        const int answered = control().stubRequest(in != nullptr ? in : ownPageView(), url.c_str(), &data, &length);
         if (answered != 1) return std::nullopt;
         return Bytes(data, data + length);
     }
@@ -132,7 +132,7 @@ protected:
     }
 
     testing_support::IconLauncher launcher{&standInLibrary()};
-    engine::View view = nullptr;
+    engine::View view = nullptr;  // a view of the engine's that is none of the launcher's
     HWND ownWindow = nullptr;
     std::unique_ptr<CallbackAdapter> adapter;
     std::string source;
@@ -352,6 +352,53 @@ TEST_F(ResourceServerTest, AnIconRequestOfTwoPartsIsNotAnswered) {
     EXPECT_EQ(request("cache/icon/k||n||" + source + "||x"), std::nullopt);
 }
 
+// A page that is not one of the launcher's own gets nothing of the icon route, which reads
+// the user's files and writes the caches: answered with nothing, whatever the cache name,
+// it leaves the program folder and the memory cache as they were.
+struct ForeignIconCase {
+    const char* name;
+    std::string cacheName;
+    bool memoryCache;
+};
+class ForeignIcons : public ResourceServerTest, public ::testing::WithParamInterface<ForeignIconCase> {};
+
+TEST_P(ForeignIcons, AreAnsweredWithNothingAndWriteNothing) {
+    const ForeignIconCase& c = GetParam();
+    if (c.memoryCache) {
+        memoryCacheOn();
+        launcher.globals.memoryCache->set(std::string("k"), bytesOf("held icon"));
+    }
+    const auto before = folderContents(launcher.scratch.path());
+    const std::string urls[] = {
+        iconUrl("k", c.cacheName, source),
+        iconUrl("k", c.cacheName, launcher.inProgram("gone.exe")),
+        "cache/icon/k||" + source,  // two parts: not left to the engine either
+    };
+    for (const std::string& url : urls) {
+        const std::optional<Bytes> answer = request(url, view);
+        ASSERT_TRUE(answer) << url << ": left to the engine";
+        EXPECT_TRUE(answer->empty()) << url << ": " << answer->size() << " bytes";
+    }
+    EXPECT_EQ(folderContents(launcher.scratch.path()), before);
+    if (c.memoryCache) {
+        EXPECT_EQ(launcher.globals.memoryCache->count(), 1);
+    }
+    // The launcher's own page still gets it.
+    const std::optional<Bytes> own = request(iconUrl("k", c.cacheName, source));
+    ASSERT_TRUE(own);
+    if (c.memoryCache) {
+        EXPECT_EQ(*own, bytesOf("held icon"));
+    } else {
+        EXPECT_EQ(pngSize(*own), std::make_pair(48u, 48u));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ForeignIcons, ::testing::Values(
+    ForeignIconCase{"CacheName", "tool", false},
+    ForeignIconCase{"CacheNameZero", "0", false},
+    ForeignIconCase{"CacheNameWithTheMemoryCache", "tool", true}),
+    testing_support::CaseName());
+
 // Code page 936 characters whose second byte is that of "|": "東" (96 7C), "億" (83 7C).
 // The request reaches the server in UTF-8; the server cuts its texts on characters.
 struct BarByteCase {
@@ -449,17 +496,13 @@ TEST_F(ResourceServerTest, TheMemoryCacheAnswersAfterARestart) {
 
 TEST_F(ResourceServerTest, SavingTheMemoryCacheWritesThePanelPagesKeyList) {
     memoryCacheOn();
-    HWND host = ::CreateWindowExW(0, L"STATIC", L"panel", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(host, nullptr);
-    ASSERT_TRUE(launcher.globals.mainWebView->createView(host, false));
+    ownPageView();
     control().stubSetScriptResult("getCacheKey()", ZORV_STANDIN_STRING, "[\"key1\"]");
     ASSERT_TRUE(request(iconUrl("key1", "tool", source)));
     EXPECT_EQ(launcher.scratch.readFile(L"program\\cache\\MemoryCacheKey.json"), bytesOf("[\"key1\"]"));
     HashTable saved;
     ASSERT_TRUE(saved.loadImageFile(launcher.inProgramW(L"cache\\MemoryCache.dat")));
     EXPECT_EQ(saved.count(), 1);
-    launcher.globals.mainWebView->destroyView();
-    ::DestroyWindow(host);
     // With the cache off nothing is written.
     launcher.globals.settings->MemoryCache = 0;
     ASSERT_TRUE(::DeleteFileW(launcher.inProgramW(L"cache\\MemoryCacheKey.json").c_str()));
@@ -550,7 +593,7 @@ TEST_F(ResourceServerTest, AnEmptyAnswerIsNeverKeptInTheMemoryCache) {
 
 TEST_F(ResourceServerTest, WithoutGlobalsNothingIsAnswered) {
     standIn().api().wkeOnLoadUrlBegin(view, adapter->entry<engine::LoadUrlBeginCallback>(), nullptr);
-    EXPECT_EQ(request("velq:/index.html"), std::nullopt);
+    EXPECT_EQ(request("velq:/index.html", view), std::nullopt);
 }
 
 // ---- The child that converts large sources.
@@ -588,6 +631,12 @@ protected:
             ASSERT_TRUE(::WriteFile(file.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr));
         }
     }
+    // The icon-export child of our own as the program that the server starts.
+    void placeIconChild() {
+        std::wstring child = L"Z:" + textToWide(ZORV_ICON_CHILD_PATH, CP_UTF8);
+        std::replace(child.begin(), child.end(), L'/', L'\\');
+        ASSERT_TRUE(::CopyFileW(child.c_str(), launcher.inProgramW(L"Zorv.exe").c_str(), FALSE));
+    }
     static std::wstring builtProgram() {
         std::wstring path = L"Z:" + textToWide(ZORV_PROGRAM_PATH, CP_UTF8);
         std::replace(path.begin(), path.end(), L'/', L'\\');
@@ -624,9 +673,7 @@ protected:
     void SetUp() override {
         LargeSource::SetUp();
         writeLargeSource();
-        std::wstring child = L"Z:" + textToWide(ZORV_ICON_CHILD_PATH, CP_UTF8);
-        std::replace(child.begin(), child.end(), L'/', L'\\');
-        ASSERT_TRUE(::CopyFileW(child.c_str(), launcher.inProgramW(L"Zorv.exe").c_str(), FALSE));
+        placeIconChild();
     }
     void TearDown() override {
         ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_OUTPUT", nullptr);
@@ -659,6 +706,21 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, IconChild, ::testing::Values(
     ChildCase{"FailedLeavingAFile", L"cut ic", L"3", false, false},
     ChildCase{"FailedLeavingAFileOverAnOldIcon", L"cut ic", L"1", true, false}),
     testing_support::CaseName());
+
+// The export child is the launcher's own pages' too: a foreign page's request of a large
+// source starts none, and no icon reaches the cache.
+TEST_F(LargeSource, AForeignPagesRequestStartsNoChild) {
+    writeLargeSource();
+    placeIconChild();
+    ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_OUTPUT", L"icon bytes");
+    ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_EXIT", L"0");
+    const std::string url = iconUrl("k", "large", launcher.inProgram("large.txt"));
+    EXPECT_EQ(requestText(url, view), "");
+    EXPECT_EQ(::GetFileAttributesW(launcher.inProgramW(L"cache\\icon\\large.png").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(requestText(url), "icon bytes") << "the launcher's own page: the child converts it";
+    ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_OUTPUT", nullptr);
+    ::SetEnvironmentVariableW(L"ZORV_ICON_CHILD_EXIT", nullptr);
+}
 
 int timerTicks = 0;
 void CALLBACK countTick(HWND, UINT, UINT_PTR, DWORD) { ++timerTicks; }

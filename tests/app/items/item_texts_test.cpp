@@ -26,13 +26,19 @@ TEST_P(FindTextNoCaseTest, GivesTheOneBasedPositionOrMinusOne) {
 }
 
 // "中" is the two bytes D6 D0; "ａ" (full-width a) is A3 E1, whose trail byte is not "a".
+// "Ⅺ" (A2 FB) and "Ⅻ" (A2 FC) are capitals whose small letters code page 936 has no code
+// for: the position is that of the text as it was given, not of its small letters.
 INSTANTIATE_TEST_SUITE_P(Table, FindTextNoCaseTest,
                          ::testing::Values(FindCase{"Capitals", "NULL|PC-2", "|pc-2", 1, 5},
                                            FindCase{"FromStart", "null null", "NULL", 2, 6},
                                            FindCase{"Missing", "admin", "mini", 1, -1},
                                            FindCase{"AfterDoubleByte", "\xD6\xD0mini", "MINI", 1, 3},
                                            FindCase{"NotInsideATrailByte", "\xA3\xE1", "\xE1", 1, -1},
-                                           FindCase{"StartPastTheEnd", "abc", "a", 9, -1}),
+                                           FindCase{"StartPastTheEnd", "abc", "a", 9, -1},
+                                           FindCase{"AfterRomanEleven", "\xA2\xFB" "ab", "B", 1, 4},
+                                           FindCase{"AfterTwoRomanTwelves", "\xA2\xFC\xA2\xFC" "ab", "B", 1, 6},
+                                           FindCase{"AfterRomanElevenFromTheStart", "\xA2\xFB" "abab", "B", 5, 6},
+                                           FindCase{"AfterAnIdeographFromTheStart", "\xD6\xD0" "abab", "B", 5, 6}),
                          CaseName{});
 
 struct PathCase {
@@ -92,7 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BetweenCase{"AnyCaseAfterDoubleByte", "\xD6\xD0Key=v;", "KEY=", ";", 1, true, "v"},
                       BetweenCase{"NotInsideADoubleByteCharacter", "\x81\x5C\\ab\\", "\\", "\\", 1, false, "ab"},
                       BetweenCase{"AnyCaseNotInsideADoubleByteCharacter", "\x81\x5C\\ab\\", "\\", "\\", 1, true,
-                                  "ab"}),
+                                  "ab"},
+                      BetweenCase{"AnyCaseAfterRomanEleven", "\xA2\xFB<A>x</A>", "<a>", "</a>", 1, true, "x"},
+                      BetweenCase{"AnyCaseAfterTwoRomanTwelves", "\xA2\xFC\xA2\xFC<A>xy</A>", "<a>", "</a>", 1, true,
+                                  "xy"},
+                      BetweenCase{"AnyCaseAfterAnIdeograph", "\xD6\xD0<A>x</A>", "<a>", "</a>", 1, true, "x"},
+                      BetweenCase{"AnyCaseRomanElevenInTheValue", "<A>\xA2\xFB</A>", "<a>", "</a>", 1, true,
+                                  "\xA2\xFB"}),
     CaseName{});
 
 TEST(RandomTextTest, FillsUpToTheLengthWithDigitsAndLowerCaseLetters) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,39 +172,47 @@ INSTANTIATE_TEST_SUITE_P(Setters, SettingsViewSettings, ::testing::Values(
     ViewSettingCase{"LocalStorage", "wkeSetLocalStorageFullPath", "<data>"}),
     testing_support::CaseName());
 
-// A DPI change gives the window its design size at the new DPI where it stands (the
-// system's suggested rectangle is not taken), and its page that DPI's zoom.
+// A DPI change gives the window its design size at the new DPI at the top left of the
+// rectangle the system suggests (worked out on the monitor the window is on, which may lie
+// left of or above the primary one, at negative positions), and its page that DPI's zoom.
 struct DpiChangeCase {
     const char* name;
-    POINT place;  // where the window stands before the change
+    POINT place;                    // where the window stands before the change
+    std::optional<RECT> suggested;  // none: the message carries no rectangle
     int dpi;
     RECT expected;  // left, top, width, height after it
     float zoom;
 };
 class SettingsDpiChange : public SettingsWindowTest, public ::testing::WithParamInterface<DpiChangeCase> {};
 
-TEST_P(SettingsDpiChange, ScalesTheDesignSizeWhereTheWindowStandsAndZooms) {
+TEST_P(SettingsDpiChange, TakesTheDesignSizeAtTheSuggestedPlaceAndZooms) {
     const DpiChangeCase& c = GetParam();
     open(96);
     ASSERT_TRUE(::SetWindowPos(window, nullptr, c.place.x, c.place.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE));
-    RECT suggested{50, 60, 50 + 800, 60 + 588};
-    EXPECT_EQ(::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested)), 0);
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    EXPECT_EQ(rect.left, c.expected.left);
-    EXPECT_EQ(rect.top, c.expected.top);
-    EXPECT_EQ(rect.right - rect.left, c.expected.right);
-    EXPECT_EQ(rect.bottom - rect.top, c.expected.bottom);
+    RECT suggested = c.suggested.value_or(RECT{});
+    const LPARAM rect = c.suggested ? reinterpret_cast<LPARAM>(&suggested) : 0;
+    EXPECT_EQ(::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), rect), 0);
+    RECT now{};
+    ::GetWindowRect(window, &now);
+    EXPECT_EQ(now.left, c.expected.left);
+    EXPECT_EQ(now.top, c.expected.top);
+    EXPECT_EQ(now.right - now.left, c.expected.right);
+    EXPECT_EQ(now.bottom - now.top, c.expected.bottom);
     EXPECT_FLOAT_EQ(globals.settingsWebView->zoomFactor(), c.zoom);
 }
 
+// The suggested rectangles are those the system gives for a window that keeps its size in
+// physical pixels (800 x 588 after 640 x 470): the size is the design size scaled all the same.
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsDpiChange, ::testing::Values(
-    DpiChangeCase{"To120", {100, 80}, 120, {100, 80, 800, 588}, 1.25f},
-    DpiChangeCase{"To144", {100, 80}, 144, {100, 80, 960, 705}, 1.5f},
-    DpiChangeCase{"BackTo96", {100, 80}, 96, {100, 80, 640, 470}, 1.0f},
-    // A place scaled with the DPI would be 1050: beyond the 1024 pixels of the screen.
-    DpiChangeCase{"NearTheRightEdgeStaysOnTheScreen", {700, 80}, 144, {700, 80, 960, 705}, 1.5f},
-    DpiChangeCase{"AboveTheScreenComesToItsTop", {100, -40}, 144, {100, 0, 960, 705}, 1.5f}),
+    DpiChangeCase{"To120OnThePrimary", {100, 80}, RECT{90, 70, 890, 658}, 120, {90, 70, 800, 588}, 1.25f},
+    DpiChangeCase{"To144", {100, 80}, RECT{100, 80, 900, 668}, 144, {100, 80, 960, 705}, 1.5f},
+    DpiChangeCase{"BackTo96", {100, 80}, RECT{100, 80, 900, 668}, 96, {100, 80, 640, 470}, 1.0f},
+    DpiChangeCase{"LeftOfThePrimary", {-1000, 80}, RECT{-1100, 80, -300, 668}, 144, {-1100, 80, 960, 705}, 1.5f},
+    DpiChangeCase{"AboveThePrimary", {100, -700}, RECT{100, -800, 900, -212}, 144, {100, -800, 960, 705}, 1.5f},
+    DpiChangeCase{"LeftOfAndAboveThePrimary", {-1000, -700}, RECT{-1100, -800, -300, -212}, 120,
+                  {-1100, -800, 800, 588}, 1.25f},
+    // A message without a rectangle leaves the window where it stands, also off the primary.
+    DpiChangeCase{"WithoutARectangleWhereItStands", {-1000, -40}, std::nullopt, 144, {-1000, -40, 960, 705}, 1.5f}),
     testing_support::CaseName());
 
 TEST_F(SettingsWindowTest, CommandsReachTheSettingsView) {
