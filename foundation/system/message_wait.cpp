@@ -43,9 +43,11 @@ std::optional<WaitEnd> dispatchQueued(MessageDispatch dispatch, HANDLE handle, U
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            // The quit belongs to the loop further out, which ends on it.
+            // The quit belongs to the loop further out, which ends on it. A handle the
+            // look has taken (an auto-reset event's signal, a mutex now this thread's) is
+            // still the answer: the caller must learn that it holds it.
             ::PostQuitMessage(static_cast<int>(message.wParam));
-            return WaitEnd::Quit;
+            return ending == WaitEnd::Signalled ? WaitEnd::Signalled : WaitEnd::Quit;
         }
         dispatch(message);
         const ULONGLONG now = ::GetTickCount64();

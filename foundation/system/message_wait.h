@@ -1,7 +1,8 @@
 // Waits that keep the calling thread's windows answered: a wait on one handle (or on
 // none) until a deadline, handing every message that arrives meanwhile on. A WM_QUIT
 // taken off the queue ends the wait and is posted again with its exit code, so that
-// the message loop further out ends as it was asked to.
+// the message loop further out ends as it was asked to; a wait that has taken its handle
+// before the quit came answers that, so its caller knows it holds the handle.
 #pragma once
 
 #include <windows.h>
@@ -10,9 +11,9 @@ namespace zorv {
 
 // Why a wait ended.
 enum class WaitEnd {
-    Signalled,  // the handle was signalled
+    Signalled,  // the handle was signalled (and taken, for an auto-reset event or a mutex)
     Deadline,   // the time ran out (or there was no handle and no time to wait)
-    Quit,       // a WM_QUIT came; it is queued again for the loop outside
+    Quit,       // a WM_QUIT came before the handle; it is queued again for the loop outside
     Failed,     // the system could not wait on the handle
 };
 
@@ -33,7 +34,8 @@ bool dispatchPlainMessage(MSG& message);
 // queued now and ends (Deadline, or Quit); without a handle and without a limit it
 // ends only at a quit. The handle and the time are looked at between messages too: once
 // one of them has come, what is queued is still dispatched for some milliseconds (15),
-// so a queue that never runs dry keeps the wait no longer than that.
+// so a queue that never runs dry keeps the wait no longer than that. A quit met then
+// ends the drain; the answer stays Signalled when the look had taken the handle.
 WaitEnd waitDispatchingWith(MessageDispatch dispatch, HANDLE handle, DWORD timeoutMs);
 
 // The plain wait: each message translated and dispatched (dispatchPlainMessage). A
