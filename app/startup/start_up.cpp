@@ -9,7 +9,6 @@
 #include "foundation/system/folders.h"
 #include "foundation/system/release_globals.h"
 #include "foundation/system/whole_file.h"
-#include "uikit/windows/dialog_keys.h"
 
 namespace zorv {
 namespace {
@@ -99,7 +98,7 @@ int startApplication(LauncherGlobals& globals, StartupSteps& steps) {
     return steps.runPanel(globals);
 }
 
-WebEngineStart launcherEngineStart() { return {.useSettings = true, .loopDispatchesTab = &kitLoopDispatchesTab}; }
+WebEngineStart launcherEngineStart() { return {.useSettings = true}; }
 
 void programExit(LauncherGlobals& globals) {
     if (globals.runningWork.exists()) globals.runningWork->stopAll();

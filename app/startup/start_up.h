@@ -42,7 +42,7 @@ public:
 };
 
 // How the launcher starts the engine on its user-interface thread: with the settings
-// block, and the Tab-key hook told which Tab key-downs the kit's loop hands on itself.
+// block (the Tab-key hook follows each loop's own rule, which the kit's loops name).
 WebEngineStart launcherEngineStart();
 
 // The whole process: constructGlobals, startApplication, programExit; the exit code.

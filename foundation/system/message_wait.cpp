@@ -30,6 +30,13 @@ std::optional<WaitEnd> waitForHandleOrInput(HANDLE handle, DWORD timeoutMs, DWOR
     return std::nullopt;
 }
 
+// The next queued message, taken under the dispatch's Tab rule: a loop run from the
+// dispatch (a message box, a wait of its own) follows its own.
+bool takeMessage(TabKeyLoopRule dispatchTabRule, MSG& message) {
+    const TabKeyLoopScope looking(dispatchTabRule);
+    return ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
+}
+
 // Dispatches what is queued, until the queue runs dry: nothing then, unless the handle
 // or the time came meanwhile; Quit at a quit. A queue that never runs dry (a window that
 // posts itself a message from each one, a timer whose handler outlasts its period) must
@@ -37,15 +44,18 @@ std::optional<WaitEnd> waitForHandleOrInput(HANDLE handle, DWORD timeoutMs, DWOR
 // Once one of them has come, what is queued is still handed on for kDrainMs, so that at
 // every turn of a row of short waits (a slide's steps) a paint queued ahead of a due
 // timer does not keep the timer back; then the wait ends.
-std::optional<WaitEnd> dispatchQueued(MessageDispatch dispatch, HANDLE handle, ULONGLONG start, DWORD timeoutMs) {
+std::optional<WaitEnd> dispatchQueued(MessageDispatch dispatch, TabKeyLoopRule dispatchTabRule, HANDLE handle,
+                                      ULONGLONG start, DWORD timeoutMs) {
     std::optional<WaitEnd> ending;
     ULONGLONG endingSince = 0;
     MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (takeMessage(dispatchTabRule, message)) {
         if (message.message == WM_QUIT) {
-            // The quit belongs to the loop further out, which ends on it.
+            // The quit belongs to the loop further out, which ends on it. A handle the
+            // look has taken (an auto-reset event's signal, a mutex now this thread's) is
+            // still the answer: the caller must learn that it holds it.
             ::PostQuitMessage(static_cast<int>(message.wParam));
-            return WaitEnd::Quit;
+            return ending == WaitEnd::Signalled ? WaitEnd::Signalled : WaitEnd::Quit;
         }
         dispatch(message);
         const ULONGLONG now = ::GetTickCount64();
@@ -78,19 +88,21 @@ bool dispatchPlainMessage(MSG& message) {
     return true;
 }
 
-WaitEnd waitDispatchingWith(MessageDispatch dispatch, HANDLE handle, DWORD timeoutMs) {
+WaitEnd waitDispatchingWith(MessageDispatch dispatch, TabKeyLoopRule dispatchTabRule, HANDLE handle, DWORD timeoutMs) {
     const ULONGLONG start = ::GetTickCount64();
     for (;;) {
         const DWORD remaining = remainingMs(start, timeoutMs);
         if (const std::optional<WaitEnd> end = waitForHandleOrInput(handle, remaining, QS_ALLINPUT)) return *end;
-        if (const std::optional<WaitEnd> end = dispatchQueued(dispatch, handle, start, timeoutMs)) return *end;
+        if (const std::optional<WaitEnd> end = dispatchQueued(dispatch, dispatchTabRule, handle, start, timeoutMs)) {
+            return *end;
+        }
         // Past the deadline, what was queued has been dispatched: one last look at the handle.
         if (remaining == 0) return handleNow(handle);
     }
 }
 
 WaitEnd waitDispatchingMessages(HANDLE handle, DWORD timeoutMs) {
-    return waitDispatchingWith(&dispatchPlainMessage, handle, timeoutMs);
+    return waitDispatchingWith(&dispatchPlainMessage, nullptr, handle, timeoutMs);
 }
 
 WaitEnd waitServingSentMessages(HANDLE handle, DWORD timeoutMs) {

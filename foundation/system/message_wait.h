@@ -1,18 +1,21 @@
 // Waits that keep the calling thread's windows answered: a wait on one handle (or on
 // none) until a deadline, handing every message that arrives meanwhile on. A WM_QUIT
 // taken off the queue ends the wait and is posted again with its exit code, so that
-// the message loop further out ends as it was asked to.
+// the message loop further out ends as it was asked to; a wait that has taken its handle
+// before the quit came answers that, so its caller knows it holds the handle.
 #pragma once
 
 #include <windows.h>
+
+#include "foundation/system/tab_key_loop_rule.h"
 
 namespace zorv {
 
 // Why a wait ended.
 enum class WaitEnd {
-    Signalled,  // the handle was signalled
+    Signalled,  // the handle was signalled (and taken, for an auto-reset event or a mutex)
     Deadline,   // the time ran out (or there was no handle and no time to wait)
-    Quit,       // a WM_QUIT came; it is queued again for the loop outside
+    Quit,       // a WM_QUIT came before the handle; it is queued again for the loop outside
     Failed,     // the system could not wait on the handle
 };
 
@@ -29,16 +32,19 @@ DWORD remainingMs(ULONGLONG start, DWORD timeoutMs);
 // TranslateMessage and DispatchMessageW; true.
 bool dispatchPlainMessage(MSG& message);
 
-// The wait with each message handed to `dispatch`. A time of 0 dispatches what is
-// queued now and ends (Deadline, or Quit); without a handle and without a limit it
-// ends only at a quit. The handle and the time are looked at between messages too: once
+// The wait with each message handed to `dispatch`, whose rule for a Tab key-down is
+// `dispatchTabRule` (null: it dispatches every message it is given); that rule is the
+// thread's running one while the wait looks at the queue (TabKeyLoopScope). A time of 0
+// dispatches what is queued now and ends (Deadline, or Quit); without a handle and
+// without a limit it ends only at a quit. The handle and the time are looked at between messages too: once
 // one of them has come, what is queued is still dispatched for some milliseconds (15),
-// so a queue that never runs dry keeps the wait no longer than that.
-WaitEnd waitDispatchingWith(MessageDispatch dispatch, HANDLE handle, DWORD timeoutMs);
+// so a queue that never runs dry keeps the wait no longer than that. A quit met then
+// ends the drain; the answer stays Signalled when the look had taken the handle.
+WaitEnd waitDispatchingWith(MessageDispatch dispatch, TabKeyLoopRule dispatchTabRule, HANDLE handle, DWORD timeoutMs);
 
-// The plain wait: each message translated and dispatched (dispatchPlainMessage). A
-// thread with kit windows hands in the kit's nested loop instead, which adds the kit's
-// keys and accelerators.
+// The plain wait: each message translated and dispatched (dispatchPlainMessage), under
+// the plain Tab rule. A thread with kit windows hands in the kit's nested loop instead,
+// which adds the kit's keys and accelerators.
 WaitEnd waitDispatchingMessages(HANDLE handle, DWORD timeoutMs);
 
 // A wait on the handle (null: none) that answers only the messages other threads send to

@@ -11,9 +11,10 @@ WaitEnd waitForThread(HANDLE thread, DWORD timeoutMs, MessageWait messageWait) {
     // The program is ending, and its loop has the quit again: no more of the queue here,
     // but the thread may use what the caller holds, so it is still waited for. What it
     // sends to this thread's windows meanwhile is answered, or the two would wait for
-    // each other.
-    waitServingSentMessages(thread, remainingMs(start, timeoutMs));
-    return WaitEnd::Quit;
+    // each other. A handle that wait takes (an auto-reset event, a mutex) is the
+    // caller's then, and it must hear so.
+    const WaitEnd after = waitServingSentMessages(thread, remainingMs(start, timeoutMs));
+    return after == WaitEnd::Signalled ? WaitEnd::Signalled : WaitEnd::Quit;
 }
 
 bool runThreadAndWait(LPTHREAD_START_ROUTINE routine, const ThreadWait& how) {

@@ -18,8 +18,9 @@ void processPendingEvents(MessageWait wait = &waitDispatchingMessages);
 // dispatches this thread's messages, for at most the time (INFINITE: no limit). After a
 // quit it goes on waiting for the rest of the time, since the thread may use what its
 // caller holds, answering only what other threads send (waitServingSentMessages); the
-// quit and the rest of the queue stay for the loop outside. Why it ended: Quit when a
-// quit came, whatever the wait after it gave.
+// quit and the rest of the queue stay for the loop outside. Why it ended: Signalled
+// whenever a wait took the handle (before the quit or after it: an auto-reset event's
+// signal or a mutex is then the caller's), otherwise Quit when a quit came.
 WaitEnd waitForThread(HANDLE thread, DWORD timeoutMs, MessageWait messageWait = &waitDispatchingMessages);
 
 // How runThreadAndWait starts and waits.

@@ -1,9 +1,11 @@
 // The cases that every wait with messages (a MessageWait: the plain one of foundation,
 // the kit's nested loop and the wait for a thread) answers alike, as one table: how the
-// wait ends, which quit it leaves queued, that what was posted was dispatched, and that a
-// queue that never runs dry does not hold the wait past its handle or its time. A test program instantiates it
-// for its wait: INSTANTIATE_TEST_SUITE_P(Ends, Suite, kMessageWaitCases, CaseName()) with
-// a TEST_P that calls expectWaitCase.
+// wait ends, which quit it leaves queued, that what was posted was dispatched, that a
+// queue that never runs dry does not hold the wait past its handle or its time, and that
+// a handle the wait has taken (an auto-reset event's signal, a mutex) is answered even
+// when a quit comes behind it. A test program instantiates it for its wait:
+// INSTANTIATE_TEST_SUITE_P(Ends, Suite, kMessageWaitCases, CaseName()) with a TEST_P that
+// calls expectWaitCase.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,12 +14,23 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <thread>
 #include <utility>
 
 #include "foundation/system/message_wait.h"
 #include "foundation/system/unique_handle.h"
 #include "tests/support/message_window.h"
+
+namespace zorv {
+
+// A wait's answer by its name in the cases' failures.
+inline void PrintTo(WaitEnd end, std::ostream* out) {
+    constexpr const char* kNames[] = {"Signalled", "Deadline", "Quit", "Failed"};
+    *out << kNames[static_cast<int>(end)];
+}
+
+}  // namespace zorv
 
 namespace zorv::testing_support {
 
@@ -32,6 +45,8 @@ enum class WaitSetUp {
     SelfPostingWindow,    // a window that posts itself a message from each one, a short limit
     SlowTimer,            // a 10 ms timer whose handler takes 15 ms, a short limit
     HandleSetDuringAFeed, // the self-posting window sets the handle on its 50th turn, no limit
+    AutoResetEventThenQuit,  // an auto-reset event that a message's dispatch sets, posting a quit behind it
+    MutexThenQuit,           // a mutex another thread holds until a message's dispatch, which posts a quit behind it
 };
 
 struct WaitCase {
@@ -56,7 +71,10 @@ inline const auto kMessageWaitCases = ::testing::Values(
     WaitCase{"ATimerSlowerThanItsPeriodDoesNotHoldItPastItsTime", WaitSetUp::SlowTimer, WaitEnd::Deadline,
              std::nullopt},
     WaitCase{"AHandleSetDuringASteadyFeedEndsIt", WaitSetUp::HandleSetDuringAFeed, WaitEnd::Signalled,
-             std::nullopt});
+             std::nullopt},
+    WaitCase{"AnAutoResetEventTakenBeforeAQuitIsSignalled", WaitSetUp::AutoResetEventThenQuit, WaitEnd::Signalled,
+             WPARAM{6}},
+    WaitCase{"AMutexTakenBeforeAQuitIsSignalledAndOwned", WaitSetUp::MutexThenQuit, WaitEnd::Signalled, WPARAM{6}});
 
 // Keeps the queue from running dry: a window that posts itself its message again from
 // each dispatch, or a timer on it whose handler outlasts its period. It stops by itself
@@ -117,6 +135,72 @@ private:
     MessageWindow window_;
 };
 
+// A handle that a look at it takes (an auto-reset event's signal, a mutex's ownership),
+// made signalled only by the dispatch of its message, which posts a quit behind it: the
+// quit comes while the wait still hands on what is queued after it has taken the handle.
+class HandleTakenBeforeAQuit {
+public:
+    static constexpr int kQuitCode = 6;
+
+    explicit HandleTakenBeforeAQuit(bool mutex)
+        : mutex_(mutex),
+          handle_(mutex ? ::CreateMutexW(nullptr, FALSE, nullptr) : ::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+          window_([this] { signal(); }) {
+        if (mutex_) {
+            // Held by another thread, so that the wait cannot take it before the dispatch.
+            const UniqueKernelHandle held(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+            holder_ = std::thread([this, &held] {
+                ::WaitForSingleObject(handle_.get(), INFINITE);
+                ::SetEvent(held.get());
+                ::WaitForSingleObject(letGo_.get(), INFINITE);
+                ::ReleaseMutex(handle_.get());
+            });
+            ::WaitForSingleObject(held.get(), INFINITE);
+        }
+        window_.post();
+    }
+    HandleTakenBeforeAQuit(const HandleTakenBeforeAQuit&) = delete;
+    HandleTakenBeforeAQuit& operator=(const HandleTakenBeforeAQuit&) = delete;
+    ~HandleTakenBeforeAQuit() {
+        ::SetEvent(letGo_.get());
+        if (holder_.joinable()) holder_.join();
+        // A mutex the wait took without saying so is owned by this thread all the same.
+        if (mutex_) {
+            while (::ReleaseMutex(handle_.get())) {
+            }
+        }
+    }
+
+    HANDLE handle() const { return handle_.get(); }
+
+    // What the wait that answered `end` holds: a mutex it was signalled by is this
+    // thread's, once.
+    void expectHeldAfter(WaitEnd end) const {
+        if (!mutex_ || end != WaitEnd::Signalled) return;
+        EXPECT_TRUE(::ReleaseMutex(handle_.get())) << "the waiting thread owns the mutex it was told of";
+        EXPECT_FALSE(::ReleaseMutex(handle_.get())) << "taken once";
+    }
+
+private:
+    // The message's dispatch: the handle comes (the holder has let the mutex go once it
+    // has ended), then the quit.
+    void signal() {
+        if (mutex_) {
+            ::SetEvent(letGo_.get());
+            holder_.join();
+        } else {
+            ::SetEvent(handle_.get());
+        }
+        ::PostQuitMessage(kQuitCode);
+    }
+
+    bool mutex_;
+    UniqueKernelHandle handle_;
+    UniqueKernelHandle letGo_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::thread holder_;
+    MessageWindow window_;
+};
+
 // Runs the case through the wait on this thread.
 inline void expectWaitCase(MessageWait wait, const WaitCase& c) {
     const UniqueKernelHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -125,6 +209,7 @@ inline void expectWaitCase(MessageWait wait, const WaitCase& c) {
     const MessageWindow window([&] { ::SetEvent(event.get()); });
     std::thread poster;
     std::unique_ptr<MessageFeed> feed;
+    std::unique_ptr<HandleTakenBeforeAQuit> taken;
     HANDLE handle = event.get();
     DWORD timeoutMs = 10000;  // what a case that should not reach it would wait
     switch (c.setUp) {
@@ -159,8 +244,15 @@ inline void expectWaitCase(MessageWait wait, const WaitCase& c) {
         });
         timeoutMs = INFINITE;
         break;
+    case WaitSetUp::AutoResetEventThenQuit:
+    case WaitSetUp::MutexThenQuit:
+        taken = std::make_unique<HandleTakenBeforeAQuit>(c.setUp == WaitSetUp::MutexThenQuit);
+        handle = taken->handle();
+        break;
     }
-    EXPECT_EQ(wait(handle, timeoutMs), c.end);
+    const WaitEnd end = wait(handle, timeoutMs);
+    EXPECT_EQ(end, c.end);
+    if (taken) taken->expectHeldAfter(end);
     if (feed) {
         EXPECT_TRUE(feed->running()) << "the wait ended while the queue was still being fed";
         feed.reset();

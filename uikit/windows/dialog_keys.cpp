@@ -59,6 +59,11 @@ bool kitLoopDispatchesTab(HWND window) {
     return tabFocusTarget(::GetAncestor(window, GA_ROOT), registeredNative(window)) == nullptr;
 }
 
+BOOL getKitLoopMessage(MSG& message) {
+    const TabKeyLoopScope looking(&kitLoopDispatchesTab);
+    return ::GetMessageW(&message, nullptr, 0, 0);
+}
+
 bool isDialogNavigationMessage(UiNativeObject* native, const MSG& message) {
     if (isMouseMessage(message.message)) return true;
     if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;

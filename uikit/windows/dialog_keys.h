@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "foundation/system/tab_key_loop_rule.h"
 #include "uikit/core/native_object.h"
 
 namespace zorv {
@@ -37,8 +38,15 @@ bool handleDialogKeys(HWND top, UiNativeObject* native, const MSG& message);
 
 // Whether the program's loop (dispatchKitMessage) hands a Tab key-down for the window on
 // to it rather than moving the focus: the window's kit style leaves Tab to it, or its
-// top-level window has no tab stop to move to.
+// top-level window has no tab stop to move to. The rule of every loop of the kit (the
+// program's, the nested, the dialog-style and a modal window's) while it looks at the
+// queue, for the engine's Tab-key hook (TabKeyLoopScope).
 bool kitLoopDispatchesTab(HWND window);
+
+// GetMessageW of any window's message for one of the kit's loops, its answer: the kit's
+// Tab rule is the thread's while the system looks at the queue, and only then, so a
+// loop run from a message the kit's loop dispatches follows its own rule.
+BOOL getKitLoopMessage(MSG& message);
 
 // Whether the dialog-style loop hands the message to IsDialogMessageW; sends the
 // cancel command itself for Esc.

@@ -179,20 +179,23 @@ int UiApplication::run(const UiForm& window, bool show) {
     if (!startLoop(window, show)) return 1;
     MSG message{};
     // A retrieval error (-1) goes through the loop like a message.
-    while (::GetMessageW(&message, nullptr, 0, 0) != 0) {
+    while (getKitLoopMessage(message) != 0) {
         if (dispatchKitMessage(message) && !form_.isWindow()) break;
     }
     return static_cast<int>(message.wParam);
 }
 
 WaitEnd UiApplication::runNestedLoop(HANDLE handle, DWORD timeoutMs) {
-    return waitDispatchingWith(&dispatchKitMessage, handle, timeoutMs);
+    return waitDispatchingWith(&dispatchKitMessage, &kitLoopDispatchesTab, handle, timeoutMs);
 }
 
 int UiApplication::runDialogLoop(const UiForm& window, bool show) {
     if (!startLoop(window, show)) return 1;
     MSG message{};
-    while (::GetMessageW(&message, nullptr, 0, 0) != 0) {
+    // IsDialogMessageW moves the focus on Tab for a window whose style does not keep it,
+    // as the program's loop does, so the kit's Tab rule is this loop's too (where there
+    // is no tab stop to move to, the window has had its key-down once either way).
+    while (getKitLoopMessage(message) != 0) {
         const TopWindow top = topWindowOf(message);
         UiNativeObject* target = registeredNative(message.hwnd);
         const std::optional<LRESULT> offered = offerToActiveXHost(top.activeXHosts, message);

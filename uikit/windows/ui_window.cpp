@@ -108,7 +108,7 @@ std::intptr_t UiWindow::showModal(const WindowOptions& options) {
 
     MSG message{};
     for (;;) {
-        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        const BOOL got = getKitLoopMessage(message);
         if (got == -1) break;
         if (got == 0) {
             // The program is ending: the quit goes on to the loop outside, and the

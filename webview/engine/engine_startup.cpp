@@ -10,7 +10,6 @@ namespace zorv {
 namespace {
 
 std::atomic<HHOOK> tabHook{nullptr};
-std::atomic<TabKeyLoopRule> tabLoopRule{nullptr};
 
 void initialiseWithSettings(const engine::EngineApi& api) {
     // Taken zeroed from the process heap and freed right after the call, as the engine
@@ -35,11 +34,10 @@ void startWebEngine(const WebEngineStart& options, const EngineLibrary& engine) 
     } else {
         callEngine(api.wkeInitialize);
     }
-    installTabKeyHook(options.loopDispatchesTab);
+    installTabKeyHook();
 }
 
-bool installTabKeyHook(TabKeyLoopRule loopDispatchesTab) {
-    if (loopDispatchesTab != nullptr) tabLoopRule.store(loopDispatchesTab);
+bool installTabKeyHook() {
     if (tabHook.load() != nullptr) return true;
     HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &tabKeyHookProc, nullptr, ::GetCurrentThreadId());
     tabHook.store(hook);
@@ -59,11 +57,18 @@ LRESULT CALLBACK tabKeyHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept
             if (code >= 0 && wParam == PM_REMOVE && lParam != 0) {
                 auto* message = reinterpret_cast<MSG*>(lParam);
                 if (message->message == WM_KEYDOWN && message->wParam == VK_TAB) {
-                    ::TranslateMessage(message);
-                    ::DispatchMessageW(message);
+                    const TabKeyLoopRule loop = runningLoopTabRule();
+                    {
+                        // What the page does with the key may run a loop of its own (a
+                        // message box, a wait), which follows its own rule, not that of
+                        // the loop that took this message.
+                        const TabKeyLoopScope dispatching(nullptr);
+                        ::TranslateMessage(message);
+                        ::DispatchMessageW(message);
+                    }
                     // The page has had this Tab; a loop that would hand it over (and
                     // translate it) again must not have it.
-                    if (emptiesDispatchedTab(message->hwnd, tabLoopRule.load())) message->message = WM_NULL;
+                    if (emptiesDispatchedTab(message->hwnd, loop)) message->message = WM_NULL;
                 }
             }
             return ::CallNextHookEx(tabHook.load(), code, wParam, lParam);

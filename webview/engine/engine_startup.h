@@ -4,15 +4,18 @@
 // even where a message loop would use the key itself. The loop that took the message
 // gets it unchanged, except where it was for a web view's host that the loop would hand
 // the key to as well: there the loop gets an empty message (WM_NULL) in its place, since
-// dispatching and translating it once more would give the page every Tab twice (the
-// kit's loop does so for windows that leave Tab to themselves). A loop that uses Tab for
-// a focus move gets its key-down, so the focus still moves on from such a host.
+// dispatching and translating it once more would give the page every Tab twice. What
+// the loop does with it is the rule of the loop that is looking at the queue
+// (runningLoopTabRule): the kit's loops move the focus on Tab for windows that leave it
+// to them and get their key-down, so the focus still moves on from such a host; every
+// other loop (a plain wait, a message box's) dispatches what it takes.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "foundation/system/tab_key_loop_rule.h"
 #include "webview/engine/engine_library.h"
 
 namespace zorv {
@@ -20,10 +23,6 @@ namespace zorv {
 // The property a web view's host window carries: the address of its host object. The
 // Tab-key hook knows the hosts by it.
 inline constexpr char kHostObjectProperty[] = "wkeEThis";
-
-// Whether the message loop of the hook's thread, having taken a Tab key-down for the
-// window, hands it on to the window (dispatches it) rather than using it itself.
-using TabKeyLoopRule = bool (*)(HWND window);
 
 // How the engine starts; the defaults are a plain start with the library found by the
 // system's ordinary search.
@@ -34,9 +33,6 @@ struct WebEngineStart {
     // bound from that file first.
     bool loadDll{false};
     std::string dllFolder{};
-    // What the loop of the starting thread does with Tab, for the hook; null: it is a
-    // plain loop, which dispatches every message.
-    TabKeyLoopRule loopDispatchesTab{nullptr};
 };
 
 // Initialises the engine unless it runs already (then nothing at all happens), as the
@@ -44,8 +40,7 @@ struct WebEngineStart {
 void startWebEngine(const WebEngineStart& options = {}, const EngineLibrary& engine = programEngine());
 
 // Installs the Tab-key hook on the calling thread once per process; true when it exists.
-// A rule given becomes the one the hook follows (null keeps the one it has).
-bool installTabKeyHook(TabKeyLoopRule loopDispatchesTab = nullptr);
+bool installTabKeyHook();
 
 // Whether the hook empties, for the loop, a Tab key-down it dispatched to the window:
 // only where the window is a web view's host and the loop (`rule`; null: a plain loop)
@@ -56,7 +51,7 @@ bool emptiesDispatchedTab(HWND window, TabKeyLoopRule rule);
 HHOOK tabKeyHookHandle();
 
 // The hook procedure (WH_GETMESSAGE): dispatches a removed Tab key-down, and empties it
-// for the loop when emptiesDispatchedTab says so.
+// for the loop when emptiesDispatchedTab says so of the running loop's rule.
 LRESULT CALLBACK tabKeyHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept;
 
 }  // namespace zorv

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "foundation/system/unique_handle.h"
 #include "tests/support/case_name.h"
 #include "tests/support/message_wait_cases.h"
 #include "tests/support/message_window.h"
@@ -121,6 +122,27 @@ TEST(RunThreadAndWaitTest, AQuitEndsTheDispatchButTheThreadIsStillWaitedForAndTh
     ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 4u);
     ::CloseHandle(release);
+}
+
+// An auto-reset event that comes only once the dispatch has ended at the quit: the wait
+// that follows the quit takes its signal, so the caller is told it has it, and the quit
+// stays for the loop outside.
+HANDLE afterTheQuit = nullptr;
+
+WaitEnd setTheEventOnQuit(HANDLE handle, DWORD timeoutMs) {
+    const WaitEnd end = waitDispatchingMessages(handle, timeoutMs);
+    if (end == WaitEnd::Quit) ::SetEvent(afterTheQuit);
+    return end;
+}
+
+TEST(WaitForThreadTest, AHandleTakenInTheWaitAfterAQuitIsSignalled) {
+    const UniqueKernelHandle event(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    afterTheQuit = event.get();
+    ::PostQuitMessage(8);
+    EXPECT_EQ(waitForThread(event.get(), 5000, &setTheEventOnQuit), WaitEnd::Signalled);
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 8u);
 }
 
 // A thread that, once let go at the quit, sends to a window of the waiting thread before

@@ -12,9 +12,11 @@
 namespace zorv {
 namespace {
 
-// A window that counts the key messages it receives and their TranslateMessage results.
+// A window that counts the key messages it receives and their TranslateMessage results,
+// and notes the running loop's Tab rule at each key-down.
 struct KeyLog {
     std::vector<UINT> messages;
+    std::vector<TabKeyLoopRule> rulesAtKeyDown;
 };
 
 KeyLog& keyLog() {
@@ -24,6 +26,7 @@ KeyLog& keyLog() {
 
 LRESULT CALLBACK keyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) keyLog().messages.push_back(message);
+    if (message == WM_KEYDOWN) keyLog().rulesAtKeyDown.push_back(runningLoopTabRule());
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -45,7 +48,7 @@ protected:
                                     ::GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(window_, nullptr);
         drain();
-        keyLog().messages.clear();
+        keyLog() = {};
     }
     void TearDown() override { ::DestroyWindow(window_); }
 
@@ -103,6 +106,43 @@ TEST_F(TabKeyHookTest, AHostsTabKeyDownReachesItOnceAndTheLoopGetsAnEmptyMessage
     EXPECT_EQ(received(WM_CHAR), 1);
     ::RemovePropA(window_, kHostObjectProperty);
 }
+
+// The loop that takes a host's Tab says, while it looks at the queue, what it will do
+// with the key (TabKeyLoopScope); the hook empties the message for a loop that would hand
+// it on, and leaves it to one that moves the focus on it. The page's own handling of the
+// key runs under the plain rule, whatever loop took it: a loop it runs is its own.
+struct RunningLoopCase {
+    const char* name;
+    std::optional<bool> loopDispatches;  // none: no loop named a rule
+    bool emptied;
+};
+
+bool handsTabOn(HWND) { return true; }
+bool movesTheFocus(HWND) { return false; }
+
+class TabKeyHookRunningLoopTest : public TabKeyHookTest, public testing::WithParamInterface<RunningLoopCase> {};
+
+TEST_P(TabKeyHookRunningLoopTest, EmptiesAHostsTabAsTheLoopLookingAtTheQueueSays) {
+    const RunningLoopCase& c = GetParam();
+    ASSERT_TRUE(::SetPropA(window_, kHostObjectProperty, reinterpret_cast<HANDLE>(window_)));
+    post(WM_KEYDOWN, VK_TAB);
+    const TabKeyLoopRule rule = !c.loopDispatches ? nullptr : *c.loopDispatches ? &handsTabOn : &movesTheFocus;
+    MSG message{};
+    {
+        const TabKeyLoopScope looking(rule);
+        ASSERT_TRUE(::PeekMessageW(&message, window_, 0, 0, PM_REMOVE));
+    }
+    EXPECT_EQ(received(WM_KEYDOWN), 1);
+    EXPECT_EQ(message.message, c.emptied ? static_cast<UINT>(WM_NULL) : static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(keyLog().rulesAtKeyDown, std::vector<TabKeyLoopRule>{nullptr}) << "the page's handling of the key";
+    ::RemovePropA(window_, kHostObjectProperty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, TabKeyHookRunningLoopTest,
+                         testing::Values(RunningLoopCase{"APlainLoop", std::nullopt, true},
+                                         RunningLoopCase{"ALoopThatHandsTheKeyOn", true, true},
+                                         RunningLoopCase{"ALoopThatMovesTheFocus", false, false}),
+                         testing_support::CaseName());
 
 TEST_F(TabKeyHookTest, APeekWithoutRemovingDispatchesNothing) {
     post(WM_KEYDOWN, VK_TAB);
