@@ -52,8 +52,14 @@ WindowSubclass::Link* WindowSubclass::linkAt(HWND window, std::size_t place) {
 
 WindowSubclass::~WindowSubclass() { remove(); }
 
+bool WindowSubclass::carried(const Link& link) { return linkAt(link.window, link.place) == &link; }
+
 bool WindowSubclass::install(HWND window, Handler handler) {
-    if (link_ != nullptr || !::IsWindow(window)) return false;
+    if (link_ != nullptr) {
+        if (carried(*link_)) return false;
+        remove();  // its window went without it: let go of it first
+    }
+    if (!::IsWindow(window)) return false;
     std::size_t place = 0;
     while (place < kPerWindow && linkAt(window, place) != nullptr) ++place;
     if (place == kPerWindow) return false;
@@ -86,6 +92,13 @@ void WindowSubclass::remove() {
 }
 
 void WindowSubclass::unlink(Link& link) {
+    if (!carried(link)) {
+        // The window went without its last message reaching the link (a procedure below
+        // put its own earlier one back and cut ours out); its handle may name another
+        // window by now, which is not to be touched. Nothing can reach the link any more.
+        link.inChain = false;
+        return;
+    }
     const WNDPROC own = procedureOf(link.place);
     if (currentProcedure(link.window) == own) {
         ::SetWindowLongPtrW(link.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link.previous));
@@ -104,7 +117,7 @@ void WindowSubclass::unlink(Link& link) {
     link.inChain = false;
 }
 
-HWND WindowSubclass::window() const { return link_ != nullptr ? link_->window : nullptr; }
+HWND WindowSubclass::window() const { return link_ != nullptr && carried(*link_) ? link_->window : nullptr; }
 
 LRESULT WindowSubclass::passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
     if (link_ == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
