@@ -86,8 +86,19 @@ void WindowSubclass::remove() {
     if (link == nullptr) return;
     link->owner = nullptr;
     unlink(*link);
-    // Still in the chain, or a message of it still running: the procedure frees it.
-    if (link->inChain || link->running > 0) return;
+    release(link);
+}
+
+void WindowSubclass::release(Link* link) {
+    // A message of it still running: the procedure comes back here when it ends.
+    if (link->running > 0) return;
+    if (link->inChain) {
+        // The procedure passes on until the window goes and frees the link then. The
+        // handler is never called again, and what it holds must not wait for that: a
+        // procedure below may cut this one out, and then nothing of the window comes here.
+        link->handler = nullptr;
+        return;
+    }
     delete link;
 }
 
@@ -154,7 +165,7 @@ LRESULT WindowSubclass::dispatch(std::size_t place, HWND window, UINT message, W
         if (link->owner != nullptr) link->owner->link_ = nullptr;
         link->owner = nullptr;
     }
-    if (link->owner == nullptr && !link->inChain && link->running == 0) delete link;
+    if (link->owner == nullptr) release(link);
     return result;
 }
 

@@ -49,9 +49,10 @@ public:
     // Takes the procedure out of the window's chain: the earlier procedure is put back,
     // or, right behind another of these objects, that one passes on past it. Behind a
     // procedure of someone else it stays in the chain and only passes messages on until
-    // the window goes. The handler is never called again. Nothing without a window; once
-    // the window is gone without the procedure seeing it go (cut out by a procedure
-    // below that put its own earlier one back), the handler is let go and nothing of the
+    // the window goes. The handler is never called again and is let go at once (when
+    // called from it, as soon as its message ends). Nothing without a window; once the
+    // window is gone without the procedure seeing it go (cut out by a procedure below
+    // that put its own earlier one back), everything is freed, and nothing of the
     // window, or of another window its handle names since, is touched.
     void remove();
     // The window it is in front of; null before install, after remove and once the
@@ -75,6 +76,9 @@ private:
     static bool carried(const Link& link);
     // Out of the chain when it can be; the link's inChain says whether it is.
     static void unlink(Link& link);
+    // A link its object let go of: freed once it is out of the chain and no message of it
+    // runs; until then its handler goes as soon as no message runs.
+    static void release(Link* link);
     Link* link_ = nullptr;
 };
 

@@ -377,6 +377,21 @@ INSTANTIATE_TEST_SUITE_P(
                     CutOutCase{"DestroyedWhileItsHandleNamesAnotherWindow", CutOutEnd::Destroyed, true}),
     testing_support::CaseName());
 
+TEST_F(WindowSubclassTest, ASubclassRemovedBehindAnotherProcedureLetsGoOfItsHandlerAtOnce) {
+    behindCutter = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&cuttingProcedure)));
+    const auto held = std::make_shared<int>(0);
+    WindowSubclass subclass;
+    ASSERT_TRUE(subclass.install(window, [held](HWND, const EventValues&) -> std::intptr_t { return 0; }));
+    behindOuter = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&outerProcedure)));
+    subclass.remove();
+    EXPECT_EQ(held.use_count(), 1) << "the handler is never called again, so what it holds goes now";
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 2, 0, 0), 70) << "while the procedure still passes on";
+    ::DestroyWindow(window);  // the procedure below cuts it out: it never sees the window go
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST_F(WindowSubclassTest, NoWindowNoSubclass) {
     WindowSubclass subclass;
     EXPECT_FALSE(subclass.install(nullptr, &takeAppPlusOne));
