@@ -52,8 +52,14 @@ WindowSubclass::Link* WindowSubclass::linkAt(HWND window, std::size_t place) {
 
 WindowSubclass::~WindowSubclass() { remove(); }
 
+bool WindowSubclass::carried(const Link& link) { return linkAt(link.window, link.place) == &link; }
+
 bool WindowSubclass::install(HWND window, Handler handler) {
-    if (link_ != nullptr || !::IsWindow(window)) return false;
+    if (link_ != nullptr) {
+        if (carried(*link_)) return false;
+        remove();  // its window went without it: let go of it first
+    }
+    if (!::IsWindow(window)) return false;
     std::size_t place = 0;
     while (place < kPerWindow && linkAt(window, place) != nullptr) ++place;
     if (place == kPerWindow) return false;
@@ -80,12 +86,30 @@ void WindowSubclass::remove() {
     if (link == nullptr) return;
     link->owner = nullptr;
     unlink(*link);
-    // Still in the chain, or a message of it still running: the procedure frees it.
-    if (link->inChain || link->running > 0) return;
+    release(link);
+}
+
+void WindowSubclass::release(Link* link) {
+    // A message of it still running: the procedure comes back here when it ends.
+    if (link->running > 0) return;
+    if (link->inChain) {
+        // The procedure passes on until the window goes and frees the link then. The
+        // handler is never called again, and what it holds must not wait for that: a
+        // procedure below may cut this one out, and then nothing of the window comes here.
+        link->handler = nullptr;
+        return;
+    }
     delete link;
 }
 
 void WindowSubclass::unlink(Link& link) {
+    if (!carried(link)) {
+        // The window went without its last message reaching the link (a procedure below
+        // put its own earlier one back and cut ours out); its handle may name another
+        // window by now, which is not to be touched. Nothing can reach the link any more.
+        link.inChain = false;
+        return;
+    }
     const WNDPROC own = procedureOf(link.place);
     if (currentProcedure(link.window) == own) {
         ::SetWindowLongPtrW(link.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link.previous));
@@ -104,7 +128,7 @@ void WindowSubclass::unlink(Link& link) {
     link.inChain = false;
 }
 
-HWND WindowSubclass::window() const { return link_ != nullptr ? link_->window : nullptr; }
+HWND WindowSubclass::window() const { return link_ != nullptr && carried(*link_) ? link_->window : nullptr; }
 
 LRESULT WindowSubclass::passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
     if (link_ == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
@@ -141,7 +165,7 @@ LRESULT WindowSubclass::dispatch(std::size_t place, HWND window, UINT message, W
         if (link->owner != nullptr) link->owner->link_ = nullptr;
         link->owner = nullptr;
     }
-    if (link->owner == nullptr && !link->inChain && link->running == 0) delete link;
+    if (link->owner == nullptr) release(link);
     return result;
 }
 

@@ -43,16 +43,20 @@ public:
     WindowSubclass& operator=(const WindowSubclass&) = delete;
 
     // Puts the procedure in front of the window's; false, changing nothing, when the
-    // object is in front of a window already, the window is none, has kPerWindow
-    // objects in front of it already, or the system refuses.
+    // object is in front of a window that is still there, the window is none, has
+    // kPerWindow objects in front of it already, or the system refuses.
     bool install(HWND window, Handler handler);
     // Takes the procedure out of the window's chain: the earlier procedure is put back,
     // or, right behind another of these objects, that one passes on past it. Behind a
     // procedure of someone else it stays in the chain and only passes messages on until
-    // the window goes. The handler is never called again. Nothing without a window.
+    // the window goes. The handler is never called again and is let go at once (when
+    // called from it, as soon as its message ends). Nothing without a window; once the
+    // window is gone without the procedure seeing it go (cut out by a procedure below
+    // that put its own earlier one back), everything is freed, and nothing of the
+    // window, or of another window its handle names since, is touched.
     void remove();
     // The window it is in front of; null before install, after remove and once the
-    // window is destroyed.
+    // window is gone.
     HWND window() const;
     // The message handled by the procedure the window had before (the default procedure
     // when there is none): for a handler that lets the window act first.
@@ -66,8 +70,15 @@ private:
     static LRESULT dispatch(std::size_t place, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     static WNDPROC procedureOf(std::size_t place);
     static Link* linkAt(HWND window, std::size_t place);
+    // Whether its window still carries the link under its place's property: from install
+    // until the link is out of the chain or the window is gone. A window that was given
+    // the handle since never carries it, so the link alone tells whether it was cut out.
+    static bool carried(const Link& link);
     // Out of the chain when it can be; the link's inChain says whether it is.
     static void unlink(Link& link);
+    // A link its object let go of: freed once it is out of the chain and no message of it
+    // runs; until then its handler goes as soon as no message runs.
+    static void release(Link* link);
     Link* link_ = nullptr;
 };
 

@@ -60,6 +60,12 @@ constexpr wchar_t kLeftInChainProperty[] = L"zorvHostLeftInChain";
 
 WNDPROC currentProcedure(HWND window) { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC)); }
 
+// A window has one view: its "wkeEThis" names the live object that has it, wherever the
+// host procedure stands in the chain. A second host procedure would take the first
+// view's messages, or, behind a procedure in front of the first, send them round without
+// end; a view left in the chain behind a procedure ("zorvHostLeftInChain") has no object.
+bool hostsAView(HWND window) { return ::GetPropA(window, kHostObjectProperty) != nullptr; }
+
 // The host procedure's answer for a window without a host object.
 LRESULT passOnWithoutView(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto previous = reinterpret_cast<WNDPROC>(::GetPropW(window, kLeftInChainProperty));
@@ -81,7 +87,7 @@ WebViewHost::~WebViewHost() { WebViewHost::destroyView(); }
 
 bool WebViewHost::createView(HWND host, bool transparent) {
     startWebEngine({}, *engine_);
-    if (view_ != nullptr || !::IsWindow(host)) return false;
+    if (view_ != nullptr || !::IsWindow(host) || hostsAView(host)) return false;
     host_ = host;
     const engine::EngineApi& engine = api();
     view_ = callEngine(engine.wkeCreateWebView);
@@ -143,6 +149,7 @@ void WebViewHost::setMaxBounds(int x, int y, int width, int height) {
 void WebViewHost::setBorderHitTest(bool on) { borderHitTest_ = on; }
 
 void WebViewHost::subclassHost(HWND host, WebViewHost* object) {
+    if (hostsAView(host)) return;
     if (const HANDLE left = ::RemovePropW(host, kLeftInChainProperty)) {
         // The host procedure an earlier view left in the chain takes the view where it stands.
         ::SetPropA(host, kHostObjectProperty, static_cast<HANDLE>(object));

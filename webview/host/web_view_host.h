@@ -64,8 +64,9 @@ public:
 
     // Makes the view in the host (starting the engine when needed), subclasses the host
     // and sizes the view to its client area. Transparent: the host becomes layered.
-    // False when a view exists, the host is no window or the engine makes no view (then
-    // the host is remembered all the same).
+    // False, changing nothing, when this object has a view, the host is no window or has
+    // a view of another object; false when the engine makes no view (then the host is
+    // remembered all the same).
     bool createView(HWND host, bool transparent);
     // Takes the view out of the host and destroys it; frees every adapter in any case.
     // The property goes and the earlier procedure is put back, unless a procedure was put
@@ -92,9 +93,9 @@ public:
 
     // The window procedure installed on the host.
     static LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    // Installs hostWindowProc and the "wkeEThis" property, unless the host runs it already;
-    // a host procedure that an earlier view left in the host's chain takes the object
-    // where it stands.
+    // Installs hostWindowProc and the "wkeEThis" property, unless the host runs it already
+    // or has a view; a host procedure that an earlier view left in the host's chain takes
+    // the object where it stands.
     static void subclassHost(HWND host, WebViewHost* object);
     // The engine's paint callback; the user parameter is the host window.
     static void ZORV_ROUTINE_CALL onPaintUpdated(engine::View view, void* host, HDC dc, int x, int y, int width,

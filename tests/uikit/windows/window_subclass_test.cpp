@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -278,6 +279,117 @@ TEST_F(WindowSubclassTest, AWindowTakesAsManySubclassesAsItHasPlacesAndRefusesTh
     subclasses.front()->remove();
     EXPECT_TRUE(oneTooMany.install(window, &takeAppPlusOne)) << "a place taken out of the middle is free again";
     EXPECT_EQ(::SendMessageW(window, WM_APP + 1, 0, 0), 5);
+}
+
+// A procedure of someone else put in below the subclass that, as careless subclassing
+// does, puts back the procedure it replaced when its window is destroyed: whatever
+// stands in front of it is cut out then and never sees the window's last message.
+WNDPROC behindCutter = nullptr;
+LRESULT CALLBACK cuttingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC earlier = behindCutter;
+    if (message == WM_DESTROY) ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(earlier));
+    return ::CallWindowProcW(earlier, window, message, wParam, lParam);
+}
+
+// The 16-bit form of a window handle names whichever window holds its slot, as a stored
+// handle does once the system has handed it out again.
+HWND slotForm(HWND window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(LOWORD(window))); }
+
+// How the object lets go once its window went without it, and whether its handle names
+// another window by then.
+enum class CutOutEnd { Removed, Destroyed, InstalledElsewhere };
+struct CutOutCase {
+    const char* name;
+    CutOutEnd end;
+    bool handleTakenAgain;
+};
+
+class ASubclassCutOutOfItsWindow : public WindowSubclassTest, public testing::WithParamInterface<CutOutCase> {
+protected:
+    // A new window in the slot of the one that went: the system gives the slot it freed
+    // last to one of the next windows made.
+    HWND windowInSlotOf(HWND gone) {
+        for (int count = 0; count < 64; ++count) {
+            const HWND made = makeWindow();
+            if (LOWORD(made) == LOWORD(gone)) return made;
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(ASubclassCutOutOfItsWindow, LetsGoOfWhatItHoldsAndTouchesNoOtherWindow) {
+    const CutOutCase& c = GetParam();
+    behindCutter = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&cuttingProcedure)));
+    const HWND stored = c.handleTakenAgain ? slotForm(window) : window;
+    const auto held = std::make_shared<int>(0);
+    int lastMessages = 0;
+    auto subclass = std::make_unique<WindowSubclass>();
+    ASSERT_TRUE(subclass->install(stored, [held, &lastMessages](HWND, const EventValues& values) -> std::intptr_t {
+        if (MessageEvent(values).message() == WM_NCDESTROY) ++lastMessages;
+        return 0;
+    }));
+    ASSERT_EQ(::SendMessageW(window, WM_APP + 2, 0, 0), 70);
+    ::DestroyWindow(window);
+    ASSERT_EQ(lastMessages, 0) << "cut out before the window's last message";
+
+    HWND successor = nullptr;
+    WindowSubclass successorSubclass;
+    WNDPROC successorProcedure = nullptr;
+    if (c.handleTakenAgain) {
+        successor = windowInSlotOf(window);
+        ASSERT_NE(successor, nullptr) << "no new window took the slot";
+        ASSERT_NE(successor, window);
+        ASSERT_TRUE(::IsWindow(stored)) << "the stored handle names the new window";
+        ASSERT_TRUE(successorSubclass.install(successor, &takeAppPlusOne));
+        successorProcedure = procedureOf(successor);
+    }
+    EXPECT_EQ(subclass->window(), nullptr) << "its window is gone";
+
+    switch (c.end) {
+    case CutOutEnd::Removed:
+        subclass->remove();
+        break;
+    case CutOutEnd::Destroyed:
+        subclass.reset();
+        break;
+    case CutOutEnd::InstalledElsewhere: {
+        const HWND other = makeWindow();
+        EXPECT_TRUE(subclass->install(other, &takeAppPlusOne)) << "free for another window";
+        EXPECT_EQ(::SendMessageW(other, WM_APP + 1, 0, 0), 5);
+        break;
+    }
+    }
+    EXPECT_EQ(held.use_count(), 1) << "the handler and what it holds are let go";
+    if (c.handleTakenAgain) {
+        EXPECT_EQ(procedureOf(successor), successorProcedure) << "the new window's chain is not touched";
+        EXPECT_EQ(successorSubclass.window(), successor);
+        EXPECT_EQ(::SendMessageW(successor, WM_APP + 1, 0, 0), 5) << "and its own subclass still answers";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ASubclassCutOutOfItsWindow,
+    testing::Values(CutOutCase{"Removed", CutOutEnd::Removed, false},
+                    CutOutCase{"Destroyed", CutOutEnd::Destroyed, false},
+                    CutOutCase{"InstalledElsewhere", CutOutEnd::InstalledElsewhere, false},
+                    CutOutCase{"RemovedWhileItsHandleNamesAnotherWindow", CutOutEnd::Removed, true},
+                    CutOutCase{"DestroyedWhileItsHandleNamesAnotherWindow", CutOutEnd::Destroyed, true}),
+    testing_support::CaseName());
+
+TEST_F(WindowSubclassTest, ASubclassRemovedBehindAnotherProcedureLetsGoOfItsHandlerAtOnce) {
+    behindCutter = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&cuttingProcedure)));
+    const auto held = std::make_shared<int>(0);
+    WindowSubclass subclass;
+    ASSERT_TRUE(subclass.install(window, [held](HWND, const EventValues&) -> std::intptr_t { return 0; }));
+    behindOuter = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&outerProcedure)));
+    subclass.remove();
+    EXPECT_EQ(held.use_count(), 1) << "the handler is never called again, so what it holds goes now";
+    EXPECT_EQ(::SendMessageW(window, WM_APP + 2, 0, 0), 70) << "while the procedure still passes on";
+    ::DestroyWindow(window);  // the procedure below cuts it out: it never sees the window go
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 TEST_F(WindowSubclassTest, NoWindowNoSubclass) {

@@ -51,7 +51,7 @@ TEST_F(HostKitWindowTest, DestroyingTheKitWindowEndsTheViewAndTheKitsBinding) {
 // Handlers put in front of the view's host procedure after the view was made, as the
 // settings window puts its own: however the view goes, they stay in front until their
 // window goes, and then let go of everything they hold.
-enum class ViewEnd { WithItsWindow, BeforeItsWindow, MadeAgainOnTheWindow };
+enum class ViewEnd { WithItsWindow, BeforeItsWindow, MadeAgainOnTheWindow, MadeAgainByAnotherObject };
 struct ViewEndCase {
     const char* name;
     ViewEnd end;
@@ -60,8 +60,12 @@ struct ViewEndCase {
 class ASubclassInFrontOfTheView : public HostKitWindowTest, public testing::WithParamInterface<ViewEndCase> {
 protected:
     int seenOf(UINT message) const { return static_cast<int>(std::count(seen_.begin(), seen_.end(), message)); }
+    bool madeAgain() const {
+        return GetParam().end == ViewEnd::MadeAgainOnTheWindow || GetParam().end == ViewEnd::MadeAgainByAnotherObject;
+    }
     std::vector<UINT> seen_;
     WindowSubclass subclass_;
+    WebViewHost other_;
 };
 
 TEST_P(ASubclassInFrontOfTheView, StaysInFrontUntilItsWindowGoesAndThenLetsGo) {
@@ -76,19 +80,21 @@ TEST_P(ASubclassInFrontOfTheView, StaysInFrontUntilItsWindowGoesAndThenLetsGo) {
         host_.destroyView();
         if (GetParam().end == ViewEnd::MadeAgainOnTheWindow) {
             ASSERT_TRUE(host_.createView(hwnd_, true));
+        } else if (GetParam().end == ViewEnd::MadeAgainByAnotherObject) {
+            ASSERT_TRUE(other_.createView(hwnd_, true)) << "the view left behind is no view of the window";
         }
         hostStandIn().control().stubClearCallLog();
         ::SendMessageW(hwnd_, WM_KEYDOWN, 'C', 1);
         EXPECT_EQ(seenOf(WM_KEYDOWN), 1) << "the handlers still come first";
         EXPECT_EQ(handlerCalls().size(), 1u) << "and the kit still gets what they leave";
-        EXPECT_EQ(hostStandIn().callsOf("wkeFireKeyDownEvent").size(),
-                  GetParam().end == ViewEnd::MadeAgainOnTheWindow ? 1u : 0u);
+        EXPECT_EQ(hostStandIn().callsOf("wkeFireKeyDownEvent").size(), madeAgain() ? 1u : 0u);
     }
     ::DestroyWindow(hwnd_);
     EXPECT_EQ(seenOf(WM_NCDESTROY), 1) << "the handlers see their window go";
     EXPECT_EQ(subclass_.window(), nullptr);
     EXPECT_EQ(held.use_count(), 1) << "the handler and what it holds are let go";
     EXPECT_EQ(host_.viewHandle(), nullptr);
+    EXPECT_EQ(other_.viewHandle(), nullptr);
     EXPECT_EQ(registryCount(), 0) << "the kit unbinds its window as usual";
     EXPECT_TRUE(hostStandIn().violations().empty());
 }
@@ -96,7 +102,8 @@ TEST_P(ASubclassInFrontOfTheView, StaysInFrontUntilItsWindowGoesAndThenLetsGo) {
 INSTANTIATE_TEST_SUITE_P(Ends, ASubclassInFrontOfTheView,
                          testing::Values(ViewEndCase{"WithItsWindow", ViewEnd::WithItsWindow},
                                          ViewEndCase{"BeforeItsWindow", ViewEnd::BeforeItsWindow},
-                                         ViewEndCase{"MadeAgainOnTheWindow", ViewEnd::MadeAgainOnTheWindow}),
+                                         ViewEndCase{"MadeAgainOnTheWindow", ViewEnd::MadeAgainOnTheWindow},
+                                         ViewEndCase{"MadeAgainByAnotherObject", ViewEnd::MadeAgainByAnotherObject}),
                          CaseName());
 
 }  // namespace

@@ -3,8 +3,13 @@
 // stand-in engine under the virtual display.
 #include <windowsx.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "tests/support/case_name.h"
 #include "tests/webview/host/host_fixture.h"
+#include "uikit/windows/window_subclass.h"
 
 namespace zorv::testing_support {
 namespace {
@@ -49,6 +54,110 @@ TEST_F(HostTest, ASecondViewIsRefusedAndTheFirstStays) {
     EXPECT_EQ(callsOf("wkeCreateWebView").size(), 1u);
     EXPECT_EQ(::GetPropA(other, "wkeEThis"), nullptr);
 }
+
+// A second host object asking for a window that has a view, with nothing in front of
+// the first view's host procedure, or with something in front of it as the launcher's
+// handler tables stand.
+enum class InFront { Nothing, AWindowSubclass, AnotherProcedure };
+struct SecondHostCase {
+    const char* name;
+    InFront front;
+};
+
+// What stands in front notes a message that comes round to it while the same message is
+// still inside the chain, and stops it there: unstopped, it would go round for ever.
+std::vector<UINT> messagesInFront;
+bool messageWentRound = false;
+WNDPROC behindFront = nullptr;
+
+template <typename PassOn>
+LRESULT passOnOnce(UINT message, PassOn passOn) {
+    if (std::find(messagesInFront.begin(), messagesInFront.end(), message) != messagesInFront.end()) {
+        messageWentRound = true;
+        return 0;
+    }
+    messagesInFront.push_back(message);
+    const LRESULT result = passOn();
+    messagesInFront.pop_back();
+    return result;
+}
+
+LRESULT CALLBACK frontProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return passOnOnce(message, [&] { return ::CallWindowProcW(behindFront, window, message, wParam, lParam); });
+}
+
+class ASecondHostOnTheWindow : public HostTest, public testing::WithParamInterface<SecondHostCase> {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        messagesInFront.clear();
+        messageWentRound = false;
+    }
+    void putInFront() {
+        switch (GetParam().front) {
+        case InFront::Nothing:
+            break;
+        case InFront::AWindowSubclass:
+            ASSERT_TRUE(front_.install(window_, [this](HWND target, const EventValues& values) -> std::intptr_t {
+                const MessageEvent event(values);
+                event.setHandled();
+                return passOnOnce(event.message(), [&] {
+                    return front_.passOn(target, event.message(), event.wParam(), event.lParam());
+                });
+            }));
+            break;
+        case InFront::AnotherProcedure:
+            behindFront = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&frontProcedure)));
+            break;
+        }
+    }
+    WNDPROC chain() const { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window_, GWLP_WNDPROC)); }
+    // A key reaches the first view once, and what the view leaves the window's own procedure.
+    void expectTheFirstViewGetsKeys(engine::View first) {
+        control.stubClearCallLog();
+        seenMessages().clear();
+        EXPECT_EQ(::SendMessageW(window_, WM_KEYDOWN, 'A', 1), kPassedOn);
+        EXPECT_FALSE(messageWentRound) << "a message went round the chain";
+        EXPECT_EQ(onlyCall("wkeFireKeyDownEvent"), (Strings{StandInEngine::handleText(first), "65", "0", "0"}));
+        EXPECT_TRUE(passedOn(WM_KEYDOWN));
+        messageWentRound = false;
+    }
+
+    WindowSubclass front_;
+    // Kept past the test's end when the test stops early, so that a window still naming
+    // it calls into no freed object while it goes.
+    std::unique_ptr<WebViewHost> second_ = std::make_unique<WebViewHost>();
+};
+
+TEST_P(ASecondHostOnTheWindow, IsRefusedAndChangesNothingThereEvenWhenItGoes) {
+    ASSERT_TRUE(host_.createView(window_, false));
+    const engine::View first = host_.viewHandle();
+    putInFront();
+    const WNDPROC before = chain();
+    probedWindow() = window_;
+    control.stubClearCallLog();
+    EXPECT_FALSE(second_->createView(window_, false));
+    EXPECT_EQ(second_->viewHandle(), nullptr);
+    EXPECT_TRUE(callsOf("wkeCreateWebView").empty()) << "no view is made for it";
+    WebViewHost::subclassHost(window_, second_.get());
+    expectTheFirstViewGetsKeys(first);
+    // A window that still named the second object would call into it once it is gone.
+    ASSERT_EQ(::GetPropA(window_, "wkeEThis"), static_cast<HANDLE>(&host_));
+    ASSERT_EQ(chain(), before);
+    second_.reset();
+    EXPECT_EQ(::GetPropA(window_, "wkeEThis"), static_cast<HANDLE>(&host_)) << "after the second object went";
+    EXPECT_EQ(chain(), before);
+    expectTheFirstViewGetsKeys(first);
+    EXPECT_EQ(host_.viewHandle(), first);
+    EXPECT_TRUE(violations().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fronts, ASecondHostOnTheWindow,
+                         testing::Values(SecondHostCase{"NothingInFront", InFront::Nothing},
+                                         SecondHostCase{"AWindowSubclassInFront", InFront::AWindowSubclass},
+                                         SecondHostCase{"AnotherProcedureInFront", InFront::AnotherProcedure}),
+                         CaseName());
 
 TEST_F(HostTest, NoWindowOrNoViewFromTheEngineMakesNothing) {
     EXPECT_FALSE(host_.createView(nullptr, false));
