@@ -342,6 +342,13 @@ protected:
         std::string location;
         return chooseCustomIcon(globals, "k5", "C:\\a.exe", location);
     }
+    // A choice that fails while the program's calls of the system routine reach `replacement`.
+    template <typename Routine>
+    void failAChoiceWith(const char* routine, Routine replacement) {
+        const testing_support::ImportPatch<Routine> patch(routine, replacement);
+        ASSERT_TRUE(patch.active());
+        EXPECT_FALSE(choose());
+    }
 };
 
 TEST_P(ChoiceAfterAReadOnlyLeftover, ReplacesTheCacheFile) {
@@ -356,20 +363,12 @@ TEST_P(ChoiceAfterAReadOnlyLeftover, ReplacesTheCacheFile) {
         ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\k5.png.tmp", "the new pic"));
         ASSERT_TRUE(::SetFileAttributesW((cache + L".tmp").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
         break;
-    case BeforeTheChoice::AttributeChangeRefused: {
-        const testing_support::ImportPatch<decltype(&refuseAttributes)> refused("SetFileAttributesW",
-                                                                                &refuseAttributes);
-        ASSERT_TRUE(refused.active());
-        EXPECT_FALSE(choose());
+    case BeforeTheChoice::AttributeChangeRefused:
+        failAChoiceWith("SetFileAttributesW", &refuseAttributes);
         break;
-    }
-    case BeforeTheChoice::ReadOnlyCopyStoppedPartWay: {
-        const testing_support::ImportPatch<decltype(&copyHalfReadOnlyThenFail)> copy("CopyFileW",
-                                                                                      &copyHalfReadOnlyThenFail);
-        ASSERT_TRUE(copy.active());
-        EXPECT_FALSE(choose());
+    case BeforeTheChoice::ReadOnlyCopyStoppedPartWay:
+        failAChoiceWith("CopyFileW", &copyHalfReadOnlyThenFail);
         break;
-    }
     }
     const Bytes kept = scratch.readFile(L"program\\cache\\icon\\k5.png");
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "the old icon");
