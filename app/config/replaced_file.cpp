@@ -15,10 +15,18 @@ public:
     }
 };
 
-// A temporary file left by a write that was killed holds old or cut content: it goes
-// before anything is written. False when it is there to stay (a folder of that name).
-bool removeLeftover(const std::wstring& temporary) {
-    ::DeleteFileW(temporary.c_str());
+// The temporary file gone; false when it is there to stay (a folder of that name). A copy
+// keeps the read-only mark of what it copied (a picture from a CD, a read-only setting
+// file), and the system deletes no read-only file: the mark goes first, else a leftover
+// would stop every later write of its file.
+bool removeTemporary(const std::wstring& temporary) {
+    if (::DeleteFileW(temporary.c_str())) return true;
+    const DWORD attributes = ::GetFileAttributesW(temporary.c_str());
+    const DWORD kind = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes != INVALID_FILE_ATTRIBUTES && kind == FILE_ATTRIBUTE_READONLY &&
+        ::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+        ::DeleteFileW(temporary.c_str());
+    }
     return !fileExistsW(temporary);
 }
 
@@ -41,11 +49,13 @@ bool replaceThroughTemporary(const std::string& path, bool copyOld, Written writ
                              const std::function<bool(const std::string&)>& fill, const ReplacedFileCalls& calls) {
     const std::wstring target = textToWide(path);
     const std::wstring temporary = target + L".tmp";
-    if (!removeLeftover(temporary)) return false;
+    // A temporary file left by a write that was killed holds old or cut content: it goes
+    // before anything is written.
+    if (!removeTemporary(temporary)) return false;
     if (copyOld && fileExistsW(target) && !::CopyFileW(target.c_str(), temporary.c_str(), TRUE)) return false;
     const bool ready =
         fill(wideToText(temporary)) && flushed(temporary, written, calls) && calls.replace(temporary, target);
-    if (!ready) ::DeleteFileW(temporary.c_str());
+    if (!ready) removeTemporary(temporary);
     return ready;
 }
 

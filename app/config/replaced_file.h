@@ -2,8 +2,9 @@
 // content goes to a temporary file beside the old one (the path and ".tmp"), which is
 // written to the disk (flushed) before it replaces the old one, so that a failed write,
 // a kill or a power cut in the middle of one keeps the old file whole. A temporary file
-// that a killed write left behind is removed before the next write begins: it never
-// becomes the file.
+// that a killed write left behind is removed before the next write begins, a read-only
+// one too: it never becomes the file, and never stops a write. A failed write removes
+// its temporary file the same way.
 #pragma once
 
 #include <windows.h>

@@ -1,7 +1,9 @@
 // Start with Windows: a shell link in the user's Startup folder named by the setting
 // "winName" and the instance key ("<winName>_<key>.lnk"), which starts the program with
-// "-AutoStart". The key keeps copies of the program in other folders apart. Each name
-// has its own link: a link made under an earlier "winName" is left as it is.
+// "-AutoStart". The key keeps copies of the program in other folders apart. The links of
+// this instance are the folder's files whose names end in "_<key>.lnk", whatever
+// "winName" they were made under: each starts the program at logon, so the instance
+// keeps only the link of its current name, and none without start with Windows.
 #pragma once
 
 #include <string>
@@ -19,8 +21,10 @@ inline constexpr std::wstring_view kAutoStartArgument = L"-AutoStart";
 // The name is read as UTF-16 units, so a double-byte character is never cut.
 std::wstring startupShortcutName(std::string_view winName, std::string_view instanceKey);
 
-// With autoStart, makes the link of this name when it is missing; without, deletes it.
-// False only when the link should be there and could not be made.
+// With autoStart, makes the link of this name when it is missing and then deletes the
+// instance's other links; without, deletes all of them. Links of other keys and other
+// files stay. False only when the link should be there and could not be made (the
+// other links then stay).
 bool applyStartupShortcut(const SystemCalls& calls, const AppState& state, bool autoStart, std::string_view winName);
 
 }  // namespace zorv

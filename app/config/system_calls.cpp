@@ -44,6 +44,19 @@ public:
                    : std::wstring();
     }
 
+    std::vector<std::wstring> filesInFolder(const std::wstring& folder) const override {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW found{};
+        const UniqueFindHandle search(::FindFirstFileW((folder + L"\\*").c_str(), &found));
+        if (!search) return names;
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(found.cFileName);
+        } while (::FindNextFileW(search.get(), &found));
+        return names;
+    }
+
+    bool deleteFile(const std::wstring& path) const override { return ::DeleteFileW(path.c_str()) != FALSE; }
+
     LANGID userDefaultLanguageId() const override { return ::GetUserDefaultLangID(); }
 
     bool isUserAnAdmin() const override { return ::IsUserAnAdmin() != FALSE; }

@@ -1,9 +1,10 @@
 // SystemCalls: the one table of system calls that the launcher makes where a test must
-// see or replace what happens (message boxes, shell links, GDI+ start) or must give the
-// answer itself (the program's own path, the command line, the user's folders, the
-// language and the administrator flag), so that no test touches the real user's
-// folders. The program hands realSystemCalls() to the start-up; tests hand their own.
-// Texts at this boundary are UTF-16, as the system's wide calls take them.
+// see or replace what happens (message boxes, shell links and their deletion, GDI+ start)
+// or must give the answer itself (the program's own path, the command line, the user's
+// folders and the files in them, the language and the administrator flag), so that no
+// test touches the real user's folders. The program hands realSystemCalls() to the
+// start-up; tests hand their own. Texts at this boundary are UTF-16, as the system's wide
+// calls take them.
 #pragma once
 
 #include <windows.h>
@@ -52,6 +53,11 @@ public:
     virtual std::wstring temporaryFolder() const = 0;
     // The user's Startup folder, without a final "\"; empty when the system has none.
     virtual std::wstring startupFolder() const = 0;
+    // The names of the files in the folder (its folders left out); empty when it has none
+    // or cannot be read.
+    virtual std::vector<std::wstring> filesInFolder(const std::wstring& folder) const = 0;
+    // Deletes the file; false when it could not be deleted or was not there.
+    virtual bool deleteFile(const std::wstring& path) const = 0;
     // The language of the user's locale (not of the user interface).
     virtual LANGID userDefaultLanguageId() const = 0;
     virtual bool isUserAnAdmin() const = 0;

@@ -1,7 +1,7 @@
 // A stand-in for the launcher's system-call table: the program lives in a scratch
 // folder that the test owns, and so do the temporary and the Startup folder; message
-// boxes, shell links and GDI+ starts are recorded and answered by the test. Nothing
-// here touches the real user's folders. Link zorv_app_config.
+// boxes, shell links, deleted files and GDI+ starts are recorded and answered by the
+// test. Nothing here touches the real user's folders. Link zorv_app_config.
 #pragma once
 
 #include <windows.h>
@@ -70,6 +70,18 @@ public:
     std::vector<std::wstring> commandLineArguments() const override { return arguments; }
     std::wstring temporaryFolder() const override { return temporary_; }
     std::wstring startupFolder() const override { return startup_; }
+    // The folder's files as the system lists them.
+    std::vector<std::wstring> filesInFolder(const std::wstring& folder) const override {
+        return realSystemCalls().filesInFolder(folder);
+    }
+    // The system's delete, recorded first.
+    bool deleteFile(const std::wstring& path) const override {
+        {
+            std::lock_guard guard(lock_);
+            deletedFiles_.push_back(path);
+        }
+        return realSystemCalls().deleteFile(path);
+    }
     LANGID userDefaultLanguageId() const override { return languageId; }
     bool isUserAnAdmin() const override { return admin; }
     const EntryPointLookup& entryPoints() const override { return noEntryPoints_; }
@@ -109,6 +121,11 @@ public:
     std::vector<ShellLinkRequest> links() const {
         std::lock_guard guard(lock_);
         return links_;
+    }
+    // The files the launcher deleted through deleteFile, in order.
+    std::vector<std::wstring> deletedFiles() const {
+        std::lock_guard guard(lock_);
+        return deletedFiles_;
     }
     std::vector<std::uint32_t> gdiplusStarts() const {
         std::lock_guard guard(lock_);
@@ -297,6 +314,7 @@ private:
     mutable std::mutex lock_;
     mutable std::vector<RecordedBox> boxes_;
     mutable std::vector<ShellLinkRequest> links_;
+    mutable std::vector<std::wstring> deletedFiles_;
     mutable std::vector<std::uint32_t> gdiplusStarts_;
 };
 

@@ -120,10 +120,47 @@ INSTANTIATE_TEST_SUITE_P(Writes, ReplacedFiles, ::testing::Values(
     WriteCase{"FromWriter", &writeFromWriter}),
     testing_support::CaseName());
 
+// A leftover keeps the attributes it was made with: a copy of a read-only picture is
+// read-only too (0x21 with the archive mark), and a read-only file refuses its delete. Were
+// it to stay, every later write of the file would fail, for good.
+struct LeftoverCase {
+    const char* name;
+    Write write;
+    DWORD attributes;
+};
+
+class LeftoverAttributes : public ::testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(LeftoverAttributes, NeverStopTheNextWrite) {
+    const testing_support::ScratchFolder scratch{L"replaced"};
+    const LeftoverCase& c = GetParam();
+    const std::wstring leftover = scratch.pathOf(L"icon.png.tmp");
+    ASSERT_TRUE(scratch.writeFile(L"icon.png", "old icon"));
+    ASSERT_TRUE(scratch.writeFile(L"icon.png.tmp", "half a pic"));
+    ASSERT_TRUE(::SetFileAttributesW(leftover.c_str(), c.attributes));
+    ASSERT_EQ(::GetFileAttributesW(leftover.c_str()) & c.attributes, c.attributes) << "the files keep no such marks";
+    EXPECT_TRUE(c.write(scratch.textPathOf(L"icon.png"), "new icon", systemReplacedFileCalls()));
+    const Bytes bytes = scratch.readFile(L"icon.png");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new icon");
+    EXPECT_EQ(::GetFileAttributesW(leftover.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeftoverAttributes, ::testing::Values(
+    LeftoverCase{"ReadOnlyCopyBeforeContent", &writeContent, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE},
+    LeftoverCase{"ReadOnlyCopyBeforeACopy", &writeThroughCopy, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE},
+    LeftoverCase{"ReadOnlyCopyBeforeAWriter", &writeFromWriter, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE},
+    LeftoverCase{"ReadOnly", &writeFromWriter, FILE_ATTRIBUTE_READONLY},
+    LeftoverCase{"ReadOnlyHiddenSystem", &writeContent,
+                 FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    LeftoverCase{"Hidden", &writeContent, FILE_ATTRIBUTE_HIDDEN},
+    LeftoverCase{"System", &writeThroughCopy, FILE_ATTRIBUTE_SYSTEM}),
+    testing_support::CaseName());
+
 struct WriterCase {
     const char* name;
     const char* left;  // what the writer leaves in its file; null: no file
     bool answer;       // what the writer answers
+    bool readOnly;     // whether the file it leaves is marked read-only (a copy of a read-only file)
 };
 
 class WriterOutcomes : public ::testing::TestWithParam<WriterCase> {};
@@ -137,6 +174,9 @@ TEST_P(WriterOutcomes, ReplaceTheFileOnlyWhenTheWriterSucceededWithContent) {
         EXPECT_EQ(::GetFileAttributesW(textToWide(temporary).c_str()), INVALID_FILE_ATTRIBUTES);
         if (c.left != nullptr) {
             EXPECT_TRUE(writeText(temporary, c.left));
+            if (c.readOnly) {
+                EXPECT_TRUE(::SetFileAttributesW(textToWide(temporary).c_str(), FILE_ATTRIBUTE_READONLY));
+            }
         }
         return c.answer;
     });
@@ -148,10 +188,12 @@ TEST_P(WriterOutcomes, ReplaceTheFileOnlyWhenTheWriterSucceededWithContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, WriterOutcomes, ::testing::Values(
-    WriterCase{"SucceededWithContent", "new icon", true},
-    WriterCase{"SucceededWithoutAFile", nullptr, true},
-    WriterCase{"SucceededWithAnEmptyFile", "", true},
-    WriterCase{"FailedLeavingAFile", "cut ic", false}),
+    WriterCase{"SucceededWithContent", "new icon", true, false},
+    WriterCase{"SucceededWithoutAFile", nullptr, true, false},
+    WriterCase{"SucceededWithAnEmptyFile", "", true, false},
+    WriterCase{"FailedLeavingAFile", "cut ic", false, false},
+    // A copy stopped part-way before its read-only mark was taken off.
+    WriterCase{"FailedLeavingAReadOnlyFile", "cut ic", false, true}),
     testing_support::CaseName());
 
 }  // namespace

@@ -283,22 +283,22 @@ TEST_F(SettingsApplyTest, StartWithWindowsOffDeletesTheShortcut) {
     EXPECT_TRUE(system.boxes().empty());
 }
 
-// Each name has its shortcut: a new "winName" makes a second one and the old one stays,
-// also when start with Windows is then turned off (that deletes the current name's only).
-TEST_F(SettingsApplyTest, RenamingWinNameMakesASecondShortcutAndTheOldOneStays) {
+// Each link starts the launcher at logon, and a second start shows the panel even with
+// "hidePanelStart": a new "winName" moves the link, and turning start with Windows off
+// then leaves no link of any name.
+TEST_F(SettingsApplyTest, RenamingWinNameMovesTheShortcutAndTurningTheStartOffLeavesNone) {
     applier.loadAndApplySettings();
     ASSERT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
     writeCfg("winName=Launcher\r\n");
     applier.loadAndApplySettings();
-    EXPECT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
+    EXPECT_FALSE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
     EXPECT_TRUE(::PathFileExistsW(shortcutPath("Launcher").c_str()));
     ASSERT_EQ(system.links().size(), 2u);
     EXPECT_EQ(system.links()[1].linkPath, shortcutPath("Launcher"));
 
     writeCfg("winName=Launcher\r\nautoStart=0\r\n");
     applier.loadAndApplySettings();
-    EXPECT_TRUE(::PathFileExistsW(shortcutPath("Zorv").c_str()));
-    EXPECT_FALSE(::PathFileExistsW(shortcutPath("Launcher").c_str()));
+    EXPECT_EQ(testing_support::folderContents(system.startupFolderPath()), std::vector<std::wstring>{});
     EXPECT_TRUE(system.boxes().empty());
 }
 

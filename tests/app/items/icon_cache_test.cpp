@@ -49,5 +49,20 @@ INSTANTIATE_TEST_SUITE_P(Sources, IconCacheSources, ::testing::Values(
     SourceCase{"AProgram", "<program>tool.exe", true, true}),
     testing_support::CaseName());
 
+// A temporary file that an earlier write left read-only (a copy of a read-only picture)
+// is no reason never to make the item's icon again.
+TEST(IconCacheLeftovers, AReadOnlyLeftoverGivesWayToTheExtraction) {
+    testing_support::IconLauncher launcher;
+    ASSERT_TRUE(writeWholeFile(launcher.inProgramW(L"tool.exe"), Bytes{'M', 'Z'}));
+    const std::wstring leftover = launcher.inProgramW(L"cache\\icon\\item.png.tmp");
+    ASSERT_TRUE(launcher.scratch.writeFile(L"program\\cache\\icon\\item.png.tmp", "half an icon"));
+    ASSERT_TRUE(::SetFileAttributesW(leftover.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_TRUE(ensureIconCache(launcher.globals, "item", launcher.appDir() + "tool.exe"));
+    EXPECT_EQ(pngSize(readWholeFile(launcher.inProgramW(L"cache\\icon\\item.png")).value_or(Bytes{})),
+              std::make_pair(48u, 48u));
+    EXPECT_EQ(::GetFileAttributesW(leftover.c_str()), INVALID_FILE_ATTRIBUTES);
+    ::SetFileAttributesW(leftover.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace
 }  // namespace zorv

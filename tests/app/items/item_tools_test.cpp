@@ -311,6 +311,86 @@ TEST_F(ItemToolsTest, AReadOnlyPictureIsCachedAndALaterChoiceReplacesIt) {
     }
 }
 
+// The system's copy stopped part-way after it had made its file with the picture's
+// read-only mark, as a kill or a full disk leaves it.
+BOOL WINAPI copyHalfReadOnlyThenFail(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
+    copyHalfThenFail(from, to, failIfExists);
+    ::SetFileAttributesW(to, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+    ::SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+// The system refusing every attribute change (a share that grants no write of attributes):
+// the copy keeps its read-only mark, and no clean-up can take it off either.
+BOOL WINAPI refuseAttributes(LPCWSTR, DWORD) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+// What may come before a choice of a read-only picture: each leaves, or may leave, the
+// temporary copy read-only beside the cache file, which the system will not delete so.
+enum class BeforeTheChoice { ReadOnlyLeftover, AttributeChangeRefused, ReadOnlyCopyStoppedPartWay };
+
+struct LeftoverChoiceCase {
+    const char* name;
+    BeforeTheChoice before;
+};
+
+class ChoiceAfterAReadOnlyLeftover : public ItemToolsTest, public ::testing::WithParamInterface<LeftoverChoiceCase> {
+protected:
+    bool choose() {
+        std::string location;
+        return chooseCustomIcon(globals, "k5", "C:\\a.exe", location);
+    }
+    // A choice that fails while the program's calls of the system routine reach `replacement`.
+    template <typename Routine>
+    void failAChoiceWith(const char* routine, Routine replacement) {
+        const testing_support::ImportPatch<Routine> patch(routine, replacement);
+        ASSERT_TRUE(patch.active());
+        EXPECT_FALSE(choose());
+    }
+};
+
+TEST_P(ChoiceAfterAReadOnlyLeftover, ReplacesTheCacheFile) {
+    const std::wstring picture = scratch.pathOf(L"program\\pics\\a.png");
+    const std::wstring cache = scratch.pathOf(L"program\\cache\\icon\\k5.png");
+    ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\k5.png", "the old icon"));
+    ASSERT_TRUE(scratch.writeFile(L"program\\pics\\a.png", "the new picture's bytes"));
+    ASSERT_TRUE(::SetFileAttributesW(picture.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    system.chosenFile = picture;
+    switch (GetParam().before) {
+    case BeforeTheChoice::ReadOnlyLeftover:
+        ASSERT_TRUE(scratch.writeFile(L"program\\cache\\icon\\k5.png.tmp", "the new pic"));
+        ASSERT_TRUE(::SetFileAttributesW((cache + L".tmp").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+        break;
+    case BeforeTheChoice::AttributeChangeRefused:
+        failAChoiceWith("SetFileAttributesW", &refuseAttributes);
+        break;
+    case BeforeTheChoice::ReadOnlyCopyStoppedPartWay:
+        failAChoiceWith("CopyFileW", &copyHalfReadOnlyThenFail);
+        break;
+    }
+    const Bytes kept = scratch.readFile(L"program\\cache\\icon\\k5.png");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "the old icon");
+
+    EXPECT_TRUE(choose());
+    EXPECT_EQ(scratch.readFile(L"program\\cache\\icon\\k5.png"), readWholeFile(picture).value_or(Bytes{}));
+    const DWORD attributes = ::GetFileAttributesW(cache.c_str());
+    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(attributes & FILE_ATTRIBUTE_READONLY, 0u) << "the cache file is read-only";
+    EXPECT_EQ(::GetFileAttributesW((cache + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    // The scratch folder's files go with it.
+    for (const std::wstring& file : {picture, cache, cache + L".tmp"}) {
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChoiceAfterAReadOnlyLeftover, ::testing::Values(
+    LeftoverChoiceCase{"ReadOnlyLeftover", BeforeTheChoice::ReadOnlyLeftover},
+    LeftoverChoiceCase{"AttributeChangeRefused", BeforeTheChoice::AttributeChangeRefused},
+    LeftoverChoiceCase{"ReadOnlyCopyStoppedPartWay", BeforeTheChoice::ReadOnlyCopyStoppedPartWay}),
+    CaseName{});
+
 // "東" (96 7C in code page 936) ends in the byte of "|": the filter is cut on characters.
 TEST_F(ItemToolsTest, AFilterDescriptionWithABarByteStaysOnePiece) {
     useTexts("{\"filter\":{\"customIcon\":\"\x96\x7C|*.png\"}}");
