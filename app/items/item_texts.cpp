@@ -21,14 +21,6 @@ std::size_t unitsOfPrefix(std::string_view text, std::size_t bytes) {
     return textToWide(text.substr(0, bytes)).size();
 }
 
-// The byte count of the character at `at`: a lead byte with its second byte is one
-// character, any other byte is one (a lead byte at the end stands alone).
-std::size_t characterBytes(std::string_view text, std::size_t at) {
-    const bool pair = at + 1 < text.size() && isLeadByte(static_cast<unsigned char>(text[at])) &&
-                      isTrailByte(static_cast<unsigned char>(text[at + 1]));
-    return pair ? 2 : 1;
-}
-
 // Where the character begins, in bytes of the text as given, whose UTF-16 form begins at
 // `unit`. Counted on the text's own characters: its lower-cased form may hold characters
 // that code page 936 has no code for (the small "ⅺ" of "Ⅺ", A2 FB), so turned back into
@@ -36,7 +28,7 @@ std::size_t characterBytes(std::string_view text, std::size_t at) {
 std::size_t bytesBeforeUnit(std::string_view text, std::size_t unit) {
     std::size_t at = 0;
     for (std::size_t units = 0; at < text.size() && units < unit;) {
-        const std::size_t length = characterBytes(text, at);
+        const std::size_t length = characterLength(text, at);
         units += static_cast<unsigned char>(text[at]) < 0x80 ? 1 : textToWide(text.substr(at, length)).size();
         at += length;
     }

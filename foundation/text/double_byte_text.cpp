@@ -1,21 +1,16 @@
 #include "foundation/text/double_byte_text.h"
 
 namespace zorv {
-namespace {
 
-// The byte count of the character that starts at `at`: 2 for a lead byte with its second
-// byte, else 1 (a lead byte at the end stands alone).
+bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
 std::size_t characterLength(std::string_view text, std::size_t at) {
     const bool pair = at + 1 < text.size() && isLeadByte(static_cast<unsigned char>(text[at])) &&
                       isTrailByte(static_cast<unsigned char>(text[at + 1]));
     return pair ? 2 : 1;
 }
-
-}  // namespace
-
-bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 std::size_t findOnCharacters(std::string_view text, std::string_view what, std::size_t from) {
     if (what.empty()) return std::string_view::npos;

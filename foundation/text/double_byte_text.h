@@ -12,6 +12,9 @@ namespace zorv {
 // Code page 936: the bytes that start a double-byte character, and those that may follow one.
 bool isLeadByte(unsigned char byte);
 bool isTrailByte(unsigned char byte);
+// The byte count of the character that starts at `at`: 2 for a lead byte with its second
+// byte, else 1 (a lead byte at the end stands alone).
+std::size_t characterLength(std::string_view text, std::size_t at);
 
 // The first place at or after `from` (the start of a character) where `what` begins at
 // the start of a character; npos when there is none or `what` is empty.
