@@ -221,6 +221,74 @@ TEST_F(LauncherEndToEnd, AFileDroppedOnThePanelReachesThePageAsAnItem) {
     }();
 }
 
+// The Startup folder's links of the launcher in this test's folder: those whose names end
+// in "_" and its instance key, whatever window name they were made under.
+std::vector<std::wstring> startupLinksOf(const std::string& appDir) {
+    const std::wstring ending = L"_" + textToWide(instanceIdentity(appDir).key) + L".lnk";
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileW((userStartupFolder() + L"\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+            found.push_back(name);
+        }
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The person renames the window while "Start with Windows" is on, then turns the start
+// off, on the settings page: after the rename the launcher has the link of the new name
+// alone, and after the start is off none, so it starts at no logon.
+TEST_F(LauncherEndToEnd, AfterARenameTurningTheStartWithWindowsOffLeavesNoLinkOfTheLauncher) {
+    ASSERT_TRUE(made) << wideToText(error, CP_UTF8);
+    const std::string appDir = scratch.textPath() + "\\";
+    const std::string tag = std::to_string(::GetCurrentProcessId());
+    const std::string first = "ZorvFirst" + tag, second = "ZorvSecond" + tag;
+    std::string settings = textOf(scratch.readFile(L"cfg.ini"));
+    settings.replace(settings.find("autoStart=0"), 11, "autoStart=1");
+    settings.replace(settings.find("winName=Zorv"), 12, "winName=" + first);
+    ASSERT_TRUE(scratch.writeFile(L"cfg.ini", settings));
+    const std::string key = instanceIdentity(appDir).key;
+    const auto linksAre = [&](const std::vector<std::string>& names) {
+        std::vector<std::wstring> expected;
+        for (const std::string& name : names) expected.push_back(textToWide(name + "_" + key) + L".lnk");
+        return [&appDir, expected] { return startupLinksOf(appDir) == expected; };
+    };
+    const std::vector<std::string> openSettings{"wait-loaded index.html",
+                                                "call sendMessage \"button-menu\" \"setting\"", "wait-loaded set.html"};
+    const auto endRun = [&](LauncherProcess& run) {
+        const HWND panel = run.waitForPanel(20000);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(postCommand(panel, kExit));
+        EXPECT_EQ(run.waitForExit(15000), std::optional<DWORD>(0));
+    };
+
+    std::vector<std::string> rename = openSettings;
+    rename.push_back("call sendMessage_set \"cfg\" \"save\" \"winName\" \"" + second + "\"");
+    {
+        LauncherProcess run;
+        ASSERT_TRUE(start(rename, run));
+        ASSERT_EQ(pageReport().back(), "done");
+        EXPECT_TRUE(waitUntil(linksAre({second}), 10000)) << startupLinksOf(appDir).size() << " links";
+        endRun(run);
+    }
+
+    std::vector<std::string> startOff = openSettings;
+    startOff.push_back("call sendMessage_set \"cfg\" \"save\" \"autoStart\" \"0\"");
+    {
+        LauncherProcess run;
+        ASSERT_TRUE(start(startOff, run));
+        ASSERT_EQ(pageReport().back(), "done");
+        EXPECT_TRUE(waitUntil(linksAre({}), 10000)) << startupLinksOf(appDir).size() << " links";
+        endRun(run);
+    }
+    for (const std::wstring& left : startupLinksOf(appDir)) ::DeleteFileW((userStartupFolder() + L"\\" + left).c_str());
+}
+
 // The page saves two different item lists in turn, large enough that each write takes a
 // while; the launcher is killed in the middle of the saves. The file is then one of the
 // lists whole (or the demo's own), never a cut one.
